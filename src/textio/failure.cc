@@ -1,0 +1,75 @@
+#include "textio/failure.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "textio/statement.h"
+#include "textio/units.h"
+
+namespace textio {
+namespace {
+
+const char* message_text(int code) {
+  switch (code) {
+    case kNullFileName: return "null file name";
+    case kTruncationFailed: return "truncation failed in endfile";
+    case kBadListInput: return "incomprehensible list input";
+    case kNoFreeSpace: return "out of free space";
+    case kUnexpectedCharacter: return "read unexpected character";
+    case kCannotRead: return "can't read file";
+    case kCannotWrite: return "can't write file";
+  }
+  return nullptr;
+}
+
+void say(const std::string& line) {
+  Unit& err = unit(kStderr);
+  err.put(line.data(), line.size());
+  err.put("\n", 1);
+}
+
+}  // namespace
+
+StatementRecord& statement() {
+  static StatementRecord record;
+  return record;
+}
+
+void abnormal_end() {
+  unit(kStderr).flush_for_exit();
+  close_all(false);
+  unit(kStderr).flush_for_exit();
+  signal(SIGABRT, SIG_DFL);
+  abort();
+}
+
+void Fail(int code, const char* operation) {
+  const StatementRecord& st = statement();
+  std::string first = operation;
+  if (code == kEndOfFile) {
+    first += ": end of file";
+  } else if (const char* text = message_text(code)) {
+    first += ": ";
+    first += text;
+  } else {
+    first += ": ";
+    first += std::strerror(code);
+  }
+  say(first);
+
+  const Unit& u = unit(st.unit);
+  std::string state = "apparent state: unit " + std::to_string(st.unit) + " ";
+  state += u.named() ? std::string("named ") + u.name() : "(unnamed)";
+  say(state);
+
+  if (st.layout) say(std::string("last format: ") + st.layout);
+  say(std::string("lately ") + (st.writing ? "writing" : "reading") +
+      " sequential formatted external IO");
+  abnormal_end();
+}
+
+}  // namespace textio

@@ -1,0 +1,25 @@
+// Failure reports and the abnormal end.
+#pragma once
+
+namespace textio {
+
+/// Failure codes besides system error numbers (0 to 99).
+constexpr int kEndOfFile = -1;
+constexpr int kNullFileName = 107;
+constexpr int kTruncationFailed = 111;
+constexpr int kBadListInput = 112;
+constexpr int kNoFreeSpace = 113;
+constexpr int kUnexpectedCharacter = 115;
+constexpr int kCannotRead = 126;
+constexpr int kCannotWrite = 127;
+
+/// Writes the failure report for `code` raised by `operation` to standard
+/// error, closes the file units (the marker file stays on disk) and aborts.
+/// Standard output is not flushed.
+[[noreturn]] void Fail(int code, const char* operation);
+
+/// The abnormal end alone: flush standard error, close the file units,
+/// restore the default abort action and abort. Safe in a signal handler.
+[[noreturn]] void abnormal_end();
+
+}  // namespace textio

@@ -1,0 +1,18 @@
+// The statement record: what the most recent text statement was doing.
+// Text input and output keep it up to date; only the failure report reads it.
+#pragma once
+
+namespace textio {
+
+struct StatementRecord {
+  int unit = 5;                    // unit of the running or latest statement or open
+  const char* layout = nullptr;    // layout text while one is current, else null
+  bool writing = false;            // direction of the latest read or write
+};
+
+/// Layout text shown after a free-form read or an empty record write.
+constexpr const char* kListIo = "list io";
+
+StatementRecord& statement();
+
+}  // namespace textio

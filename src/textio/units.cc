@@ -1,0 +1,241 @@
+#include "textio/units.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace textio {
+namespace {
+
+Unit units[7];
+
+// Blocks the signals whose handlers write out unit buffers, for the few
+// instructions in which a buffer and its length disagree with the file.
+class SignalBlock {
+ public:
+  SignalBlock() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGABRT);
+    sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~SignalBlock() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalBlock(const SignalBlock&) = delete;
+  SignalBlock& operator=(const SignalBlock&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// Writes all of s, retrying after interrupts; a failing write is given up
+// silently and reports how much reached the file.
+std::size_t write_all(int fd, const char* s, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::write(fd, s + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  return done;
+}
+
+}  // namespace
+
+Unit& unit(int number) {
+  if (number < 0 || number > 6 || number == 4) std::abort();
+  Unit& u = units[number];
+  u.number_ = number;
+  return u;
+}
+
+bool Unit::writable() const {
+  return access_ != Access::kRead && access_ != Access::kReadOnlyOutput;
+}
+
+void Unit::write_out(const char* s, std::size_t n) {
+  std::size_t done = write_all(fd_, s, n);
+  position_ += static_cast<off_t>(done);
+}
+
+void Unit::put(const char* s, std::size_t n) {
+  if (length_ + n > kBufferSize) {
+    flush();
+    if (n > kBufferSize) {
+      SignalBlock block;
+      write_out(s, n);
+      return;
+    }
+  }
+  std::memcpy(buffer_ + length_, s, n);
+  // The bytes must be in place before the length that makes them visible to
+  // a signal handler.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  length_ = length_ + n;
+}
+
+void Unit::flush() {
+  if (length_ == 0) return;
+  SignalBlock block;
+  if (fd_ >= 0) write_out(buffer_, length_);
+  length_ = 0;
+}
+
+int Unit::get() {
+  if (at_end_) return kEnd;
+  if (in_next_ == in_length_) {
+    ssize_t r;
+    do {
+      r = ::read(fd_, in_, kBufferSize);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) {
+      error_ = errno;
+      return kError;
+    }
+    if (r == 0) {
+      at_end_ = true;
+      return kEnd;
+    }
+    in_next_ = 0;
+    in_length_ = static_cast<std::size_t>(r);
+  }
+  return static_cast<unsigned char>(in_[in_next_++]);
+}
+
+int Unit::peek() {
+  int c = get();
+  if (c >= 0) --in_next_;
+  return c;
+}
+
+bool Unit::ready_for_reading() {
+  if (access_ == Access::kWrite) return false;
+  if (last_written_) {
+    flush();
+    last_written_ = false;
+  }
+  return true;
+}
+
+bool Unit::rewind() {
+  flush();
+  if (last_written_ && ::ftruncate(fd_, position_) != 0) return false;
+  last_written_ = false;
+  position_ = 0;
+  at_end_ = false;
+  in_next_ = in_length_ = 0;
+  return ::lseek(fd_, 0, SEEK_SET) == 0;
+}
+
+void Unit::set_name(const char* name) {
+  std::size_t n = name ? std::strlen(name) : 0;
+  if (n >= kNameSize) n = kNameSize - 1;
+  if (n > 0) std::memcpy(name_, name, n);
+  name_[n] = '\0';
+}
+
+void Unit::connect(int fd, const char* name, Access access) {
+  set_name(name);
+  access_ = access;
+  last_written_ = false;
+  at_end_ = false;
+  error_ = 0;
+  position_ = 0;
+  length_ = 0;
+  in_next_ = in_length_ = 0;
+  fd_ = fd;
+}
+
+void Unit::flush_for_exit() {
+  if (fd_ >= 0 && length_ > 0) {
+    write_all(fd_, buffer_, length_);
+    length_ = 0;
+  }
+}
+
+void Unit::close() {
+  if (fd_ < 0) return;
+  flush_for_exit();
+  if (last_written_) {
+    // Position as the bytes written so far count it, so that the cut is
+    // exact even when the buffer was written by this call.
+    off_t end = position_;
+    (void)::ftruncate(fd_, end);
+  }
+  int fd = fd_;
+  fd_ = -1;
+  ::close(fd);
+}
+
+void connect_console() {
+  unit(kStderr).connect(2, nullptr, Access::kWrite);
+  unit(kStdin).connect(0, nullptr, Access::kRead);
+  unit(kStdout).connect(1, nullptr, Access::kWrite);
+}
+
+int open_input(const char* name) {
+  Unit& u = unit(kInput);
+  u.set_name(name);
+  int fd;
+  do {
+    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  u.connect(fd, name, Access::kRead);
+  return 0;
+}
+
+int open_output(int number, const char* name, bool exclusive) {
+  Unit& u = unit(number);
+  u.set_name(name);
+  int create = O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : 0);
+  int fd = ::open(name, O_RDWR | create, 0666);
+  if (fd >= 0) {
+    u.connect(fd, name, Access::kReadWrite);
+    return 0;
+  }
+  int saved = errno;
+  if (saved == EACCES) {
+    // A file that may be written but not read is still an output file.
+    fd = ::open(name, O_WRONLY | create, 0666);
+    if (fd >= 0) {
+      u.connect(fd, name, Access::kWrite);
+      return 0;
+    }
+  }
+  if (!exclusive && (saved == EACCES || saved == EROFS)) {
+    // An existing file that can only be read is connected all the same; the
+    // first write to it is refused and it stays unchanged.
+    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) {
+        u.connect(fd, name, Access::kReadOnlyOutput);
+        return 0;
+      }
+      ::close(fd);
+    }
+  }
+  return saved;
+}
+
+void close_all(bool flush_console) {
+  for (int n : {kInput, kOutput, kMarker}) unit(n).close();
+  if (flush_console) unit(kStdout).flush_for_exit();
+  unit(kStderr).flush_for_exit();
+}
+
+}  // namespace textio

@@ -1,0 +1,118 @@
+// Numbered text streams: 0 standard error, 5 standard input, 6 standard
+// output, and 1, 2, 3 connected to files by name (input, output, marker).
+//
+// Each unit buffers on its file descriptor itself, so that the failure and
+// signal paths can flush, cut and close it with plain system calls at any
+// moment: the bytes buffer_[0, length_) are always whole, finished text.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace textio {
+
+constexpr int kStderr = 0;
+constexpr int kInput = 1;
+constexpr int kOutput = 2;
+constexpr int kMarker = 3;
+constexpr int kStdin = 5;
+constexpr int kStdout = 6;
+
+/// What get() returns besides a byte value 0..255.
+constexpr int kEnd = -1;    // end of the stream; the at-end flag is now set
+constexpr int kError = -2;  // error of the stream itself; see Unit::error()
+
+/// How a descriptor may be used.
+enum class Access { kRead, kWrite, kReadWrite, kReadOnlyOutput };
+
+class Unit {
+ public:
+  static constexpr std::size_t kBufferSize = 8192;
+  static constexpr std::size_t kNameSize = 64;
+
+  int number() const { return number_; }
+  /// Units 1 to 3 carry a name (possibly empty); the console units do not.
+  bool named() const { return number_ >= 1 && number_ <= 3; }
+  const char* name() const { return name_; }
+  bool connected() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
+  /// True unless the unit is connected for reading only.
+  bool writable() const;
+  /// True when its last statement was a write.
+  bool last_written() const { return last_written_; }
+
+  /// Appends bytes to the stream; nothing reaches the descriptor before the
+  /// buffer fills or flush(). A failing system write goes unnoticed.
+  void put(const char* s, std::size_t n);
+  void flush();
+
+  /// Next byte of the input, kEnd (sets the at-end flag) or kError.
+  int get();
+  /// The byte get() would return, without consuming it.
+  int peek();
+  bool at_end() const { return at_end_; }
+  /// System error number of the last kError.
+  int error() const { return error_; }
+  /// Makes a unit last written ready for reading at its current position;
+  /// false when its descriptor cannot be read.
+  bool ready_for_reading();
+  /// Flushes, then marks the unit as written by the current statement.
+  void begin_write() { last_written_ = true; }
+
+  /// Flushes, cuts the file at the end of what was written (false, with
+  /// errno, when the cut fails) and positions it at its start for reading
+  /// with the at-end flag cleared.
+  bool rewind();
+
+  /// Connects the unit to an open descriptor under a name (may be null).
+  void connect(int fd, const char* name, Access access);
+  /// Records the name of a unit whose open is being tried.
+  void set_name(const char* name);
+  /// Flushes, cuts a file last written at its current position, and closes
+  /// it. Uses only system calls that are safe in a signal handler, provided
+  /// the unit is not being changed at that moment by a flush.
+  void close();
+  /// Flushes like close() but leaves the descriptor open.
+  void flush_for_exit();
+
+ private:
+  friend Unit& unit(int number);
+  void write_out(const char* s, std::size_t n);
+
+  int number_ = -1;
+  int fd_ = -1;
+  Access access_ = Access::kReadWrite;
+  bool last_written_ = false;
+  bool at_end_ = false;
+  int error_ = 0;
+  off_t position_ = 0;  // file offset just past the last byte written
+  char name_[kNameSize] = {};
+  char buffer_[kBufferSize] = {};
+  volatile std::size_t length_ = 0;  // bytes of buffer_ not yet written
+  char in_[kBufferSize] = {};
+  std::size_t in_next_ = 0;
+  std::size_t in_length_ = 0;
+};
+
+/// The unit of that number (0, 1, 2, 3, 5 or 6); any other number aborts.
+Unit& unit(int number);
+
+/// Connects units 0, 5 and 6 to standard error, input and output.
+void connect_console();
+
+/// Opens unit 1 for reading; 0 on success, else a system error number
+/// (EISDIR for a directory). Never fails the run.
+int open_input(const char* name);
+
+/// Opens unit 2 or 3 for writing without emptying it, creating it when
+/// absent; `exclusive` refuses an existing file (EEXIST). An existing file
+/// that can only be read is connected read-only. 0 or a system error number.
+int open_output(int number, const char* name, bool exclusive);
+
+/// Closes units 1, 2 and 3 as at a normal end: files last written are cut at
+/// their current position. Console output is flushed when `flush_console`.
+void close_all(bool flush_console);
+
+}  // namespace textio
