@@ -176,6 +176,17 @@ void Unit::close() {
 }
 
 void connect_console() {
+  // A console descriptor that is closed is taken by /dev/null, so that no
+  // file opened later can become standard input or output by accident.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      int null = ::open("/dev/null", O_RDWR);
+      if (null >= 0 && null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+      }
+    }
+  }
   unit(kStderr).connect(2, nullptr, Access::kWrite);
   unit(kStdin).connect(0, nullptr, Access::kRead);
   unit(kStdout).connect(1, nullptr, Access::kWrite);

@@ -1,0 +1,191 @@
+#include "dialogue/driver.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "curve/bezier.h"
+#include "curve/breaks.h"
+#include "curve/spline.h"
+#include "dialogue/marker_file.h"
+#include "dialogue/points.h"
+#include "dialogue/start_stamp.h"
+#include "picture/placement.h"
+#include "picture/wrpic.h"
+#include "textio/failure.h"
+#include "textio/free_form.h"
+#include "textio/line_read.h"
+#include "textio/statement.h"
+#include "textio/units.h"
+#include "textio/write.h"
+
+namespace dialogue {
+namespace {
+
+using textio::kStdin;
+using textio::kStdout;
+
+constexpr std::size_t kNameLength = 30;
+
+const textio::Layout kBanner(
+    "('Zarn 1.2: ','Convert x-y curve to LaTeX qbeziers.',/,"
+    "'Quadratic Bezier curves through sampled points, for picture code.')");
+const textio::Layout kText("(a)");
+const textio::Layout kInputPrompt("('Enter input filename:  ',$)");
+const textio::Layout kOutputPrompt("('Enter output filename: ',$)");
+const textio::Layout kMenu(
+    "('Options:',/,'   0 = Inflection and extremum points',/,"
+    "'   1 = Option 0 plus zero crossings',/,'   n = Number of qbeziers',/,"
+    "'Select option: ',$)");
+const textio::Layout kMultipliersPrompt(
+    "('Enter x and y multipliers to convert to LaTeX units: ',$)");
+const textio::Layout kAnglePrompt(
+    "('Enter rotation angle in degrees (+ccw): ',$)");
+const textio::Layout kShiftPrompt(
+    "('Enter horizontal shift in LaTeX units: ',$)");
+const textio::Layout kSplineError("('Spline error',I2,', ',A)");
+
+// The most segments the grid can give: one per grid step.
+constexpr std::int32_t kMostSegments = curve::ngrid - 1;
+
+// Everything the run holds, created once at full capacity.
+struct Run {
+  char inpfil[kNameLength];
+  char outfil[kNameLength];
+  StartStamp stamp;
+  std::int32_t npts = 0;
+  double x[curve::nmax];
+  double y[curve::nmax];
+  std::int32_t iopt = 0;
+  picture::Settings settings;
+  picture::Rotation rotation;
+  curve::Samples grid;
+  std::int32_t nseg = 0;
+  double bx[curve::nmax];
+  double by[curve::nmax];
+  int iflag = 0;
+  int ierr = 0;
+  double w[2 * curve::nmax];
+};
+
+// A file name as it is opened: the field without its trailing blanks.
+std::string file_name(const char* field) {
+  std::size_t n = kNameLength;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return std::string(field, n);
+}
+
+// True when both units are connected to one file, whatever the names.
+bool same_file(int a, int b) {
+  struct stat sa, sb;
+  return ::fstat(textio::unit(a).fd(), &sa) == 0 &&
+         ::fstat(textio::unit(b).fd(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+void open_input_file(Run& run) {
+  for (;;) {
+    textio::write(kStdout, kInputPrompt);
+    textio::read_line(kStdin, run.inpfil, kNameLength);
+    textio::statement().unit = textio::kInput;
+    std::string name = file_name(run.inpfil);
+    if (!name.empty() && textio::open_input(name.c_str()) == 0) return;
+    textio::write(kStdout, kText, "File not found.");
+  }
+}
+
+// Opens the output file; false when it names the input file.
+bool open_output_file(const Run& run) {
+  textio::statement().unit = textio::kOutput;
+  std::string name = file_name(run.outfil);
+  if (name.empty()) {
+    textio::unit(textio::kOutput).set_name("");
+    textio::Fail(textio::kNullFileName, "open");
+  }
+  int err = textio::open_output(textio::kOutput, name.c_str(), false);
+  if (err != 0) textio::Fail(err, "open");
+  if (same_file(textio::kOutput, textio::kInput)) {
+    textio::unit(textio::kOutput).close();  // nothing was written to it
+    return false;
+  }
+  return true;
+}
+
+void open_files(Run& run) {
+  open_input_file(run);
+  for (;;) {
+    textio::write(kStdout, kOutputPrompt);
+    textio::read_line(kStdin, run.outfil, kNameLength);
+    if (std::memcmp(run.outfil, run.inpfil, kNameLength) != 0 &&
+        open_output_file(run))
+      break;
+    textio::write(kStdout, kText, "Filename must be different.");
+  }
+  open_marker_file();
+}
+
+void ask_settings(Run& run) {
+  do {
+    textio::write(kStdout, kMenu);
+    run.iopt = -1;  // a reply without a value gets the menu again
+    textio::read(kStdin, run.iopt);
+  } while (run.iopt < 0 || run.iopt > kMostSegments);
+
+  picture::Settings& s = run.settings;
+  s.xmult = 0.0;
+  s.ymult = 0.0;
+  textio::write(kStdout, kMultipliersPrompt);
+  textio::read(kStdin, s.xmult, s.ymult);
+
+  s.angle = 0.0;
+  do {
+    textio::write(kStdout, kAnglePrompt);
+    textio::read(kStdin, s.angle);
+  } while (s.angle < -360.0 || s.angle > 360.0);
+  run.rotation = picture::setrot(s.angle);
+
+  s.shift = 0.0;
+  textio::write(kStdout, kShiftPrompt);
+  textio::read(kStdin, s.shift);
+}
+
+// Samples, cuts and writes the curve; false after a spline error.
+bool draw(Run& run) {
+  int ierr = curve::sample(run.x, run.y, run.npts, run.grid, run.iflag,
+                           run.ierr, run.w);
+  if (ierr > 0) {
+    textio::write(kStdout, kSplineError, std::int32_t{ierr},
+                  std::string_view(curve::errmsg[ierr], 40));
+    return false;
+  }
+  run.nseg = curve::select(run.iopt, run.grid);
+  curve::control_points(run.nseg, run.grid, run.bx, run.by);
+  picture::wrpic(run.nseg, run.grid.xg, run.grid.sg, run.bx, run.by,
+                 run.inpfil, run.stamp.cdate, run.stamp.ctime, run.settings,
+                 run.rotation);
+  textio::write(kStdout, kText, "Done.");
+  return true;
+}
+
+int end_run() {
+  textio::close_all(true);
+  return 0;
+}
+
+}  // namespace
+
+int run() {
+  static Run run;
+  textio::write(kStdout, kBanner);
+  run.stamp = read_clock();
+  open_files(run);
+  if (!read_points(run.npts, run.x, run.y)) return end_run();
+  ask_settings(run);
+  draw(run);
+  return end_run();
+}
+
+}  // namespace dialogue

@@ -1,0 +1,29 @@
+#include "dialogue/marker_file.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "textio/failure.h"
+#include "textio/statement.h"
+#include "textio/units.h"
+
+namespace dialogue {
+
+void open_marker_file() {
+  textio::statement().unit = textio::kMarker;
+  const std::string pid = std::to_string(getpid());
+  std::string name = "zarn88.txt";
+  int err = textio::open_output(textio::kMarker, name.c_str(), true);
+  for (int k = 0; err == EEXIST && k < 1000; ++k) {
+    name = "zarn88-" + pid + (k ? "-" + std::to_string(k) : "") + ".txt";
+    err = textio::open_output(textio::kMarker, name.c_str(), true);
+  }
+  if (err != 0) {
+    textio::unit(textio::kMarker).set_name("zarn88.txt");
+    textio::Fail(err, "open");
+  }
+}
+
+}  // namespace dialogue

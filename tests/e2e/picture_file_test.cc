@@ -1,0 +1,161 @@
+// The picture file of whole runs, and the marker file around it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "run.h"
+#include "scratch.h"
+
+namespace {
+
+using e2e::run_zarn;
+using testing_support::exists;
+using testing_support::read_file;
+using testing_support::write_file;
+
+std::vector<std::string> records(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+const std::regex kDateLine(R"(% \d\d/\d\d/\d{4}  \d\d:\d\d:\d\d  (.*))");
+
+class PictureFileTest : public testing::Test {
+ protected:
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  // Runs option `option` with multipliers 10 10, angle 0 and shift 0.
+  e2e::Result run(const std::string& points, const std::string& option,
+                  const std::string& out = "out.tex") {
+    write_file(file("pts.dat"), points);
+    return run_zarn(dir_.path(),
+                    "pts.dat\n" + out + "\n" + option + "\n10 10\n0\n0\n");
+  }
+  testing_support::ScratchDir dir_;
+};
+
+TEST_F(PictureFileTest, OneSegmentGivesTenRecords) {
+  e2e::Result r = run("2\n0 1\n10 3\n", "0");
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  std::vector<std::string> lines = records(read_file(file("out.tex")));
+  ASSERT_EQ(10u, lines.size());
+  EXPECT_EQ(
+      "% Qbezier triplets in physical coordinates before rotating and "
+      "shifting",
+      lines[0]);
+  EXPECT_EQ(
+      "% Bezier        Ax        Ay        Bx        By        Cx        Cy",
+      lines[1]);
+  // The straight segment's control point is the midpoint of its ends.
+  EXPECT_EQ(
+      "%      1    0.0000    1.0000    5.0000    2.0000   10.0000    3.0000",
+      lines[2]);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(lines[3], m, kDateLine)) << lines[3];
+  EXPECT_EQ("pts.dat", m[1].str());
+  EXPECT_EQ(
+      "% zarn multipliers    10.00    10.00, rotation     0.00, shift     "
+      "0.00",
+      lines[4]);
+  EXPECT_EQ(
+      "\\qbezier(     0.0,    10.0 )(    50.0,    20.0 )(   100.0,    30.0 )",
+      lines[5]);
+  EXPECT_EQ("% Circles to delimit qbeziers", lines[6]);
+  EXPECT_EQ("\\put(     0.0,    10.0){\\circle*{4}}", lines[7]);
+  EXPECT_EQ("\\put(   100.0,    30.0){\\circle*{4}}", lines[8]);
+  EXPECT_EQ("", lines[9]);
+  EXPECT_FALSE(exists(file("zarn88.txt")));
+}
+
+TEST_F(PictureFileTest, TwoThousandSegmentsJoinExactly) {
+  e2e::Result r = run("3\n0 0\n1 1\n2 0\n", "2000");
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  std::vector<std::string> lines = records(read_file(file("out.tex")));
+  ASSERT_EQ(6007u, lines.size());
+  EXPECT_EQ("%   2000", lines[2001].substr(0, 8));
+  const std::size_t first_curve = 2004, first_marker = 4005;
+  for (std::size_t j = 0; j < 2000; ++j) {
+    const std::string& curve = lines[first_curve + j];
+    ASSERT_EQ(0u, curve.find("\\qbezier(")) << j;
+    ASSERT_EQ(68u, curve.size());
+    // The start point's text is the marker's, and the previous end's.
+    EXPECT_EQ(curve.substr(9, 17),
+              lines[first_marker + j].substr(5, 17)) << j;
+    if (j > 0) EXPECT_EQ(curve.substr(9, 17), lines[first_curve + j - 1].substr(49, 17));
+  }
+  EXPECT_EQ("% Circles to delimit qbeziers", lines[4004]);
+  EXPECT_EQ(lines[4003].substr(49, 17), lines[6005].substr(5, 17));
+  EXPECT_EQ("", lines[6006]);
+}
+
+TEST_F(PictureFileTest, LongerOldOutputIsCutToThisRun) {
+  std::string old(100000, 'x');
+  write_file(file("out.tex"), old);
+  e2e::Result r = run("2\n0 1\n10 3\n", "0");
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  std::string now = read_file(file("out.tex"));
+  EXPECT_EQ(10u, records(now).size());
+  EXPECT_EQ(std::string::npos, now.find('x' + std::string("xx")));
+  EXPECT_EQ('\n', now.back());
+}
+
+TEST_F(PictureFileTest, ExistingMarkerNamesAreNeverTouched) {
+  const std::string keep = "the user's own notes\n";
+  testing_support::ScratchDir elsewhere;
+  write_file(elsewhere.file("target.txt"), keep);
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path, const std::string& target);
+  } cases[] = {
+      {"regular file",
+       [](const std::string& p, const std::string&) {
+         write_file(p, "the user's own notes\n");
+       }},
+      {"link to a file elsewhere",
+       [](const std::string& p, const std::string& t) {
+         ASSERT_EQ(0, symlink(t.c_str(), p.c_str()));
+       }},
+      {"directory",
+       [](const std::string& p, const std::string&) {
+         ASSERT_EQ(0, mkdir(p.c_str(), 0755));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::ScratchDir dir;
+    std::string marker = dir.file("zarn88.txt");
+    c.make(marker, elsewhere.file("target.txt"));
+    write_file(dir.file("pts.dat"), "2\n0 1\n10 3\n");
+    e2e::Result r =
+        run_zarn(dir.path(), "pts.dat\nout.tex\n0\n10 10\n0\n0\n");
+    ASSERT_EQ(0, r.exit_code) << r.err;
+    std::vector<std::string> lines = records(read_file(dir.file("out.tex")));
+    ASSERT_EQ(10u, lines.size());
+    EXPECT_EQ("\\put(     0.0,    10.0){\\circle*{4}}", lines[7]);
+    EXPECT_TRUE(exists(marker));
+    EXPECT_EQ(keep, read_file(elsewhere.file("target.txt")));
+    struct stat st;
+    ASSERT_EQ(0, lstat(marker.c_str(), &st));
+    if (S_ISREG(st.st_mode)) EXPECT_EQ(keep, read_file(marker));
+    // Nothing else is left behind.
+    std::string listing = dir.path() + "/zarn88-*";
+    EXPECT_NE(0, std::system(("ls " + listing + " >/dev/null 2>&1").c_str()));
+  }
+}
+
+TEST_F(PictureFileTest, OutputNamedLikeTheMarkerFileGetsThePicture) {
+  e2e::Result r = run("2\n0 1\n10 3\n", "0", "zarn88.txt");
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  EXPECT_EQ(10u, records(read_file(file("zarn88.txt"))).size());
+}
+
+}  // namespace

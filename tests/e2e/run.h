@@ -1,0 +1,29 @@
+// Runs the real zarn binary in a scratch directory, as a user meets it.
+#pragma once
+
+#include <string>
+
+namespace e2e {
+
+struct Result {
+  std::string out;   // standard output, byte for byte
+  std::string err;   // standard error
+  int exit_code = -1;  // exit status, or -1 when ended by a signal
+  int signal = 0;      // the signal that ended it, or 0
+};
+
+struct Options {
+  bool as_nobody = false;   // drop root rights before the run
+  bool stdin_closed = false;  // no standard input at all
+  // When set, standard input stays open after `input`, and `signal` is sent
+  // once standard output ends with `wait_for`.
+  std::string wait_for;
+  int signal = 0;
+};
+
+/// Runs zarn in `dir` with `input` on standard input and waits (at most 60
+/// seconds) for it to end.
+Result run_zarn(const std::string& dir, const std::string& input,
+                const Options& options = {});
+
+}  // namespace e2e

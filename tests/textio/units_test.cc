@@ -1,0 +1,90 @@
+#include "textio/units.h"
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "gtest/gtest.h"
+#include "scratch.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::ScratchDir;
+using testing_support::write_file;
+using textio::unit;
+
+TEST(UnitsTest, CloseCutsAFileLastWrittenToWhatWasWritten) {
+  ScratchDir dir;
+  const std::string path = dir.file("out.tex");
+  write_file(path, std::string(20000, 'o'));
+  ASSERT_EQ(0, textio::open_output(textio::kOutput, path.c_str(), false));
+  textio::Unit& u = unit(textio::kOutput);
+  EXPECT_STREQ(path.c_str(), u.name());
+  u.begin_write();
+  const std::string big(textio::Unit::kBufferSize + 10, 'b');
+  u.put("new\n", 4);
+  u.put(big.data(), big.size());  // longer than the buffer
+  u.put("end\n", 4);
+  u.close();
+  EXPECT_EQ("new\n" + big + "end\n", read_file(path));
+}
+
+TEST(UnitsTest, CloseLeavesAFileNeverWrittenUnchanged) {
+  ScratchDir dir;
+  const std::string path = dir.file("old.tex");
+  write_file(path, "five hundred lines, say\n");
+  ASSERT_EQ(0, textio::open_output(textio::kOutput, path.c_str(), false));
+  unit(textio::kOutput).close();
+  EXPECT_EQ("five hundred lines, say\n", read_file(path));
+}
+
+TEST(UnitsTest, RewindCutsAndReadsBackFromTheStart) {
+  ScratchDir dir;
+  const std::string path = dir.file("zarn88.txt");
+  write_file(path, "a much longer leftover record\n");
+  ASSERT_EQ(0, textio::open_output(textio::kMarker, path.c_str(), false));
+  textio::Unit& u = unit(textio::kMarker);
+  u.begin_write();
+  u.put("ab\n", 3);
+  ASSERT_TRUE(u.rewind());
+  EXPECT_EQ("ab\n", read_file(path));
+  std::string back;
+  for (int c = u.get(); c >= 0; c = u.get()) back += static_cast<char>(c);
+  EXPECT_EQ("ab\n", back);
+  EXPECT_TRUE(u.at_end());
+  EXPECT_EQ(textio::kEnd, u.get());
+  EXPECT_EQ(textio::kEnd, u.peek());
+  u.close();
+  EXPECT_EQ("ab\n", read_file(path));
+}
+
+TEST(UnitsTest, ExclusiveOpenRefusesEveryExistingName) {
+  ScratchDir dir;
+  write_file(dir.file("file"), "keep");
+  ASSERT_EQ(0, symlink("nowhere", dir.file("dangling").c_str()));
+  ASSERT_EQ(0, mkdir(dir.file("dir").c_str(), 0755));
+  for (const char* name : {"file", "dangling", "dir"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(EEXIST, textio::open_output(textio::kMarker,
+                                          dir.file(name).c_str(), true));
+  }
+  EXPECT_EQ("keep", read_file(dir.file("file")));
+  EXPECT_EQ("<missing>", read_file(dir.file("nowhere")));
+}
+
+TEST(UnitsTest, InputOpenRefusesDirectoriesAndMissingFiles) {
+  ScratchDir dir;
+  EXPECT_EQ(EISDIR, textio::open_input(dir.path().c_str()));
+  EXPECT_EQ(ENOENT, textio::open_input(dir.file("none").c_str()));
+  write_file(dir.file("pts.dat"), "2\n");
+  ASSERT_EQ(0, textio::open_input(dir.file("pts.dat").c_str()));
+  EXPECT_FALSE(unit(textio::kInput).writable());
+  EXPECT_EQ('2', unit(textio::kInput).peek());
+  EXPECT_EQ('2', unit(textio::kInput).get());
+  unit(textio::kInput).close();
+}
+
+}  // namespace
