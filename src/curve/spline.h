@@ -1,0 +1,25 @@
+// The natural cubic spline through a point set: fitted once into a work
+// array that the caller owns, then evaluated at any abscissa in the data.
+#pragma once
+
+namespace curve {
+
+constexpr int nmax = 2001;
+constexpr int ngrid = 2001;
+
+/// The texts of the error codes 1 to 3, each exactly 40 characters,
+/// blank-padded; errmsg[0] is 40 blanks.
+/// errmsg[3] -> "n<2" followed by 37 blanks
+extern const char* const errmsg[4];
+
+/// Evaluates at xx the spline through the n points x, y (x strictly
+/// ascending), fitting it into w (2n doubles) first when iflag <= 0, and
+/// returns value s, slope sp and second derivative spp. On failure only ierr
+/// is set (1: xx outside [x(1), x(n)], 2: x not strictly ascending on a
+/// fitting call, 3: n < 2); s, sp, spp and w keep their contents.
+/// Points (0,0), (1,1), (2,0): at xx 0.5 -> s 0.6875, sp 1.125, spp -1.5
+void spline(const double x[], const double y[], const int& n, const int& iflag,
+            const double& xx, double& s, double& sp, double& spp, int& ierr,
+            double w[]);
+
+}  // namespace curve
