@@ -5,12 +5,17 @@
 
 namespace textio {
 
+class Unit;
+
 /// One free-form read statement on a unit. Items are handed over in order;
 /// an item that receives a null value, and every item after a slash, keeps
 /// its value. end() skips the rest of the current line. Every failure of the
 /// value syntax or the stream ends the run through Fail() ("read start",
 /// "list in", "invalid number", "exponent field", "bad repetition count",
 /// "invalid integer").
+///   "2.5,3" -> 2.5, 3.0;  "2*10" -> 10.0, 10.0;  "1.5-2 4" -> 0.015, 4.0;
+///   "10 / 20" -> 10.0, unchanged;  "2*" -> unchanged, unchanged;
+///   integer item: "5+2" -> 500;  "99999999999" -> -2147483648
 class ListRead {
  public:
   explicit ListRead(int unit);
@@ -23,9 +28,27 @@ class ListRead {
   void end();
 
  private:
-  // Implementation state (repeat count, slash flag, ...) lives here.
-  struct State;
-  State* state_;
+  // A value as read: a number or null, for `repeat` items (1 without r*).
+  struct Value {
+    bool null;
+    double number;
+    std::int64_t repeat;
+  };
+
+  // Next value for an item; false when the item keeps its value.
+  bool next(bool integer_item, double& value);
+  Value scan(bool integer_item, bool repeat_allowed);
+  int skip_to_value();
+  void skip_separator();
+  int peek();
+  int get();
+
+  Unit& unit_;
+  std::int64_t pending_ = 0;  // copies of the repeated value still to hand out
+  bool pending_null_ = false;
+  double pending_number_ = 0.0;
+  bool slash_ = false;
+  bool ended_ = false;
 };
 
 /// A whole statement: read(5, xmult, ymult).

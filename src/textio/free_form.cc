@@ -1,0 +1,265 @@
+#include "textio/free_form.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "textio/failure.h"
+#include "textio/statement.h"
+#include "textio/units.h"
+
+namespace textio {
+namespace {
+
+constexpr int kMaxDigits = 40;                // significant digits that count
+constexpr long long kMaxExponent = 99999999;  // largest exponent written
+// Bound on the decimal shift of the digits themselves; far beyond any value
+// that the conversion can tell from infinity or zero.
+constexpr long long kMaxShift = 1000000000;
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+[[noreturn]] void syntax(const char* what) { Fail(kBadListInput, what); }
+[[noreturn]] void not_integer() {
+  Fail(kUnexpectedCharacter, "invalid integer");
+}
+
+// The significant digits of a number and the power of ten they are scaled
+// by: value = 0.d1d2...dn * 10^n * 10^shift.
+struct Digits {
+  char digit[kMaxDigits];
+  int count = 0;
+  long long shift = 0;
+  bool any = false;  // at least one digit, a leading zero included
+
+  void add_before_point(int c) {
+    any = true;
+    if (count == 0 && c == '0') return;
+    if (count < kMaxDigits) {
+      digit[count++] = static_cast<char>(c);
+    } else if (shift < kMaxShift) {
+      ++shift;
+    }
+  }
+  void add_after_point(int c) {
+    any = true;
+    if (count == 0 && c == '0') {
+      if (shift > -kMaxShift) --shift;
+      return;
+    }
+    if (count < kMaxDigits) {
+      digit[count++] = static_cast<char>(c);
+      if (shift > -kMaxShift) --shift;
+    }
+  }
+
+  // The repeat count r >= 1, held at a size no item list can exceed.
+  std::int64_t count_value() const {
+    std::int64_t r = 0;
+    for (int i = 0; i < count && r < 1000000000000000000; ++i) {
+      r = r * 10 + (digit[i] - '0');
+    }
+    return r;
+  }
+
+  // The nearest double to the digits times 10^(shift + exponent).
+  double value(bool minus, long long exponent) const {
+    if (count == 0) return minus ? -0.0 : 0.0;
+    char text[kMaxDigits + 16];
+    int n = 0;
+    if (minus) text[n++] = '-';
+    for (int i = 0; i < count; ++i) text[n++] = digit[i];
+    long long e = shift + exponent;
+    std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "e%lld",
+                  e);
+    // Overflow gives infinity and underflow zero; neither is a failure.
+    return std::strtod(text, nullptr);
+  }
+};
+
+// An item of 32 bits takes the value truncated toward zero; one outside
+// that range, infinity or not a number, takes the most negative value.
+std::int32_t to_int32(double v) {
+  if (v > -2147483649.0 && v < 2147483648.0)
+    return static_cast<std::int32_t>(v);
+  return INT32_MIN;
+}
+
+}  // namespace
+
+ListRead::ListRead(int n) : unit_(unit(n)) {
+  StatementRecord& st = statement();
+  st.unit = n;
+  st.layout = kListIo;
+  st.writing = false;
+  if (unit_.at_end()) Fail(kEndOfFile, "read start");
+  if (!unit_.ready_for_reading()) Fail(kCannotRead, "read start");
+}
+
+ListRead::~ListRead() {
+  if (!ended_) end();
+}
+
+int ListRead::peek() {
+  int c = unit_.peek();
+  if (c == kError) Fail(unit_.error(), "list in");
+  return c;
+}
+
+int ListRead::get() {
+  int c = unit_.get();
+  if (c == kError) Fail(unit_.error(), "list in");
+  return c;
+}
+
+ListRead& ListRead::operator>>(std::int32_t& item) {
+  double value;
+  if (next(true, value)) item = to_int32(value);
+  return *this;
+}
+
+ListRead& ListRead::operator>>(double& item) {
+  double value;
+  if (next(false, value)) item = value;
+  return *this;
+}
+
+void ListRead::end() {
+  if (ended_) return;
+  ended_ = true;
+  // The rest of the current line goes with its line end; meeting the end of
+  // the stream here sets the unit's at-end flag.
+  for (int c = get(); c != '\n' && c != kEnd; c = get()) {
+  }
+}
+
+bool ListRead::next(bool integer_item, double& value) {
+  if (slash_ || ended_) return false;
+  if (pending_ > 0) {
+    --pending_;
+    if (pending_ == 0) skip_separator();
+    value = pending_number_;
+    return !pending_null_;
+  }
+  int c = skip_to_value();
+  if (c == ',') {
+    get();
+    return false;
+  }
+  if (c == '/') {
+    get();
+    slash_ = true;
+    return false;
+  }
+  Value v = scan(integer_item, true);
+  if (v.repeat > 1) {
+    pending_ = v.repeat - 1;
+    pending_null_ = v.null;
+    pending_number_ = v.number;
+  } else {
+    skip_separator();
+  }
+  value = v.number;
+  return !v.null;
+}
+
+// Skips blanks, tabs and line ends over as many lines as it takes and
+// returns the character where the value starts, not consumed.
+int ListRead::skip_to_value() {
+  for (;;) {
+    int c = peek();
+    if (c == kEnd) Fail(kEndOfFile, "list in");
+    if (c == '\r') {
+      get();
+      // Only a carriage return before a line feed is part of a line end.
+      if (peek() != '\n') syntax("invalid number");
+      continue;
+    }
+    if (!is_blank(c) && c != '\n') return c;
+    get();
+  }
+}
+
+// After a value and after the last copy of a repeated one: blanks and tabs,
+// then at most one comma.
+void ListRead::skip_separator() {
+  int c = peek();
+  while (is_blank(c)) {
+    get();
+    c = peek();
+  }
+  if (c == ',') get();
+}
+
+ListRead::Value ListRead::scan(bool integer_item, bool repeat_allowed) {
+  int c = peek();
+  bool minus = false;
+  if (c == '+' || c == '-') {
+    minus = c == '-';
+    get();
+    c = peek();
+    // A sign standing alone before a comma or slash is a null value.
+    if (c == ',' || c == '/') return {true, 0.0, 1};
+  }
+
+  Digits d;
+  while (is_digit(c)) {
+    d.add_before_point(get());
+    c = peek();
+  }
+
+  if (repeat_allowed && c == '*') {
+    get();
+    if (minus || d.count == 0 || d.shift > 0) syntax("bad repetition count");
+    std::int64_t r = d.count_value();
+    c = peek();
+    if (c == '\r') {
+      get();
+      if (peek() != '\n') syntax("invalid number");
+      c = '\n';
+    }
+    if (is_blank(c) || c == '\n' || c == ',' || c == '/' || c == kEnd) {
+      return {true, 0.0, r};
+    }
+    Value v = scan(integer_item, false);
+    v.repeat = r;
+    return v;
+  }
+
+  if (c == '.') {
+    if (integer_item) not_integer();
+    get();
+    c = peek();
+    while (is_digit(c)) {
+      d.add_after_point(get());
+      c = peek();
+    }
+  }
+  if (!d.any) syntax("invalid number");
+
+  bool exponent_sign = c == '+' || c == '-';
+  bool exponent_letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+  long long exponent = 0;
+  if (exponent_letter || exponent_sign) {
+    if (exponent_letter) {
+      if (integer_item) not_integer();
+      get();
+      c = peek();
+    }
+    bool negative = c == '-';
+    if (c == '+' || c == '-') {
+      get();
+      c = peek();
+    }
+    if (!is_digit(c)) syntax("exponent field");
+    while (is_digit(c)) {
+      exponent = exponent * 10 + (get() - '0');
+      if (exponent > kMaxExponent) syntax("exponent field");
+      c = peek();
+    }
+    if (negative) exponent = -exponent;
+  }
+  return {false, d.value(minus, exponent), 1};
+}
+
+}  // namespace textio

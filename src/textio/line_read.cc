@@ -1,0 +1,71 @@
+#include "textio/line_read.h"
+
+#include <cstring>
+
+#include "textio/failure.h"
+#include "textio/statement.h"
+#include "textio/units.h"
+
+namespace textio {
+namespace {
+
+// How a line read came out.
+enum class LineResult {
+  kText,              // the field holds the line
+  kEndInField,        // the stream ended before the line end
+  kEndWhileSkipping,  // the field is filled; the stream ended after it
+};
+
+int next_char(Unit& u) {
+  int c = u.get();
+  if (c == kError) Fail(u.error(), "fmt");
+  return c;
+}
+
+LineResult fill(int n, char* field, std::size_t length) {
+  StatementRecord& st = statement();
+  st.unit = n;
+  st.layout = "(a)";
+  st.writing = false;
+  Unit& u = unit(n);
+  if (u.at_end()) Fail(kEndOfFile, "read start");
+  if (!u.ready_for_reading()) Fail(kCannotRead, "read start");
+
+  for (std::size_t i = 0; i < length; ++i) {
+    int c = next_char(u);
+    if (c == kEnd) return LineResult::kEndInField;
+    bool line_end = c == '\n';
+    if (c == '\r') {
+      int after = u.peek();
+      if (after == kError) Fail(u.error(), "fmt");
+      if (after == '\n') line_end = next_char(u) == '\n';
+    }
+    if (line_end) {
+      std::memset(field + i, ' ', length - i);
+      return LineResult::kText;
+    }
+    field[i] = static_cast<char>(c);
+  }
+  // A longer line is cut: its rest goes unread, with the line end.
+  for (int c = next_char(u); c != '\n'; c = next_char(u)) {
+    if (c == kEnd) return LineResult::kEndWhileSkipping;
+  }
+  return LineResult::kText;
+}
+
+}  // namespace
+
+void read_line(int unit, char* field, std::size_t length) {
+  if (fill(unit, field, length) == LineResult::kEndInField) {
+    Fail(kEndOfFile, "fmt");
+  }
+  statement().layout = nullptr;
+}
+
+bool read_line_or_end(int unit, char* field, std::size_t length) {
+  LineResult result = fill(unit, field, length);
+  statement().layout = nullptr;
+  return result == LineResult::kText;
+}
+
+}  // namespace textio
