@@ -1,0 +1,230 @@
+#include "curve/spline.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+namespace {
+
+using curve::spline;
+
+constexpr double kSentinel = -777.25;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Eval {
+  int ierr = -1;
+  double s = kSentinel, sp = kSentinel, spp = kSentinel;
+};
+
+// One call of spline with outputs preset to sentinels.
+Eval call(const std::vector<double>& x, const std::vector<double>& y, int n,
+          int iflag, double xx, std::vector<double>& w) {
+  Eval e;
+  spline(x.data(), y.data(), n, iflag, xx, e.s, e.sp, e.spp, e.ierr, w.data());
+  return e;
+}
+
+TEST(SplineTest, TwoPointsGiveTheStraightLine) {
+  const std::vector<double> x = {0, 10}, y = {1, 3};
+  std::vector<double> w(4, kSentinel);
+  Eval fit = call(x, y, 2, 0, 5, w);
+  ASSERT_EQ(0, fit.ierr);
+  EXPECT_EQ(2.0, fit.s);
+  EXPECT_EQ(0.2, fit.sp);
+  EXPECT_EQ(0.0, fit.spp);
+  for (double xx : {0.0, 2.5, 7.0, 10.0}) {
+    SCOPED_TRACE(xx);
+    Eval e = call(x, y, 2, 1, xx, w);
+    EXPECT_EQ(0, e.ierr);
+    EXPECT_EQ(0.2, e.sp);
+    EXPECT_EQ(0.0, e.spp);
+  }
+}
+
+TEST(SplineTest, ThreePointsGiveExactFitAndValues) {
+  const std::vector<double> x = {0, 1, 2}, y = {0, 1, 0};
+  std::vector<double> w(6, kSentinel);
+  // Any iflag of 0 or less fits.
+  ASSERT_EQ(0, call(x, y, 3, -4, 0.5, w).ierr);
+  EXPECT_EQ(0.0, w[0]);
+  EXPECT_EQ(-3.0, w[1]);
+  EXPECT_EQ(0.0, w[2]);
+  EXPECT_EQ(-12.0, w[4]);
+  // w(n+1) and w(2n) belong to no equation and stay as they were.
+  EXPECT_EQ(kSentinel, w[3]);
+  EXPECT_EQ(kSentinel, w[5]);
+
+  struct Case {
+    double xx, s, sp, spp;
+  } cases[] = {
+      {0.0, 0.0, 1.5, 0.0},  {0.5, 0.6875, 1.125, -1.5},
+      {1.0, 1.0, 0.0, -3.0}, {1.5, 0.6875, -1.125, -1.5},
+      {2.0, 0.0, -1.5, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xx);
+    Eval e = call(x, y, 3, 3, c.xx, w);  // any positive iflag evaluates
+    EXPECT_EQ(0, e.ierr);
+    EXPECT_EQ(c.s, e.s);
+    EXPECT_EQ(c.sp, e.sp);
+    EXPECT_EQ(c.spp, e.spp);
+  }
+}
+
+// Seven uneven points exercise every row of the elimination and the back
+// substitution: the result must interpolate, be natural at both ends and
+// have continuous slope and second derivative at every inner knot.
+TEST(SplineTest, ManyPointsGiveANaturalInterpolatingSpline) {
+  const std::vector<double> x = {0, 0.5, 1.7, 2, 3.1, 4, 6};
+  const std::vector<double> y = {1, -0.5, 2, 2.5, 0, -1, 3};
+  const int n = 7;
+  std::vector<double> w(2 * n, kSentinel);
+  ASSERT_EQ(0, call(x, y, n, 0, 1.0, w).ierr);
+  EXPECT_EQ(kSentinel, w[n]);
+  EXPECT_EQ(kSentinel, w[2 * n - 1]);
+  EXPECT_EQ(0.0, call(x, y, n, 1, x[0], w).spp);
+  EXPECT_NEAR(0.0, call(x, y, n, 1, x[n - 1], w).spp, 1e-12);
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(k);
+    Eval left = call(x, y, n, 1, x[k], w);
+    ASSERT_EQ(0, left.ierr);
+    EXPECT_NEAR(y[k], left.s, 1e-12);
+    if (k == 0 || k == n - 1) continue;
+    Eval right = call(x, y, n, 1, std::nextafter(x[k], kInf), w);
+    EXPECT_NEAR(left.s, right.s, 1e-12);
+    EXPECT_NEAR(left.sp, right.sp, 1e-9);
+    EXPECT_NEAR(left.spp, right.spp, 1e-9);
+  }
+}
+
+// An evaluation reads only its own interval, so a two-point call holding that
+// interval's ends and second derivatives reproduces it bit for bit. At an
+// inner knot the interval used is the one on its left.
+TEST(SplineTest, EvaluationUsesTheFirstIntervalReachingXx) {
+  const std::vector<double> x = {0, 0.5, 1.7, 2, 3.1, 4, 6};
+  const std::vector<double> y = {1, -0.5, 2, 2.5, 0, -1, 3};
+  const int n = 7;
+  std::vector<double> w(2 * n);
+  ASSERT_EQ(0, call(x, y, n, 0, 0, w).ierr);
+  struct Case {
+    double xx;
+    int interval;  // 1-based
+  } cases[] = {{0, 1},   {0.5, 1}, {std::nextafter(0.5, kInf), 2},
+               {1.1, 2}, {1.7, 2}, {2, 3},
+               {3.1, 4}, {3.5, 5}, {6, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xx);
+    const int i = c.interval - 1;
+    const std::vector<double> xi = {x[i], x[i + 1]}, yi = {y[i], y[i + 1]};
+    std::vector<double> wi = {w[i], w[i + 1], 0, 0};
+    Eval whole = call(x, y, n, 1, c.xx, w);
+    Eval alone = call(xi, yi, 2, 1, c.xx, wi);
+    EXPECT_EQ(alone.s, whole.s);
+    EXPECT_EQ(alone.sp, whole.sp);
+    EXPECT_EQ(alone.spp, whole.spp);
+  }
+}
+
+// The picture file is compared byte for byte, so the last bit counts: these
+// values follow the fit and evaluation formulas term by term in their written
+// order, and any regrouping of them shows here.
+TEST(SplineTest, ArithmeticOrderGivesTheseBits) {
+  const std::vector<double> x = {0, 0.5, 1.7, 2, 3.1, 4, 6};
+  const std::vector<double> y = {1, -0.5, 2, 2.5, 0, -1, 3};
+  const int n = 7;
+  std::vector<double> w(2 * n);
+  ASSERT_EQ(0, call(x, y, n, 0, 0, w).ierr);
+  const double m[] = {0,
+                      0x1.4cbb9185a05fdp+3,
+                      -0x1.02d18df53773dp+2,
+                      -0x1.2f812af716e6ap+3,
+                      0x1.e0fd22a182219p+1,
+                      0x1.51515d3371b14p+1,
+                      0};
+  for (int i = 0; i < n; ++i) EXPECT_EQ(m[i], w[i]) << "M(" << i + 1 << ")";
+  struct Case {
+    double xx, s, sp, spp;
+  } cases[] = {
+      {0.3, -0x1.0fd627fb23950p-4, -0x1.77208b7abadecp+1, 0x1.8f477b6d26d96p+2},
+      {1.3, 0x1.92ce657de076cp-1, 0x1.999d6de24e238p+1, 0x1.8a35685784e90p-1},
+      {2.9, 0x1.2bf4413973dbap-1, -0x1.927ef94750496p+1, 0x1.599c85cf6dcf8p+0},
+      {3.55, -0x1.a5b504203e2c8p-1, -0x1.11ab4b80fd589p+0,
+       0x1.99273fea79e97p+1},
+      {5.25, 0x1.de1e13e7ca4bap-1, 0x1.4101034b3f3e2p+1, 0x1.f9fa0bcd2a89ep-1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xx);
+    Eval e = call(x, y, n, 1, c.xx, w);
+    EXPECT_EQ(c.s, e.s);
+    EXPECT_EQ(c.sp, e.sp);
+    EXPECT_EQ(c.spp, e.spp);
+  }
+}
+
+TEST(SplineTest, ErrorsSetOnlyTheCode) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::vector<double> x;
+    int n, iflag;
+    double xx;
+    int ierr;
+  } cases[] = {
+      {"below x(1)", {0, 1, 2}, 3, 0, std::nextafter(0.0, -kInf), 1},
+      {"above x(n)", {0, 1, 2}, 3, 0, std::nextafter(2.0, kInf), 1},
+      {"above x(n), evaluating", {0, 1, 2}, 3, 1, std::nextafter(2.0, kInf), 1},
+      {"not a number", {0, 1, 2}, 3, 0, nan, 1},
+      {"descending", {2, 1, 0}, 3, 0, 1, 1},
+      {"equal inner abscissae", {0, 1, 1, 2}, 4, 0, 0.5, 2},
+      {"out of order inside", {0, 2, 1, 3}, 4, 0, 0.5, 2},
+      {"equal ends", {1, 0, 1}, 3, 0, 1, 2},
+      {"not a number abscissa", {0, nan, 2}, 3, 0, 1, 2},
+      {"one point", {0, 1}, 1, 0, 0, 3},
+      {"no points", {0, 1}, 0, 0, 0, 3},
+      {"negative count", {0, 1}, -1, 0, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> y(c.x.size(), 1.0);
+    std::vector<double> w(2 * c.x.size(), kSentinel);
+    Eval e = call(c.x, y, c.n, c.iflag, c.xx, w);
+    EXPECT_EQ(c.ierr, e.ierr);
+    EXPECT_EQ(kSentinel, e.s);
+    EXPECT_EQ(kSentinel, e.sp);
+    EXPECT_EQ(kSentinel, e.spp);
+    for (double v : w) EXPECT_EQ(kSentinel, v);
+  }
+}
+
+TEST(SplineTest, FitSurvivesAFailedCall) {
+  const std::vector<double> x = {0, 1, 2}, y = {0, 1, 0};
+  std::vector<double> w(6, kSentinel);
+  ASSERT_EQ(0, call(x, y, 3, 0, 0, w).ierr);
+  EXPECT_EQ(1, call(x, y, 3, 1, 2.5, w).ierr);
+  // A failed fitting call on other data leaves the fit as it was.
+  const std::vector<double> bad = {0, 1, 1};
+  EXPECT_EQ(2, call(bad, y, 3, 0, 0.5, w).ierr);
+  Eval e = call(x, y, 3, 1, 1.5, w);
+  EXPECT_EQ(0, e.ierr);
+  EXPECT_EQ(0.6875, e.s);
+  EXPECT_EQ(-1.125, e.sp);
+  EXPECT_EQ(-1.5, e.spp);
+}
+
+TEST(SplineTest, ErrorTextsAreFortyCharacters) {
+  const std::string blanks(40, ' ');
+  const char* texts[] = {"", "x outside domain of data",
+                         "x values not in strictly ascending order", "n<2"};
+  for (int code = 0; code <= 3; ++code) {
+    SCOPED_TRACE(code);
+    std::string padded = texts[code];
+    padded += blanks.substr(padded.size());
+    EXPECT_EQ(padded, std::string(curve::errmsg[code]));
+  }
+}
+
+}  // namespace
