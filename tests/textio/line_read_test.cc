@@ -1,0 +1,222 @@
+#include "textio/line_read.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "scratch.h"
+#include "textio/free_form.h"
+#include "textio/statement.h"
+#include "textio/units.h"
+
+namespace {
+
+using textio::unit;
+
+// Connects unit n to a fresh file that holds `text`.
+void feed(int n, const std::string& text) {
+  textio::Unit& u = unit(n);
+  if (u.connected() && u.fd() > 2) u.close();
+  u.connect(testing_support::fd_with(text), nullptr, textio::Access::kRead);
+}
+
+// A field of `length` characters with a guard byte after it.
+struct Field {
+  explicit Field(std::size_t n) : length(n), bytes(n + 1, '#') {}
+  std::string text() const { return std::string(bytes.data(), length); }
+  bool guard_intact() const { return bytes[length] == '#'; }
+  std::size_t length;
+  std::vector<char> bytes;
+};
+
+std::string padded(const std::string& s, std::size_t length) {
+  return s + std::string(length - s.size(), ' ');
+}
+
+std::string report(const std::string& first,
+                   const std::string& unit_line = "unit 5 \\(unnamed\\)") {
+  return "^" + first + "\napparent state: " + unit_line +
+         "\nlast format: \\(a\\)\n"
+         "lately reading sequential formatted external IO\n$";
+}
+
+class LineReadDeathTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    unit(textio::kStderr).connect(2, nullptr, textio::Access::kWrite);
+  }
+};
+
+struct NameCase {
+  std::string reply;
+  std::string expected;  // before its blanks
+};
+
+TEST(LineReadTest, ThirtyCharacterNames) {
+  const std::string long_reply = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const NameCase cases[] = {
+      {"data.txt\n", "data.txt"},
+      {long_reply.substr(0, 35) + "\n", long_reply.substr(0, 30)},
+      {"\n", ""},
+      {"a\tb\n", "a\tb"},
+      {"  lead\n", "  lead"},
+      {"data.txt\r\n", "data.txt"},
+      {"a\rb\n", "a\rb"},  // a carriage return inside the line is kept
+      {long_reply.substr(0, 29) + "\r\n", long_reply.substr(0, 29)},
+      {long_reply.substr(0, 30) + "\r\n", long_reply.substr(0, 30)},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.reply);
+    feed(5, c.reply + "next\n");
+    Field name(30);
+    textio::read_line(5, name.bytes.data(), name.length);
+    EXPECT_EQ(padded(c.expected, 30), name.text());
+    EXPECT_TRUE(name.guard_intact());
+    Field next(30);
+    textio::read_line(5, next.bytes.data(), next.length);
+    EXPECT_EQ(padded("next", 30), next.text());
+  }
+}
+
+// Text cut at the field's end stands although the stream ends after it; the
+// at-end flag is set.
+TEST(LineReadTest, LastLineWithoutLineEndBeyondTheField) {
+  feed(5, std::string(35, 'x'));
+  Field name(30);
+  textio::read_line(5, name.bytes.data(), name.length);
+  EXPECT_EQ(std::string(30, 'x'), name.text());
+  EXPECT_TRUE(unit(5).at_end());
+}
+
+TEST(LineReadTest, StatementRecordDescribesTheReadUntilItEnds) {
+  textio::statement() = {textio::kOutput, textio::kListIo, true};
+  feed(5, "a\n");
+  Field name(30);
+  textio::read_line(5, name.bytes.data(), name.length);
+  EXPECT_EQ(5, textio::statement().unit);
+  EXPECT_EQ(nullptr, textio::statement().layout);
+  EXPECT_FALSE(textio::statement().writing);
+}
+
+// A free-form read takes its line end with it: the next line read gets the
+// following line.
+TEST(LineReadTest, FollowsAFreeFormReadOnTheNextLine) {
+  feed(5, "5 6\nname\n");
+  std::int32_t item = 0;
+  textio::read(5, item);
+  Field name(30);
+  textio::read_line(5, name.bytes.data(), name.length);
+  EXPECT_EQ(padded("name", 30), name.text());
+}
+
+struct FailureCase {
+  std::string input;
+  int reads;  // line reads until the failing one, included
+  const char* first_line;
+};
+
+TEST_F(LineReadDeathTest, EndOfInput) {
+  const FailureCase cases[] = {
+      {"", 1, "fmt: end of file"},
+      {"data.txt", 1, "fmt: end of file"},
+      {"a\n", 2, "fmt: end of file"},
+      {std::string(35, 'x'), 2, "read start: end of file"},
+      {std::string(30, 'x'), 2, "read start: end of file"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EXIT(
+        {
+          feed(5, c.input);
+          char name[30];
+          for (int k = 0; k < c.reads; ++k) textio::read_line(5, name, 30);
+        },
+        testing::KilledBySignal(SIGABRT), report(c.first_line));
+  }
+}
+
+struct MarkerCase {
+  std::string text;
+  std::vector<std::string> lines;  // what the reads give before the end
+};
+
+// The marker-file copy: 80 characters a line, the end of the file taken as
+// the end of the copy, also when the last line lacks its line end.
+TEST(LineReadTest, EightyCharacterLinesWithEndBranch) {
+  const std::string full(80, 'm');
+  const MarkerCase cases[] = {
+      {"line1\nline2\n", {"line1", "line2"}},
+      {"line1\nline2", {"line1"}},
+      {"a\n\n", {"a", ""}},
+      {full + "\n", {full}},
+      {full, {}},
+      {full + "xyz", {}},
+      {"", {}},
+  };
+  for (const MarkerCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    feed(textio::kMarker, c.text);
+    std::vector<std::string> lines;
+    Field line(80);
+    while (textio::read_line_or_end(textio::kMarker, line.bytes.data(),
+                                    line.length)) {
+      lines.push_back(line.text());
+      ASSERT_LE(lines.size(), c.lines.size());
+    }
+    EXPECT_TRUE(line.guard_intact());
+    std::vector<std::string> expected;
+    for (const std::string& s : c.lines) expected.push_back(padded(s, 80));
+    EXPECT_EQ(expected, lines);
+    EXPECT_TRUE(unit(textio::kMarker).at_end());
+    EXPECT_EQ(nullptr, textio::statement().layout);
+  }
+}
+
+TEST_F(LineReadDeathTest, EndBranchDoesNotCoverAReadStartedAtTheEnd) {
+  EXPECT_EXIT(
+      {
+        unit(textio::kMarker)
+            .connect(testing_support::fd_with("line1"), "zarn88.txt",
+                     textio::Access::kReadWrite);
+        char line[80];
+        while (textio::read_line_or_end(textio::kMarker, line, 80)) {
+        }
+        textio::read_line_or_end(textio::kMarker, line, 80);
+      },
+      testing::KilledBySignal(SIGABRT),
+      report("read start: end of file", "unit 3 named zarn88.txt"));
+}
+
+TEST_F(LineReadDeathTest, UnitThatCannotReadFailsAtStart) {
+  EXPECT_EXIT(
+      {
+        unit(textio::kOutput)
+            .connect(open("/dev/null", O_WRONLY), "out.tex",
+                     textio::Access::kWrite);
+        unit(textio::kOutput).begin_write();
+        char line[80];
+        textio::read_line(textio::kOutput, line, 80);
+      },
+      testing::KilledBySignal(SIGABRT),
+      report("read start: can't read file", "unit 2 named out.tex"));
+}
+
+TEST_F(LineReadDeathTest, StreamErrorIsReportedWithItsSystemText) {
+  EXPECT_EXIT(
+      {
+        unit(5).connect(open("/dev/null", O_WRONLY), nullptr,
+                        textio::Access::kRead);
+        char name[30];
+        textio::read_line(5, name, 30);
+      },
+      testing::KilledBySignal(SIGABRT),
+      report(std::string("fmt: ") + std::strerror(EBADF)));
+}
+
+}  // namespace
