@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace textio {
 namespace {
@@ -156,7 +157,7 @@ void Unit::connect(int fd, const char* name, Access access) {
 
 void Unit::flush_for_exit() {
   if (fd_ >= 0 && length_ > 0) {
-    write_all(fd_, buffer_, length_);
+    position_ += static_cast<off_t>(write_all(fd_, buffer_, length_));
     length_ = 0;
   }
 }

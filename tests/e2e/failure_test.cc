@@ -178,4 +178,15 @@ TEST_F(FailureTest, SignalsDuringAReplyWait) {
   }
 }
 
+TEST_F(FailureTest, InterruptIgnoredAtStartStaysIgnored) {
+  e2e::Options o;
+  o.wait_for = "Select option: ";
+  o.signal = SIGINT;
+  o.ignore_interrupt = true;
+  write_file(file("pts.dat"), "2\n0 0\n1 1\n");
+  // The interrupt changes nothing; the end of the replies then ends the run.
+  expect_report(run("pts.dat\nout.tex\n", o),
+                console_report("list in: end of file"));
+}
+
 }  // namespace

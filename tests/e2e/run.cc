@@ -64,6 +64,7 @@ Result run_zarn(const std::string& dir, const std::string& input,
     dup2(err, 2);
     close(feed[0]);
     close(feed[1]);
+    if (options.ignore_interrupt) signal(SIGINT, SIG_IGN);
     if (options.as_nobody && geteuid() == 0) {
       if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
     }
@@ -81,12 +82,18 @@ Result run_zarn(const std::string& dir, const std::string& input,
   if (options.wait_for.empty()) close(feed[1]);
 
   int status = 0;
+  bool feeding = !options.wait_for.empty();
+  int since_signal = 0;
   for (int waited = 0;; waited += 10) {
     pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
     if (!signalled && ends_with(testing_support::contents(out), options.wait_for)) {
       kill(pid, options.signal);
       signalled = true;
+    }
+    if (signalled && feeding && (since_signal += 10) > 300) {
+      close(feed[1]);
+      feeding = false;
     }
     if (waited > 60000) {
       kill(pid, SIGKILL);
@@ -95,7 +102,7 @@ Result run_zarn(const std::string& dir, const std::string& input,
     }
     sleep_ms(10);
   }
-  if (!options.wait_for.empty()) close(feed[1]);
+  if (feeding) close(feed[1]);
 
   Result result;
   result.out = testing_support::contents(out);

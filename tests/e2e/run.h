@@ -15,10 +15,11 @@ struct Result {
 struct Options {
   bool as_nobody = false;   // drop root rights before the run
   bool stdin_closed = false;  // no standard input at all
-  // When set, standard input stays open after `input`, and `signal` is sent
-  // once standard output ends with `wait_for`.
+  // When set, standard input stays open after `input`, `signal` is sent once
+  // standard output ends with `wait_for`, and input is closed a moment later.
   std::string wait_for;
   int signal = 0;
+  bool ignore_interrupt = false;  // start with interrupts ignored
 };
 
 /// Runs zarn in `dir` with `input` on standard input and waits (at most 60

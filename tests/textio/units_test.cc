@@ -29,7 +29,9 @@ TEST(UnitsTest, CloseCutsAFileLastWrittenToWhatWasWritten) {
   u.put(big.data(), big.size());  // longer than the buffer
   u.put("end\n", 4);
   u.close();
-  EXPECT_EQ("new\n" + big + "end\n", read_file(path));
+  const std::string now = read_file(path);
+  EXPECT_EQ(4 + big.size() + 4, now.size());
+  EXPECT_TRUE(now == "new\n" + big + "end\n");
 }
 
 TEST(UnitsTest, CloseLeavesAFileNeverWrittenUnchanged) {
