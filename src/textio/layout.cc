@@ -1,0 +1,200 @@
+#include "textio/layout.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "textio/fields.h"
+
+namespace textio {
+namespace {
+
+using Kind = LayoutItem::Kind;
+
+// Largest repeat count, width or decimal count a layout may state.
+constexpr int kMaxNumber = 32767;
+
+// Upper case of an ASCII letter; anything else unchanged.
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A recursive-descent reading of the layout text. Any deviation from the
+// notation is a mistake in the program's own fixed texts, so it aborts.
+class Parser {
+ public:
+  Parser(const char* text, std::vector<LayoutItem>& items,
+         std::string& literals)
+      : p_(text), items_(items), literals_(literals) {}
+
+  // The whole layout; returns the reversion point.
+  std::size_t layout() {
+    blanks();
+    expect('(');
+    list(0);
+    blanks();
+    if (*p_ != '\0') std::abort();
+    return reversion_;
+  }
+
+ private:
+  void blanks() {
+    while (*p_ == ' ') ++p_;
+  }
+
+  void expect(char c) {
+    blanks();
+    if (*p_ != c) std::abort();
+    ++p_;
+  }
+
+  int number() {
+    blanks();
+    if (!is_digit(*p_)) std::abort();
+    int n = 0;
+    while (is_digit(*p_)) {
+      n = n * 10 + (*p_++ - '0');
+      if (n > kMaxNumber) std::abort();
+    }
+    return n;
+  }
+
+  // Items up to and including the closing parenthesis of the list at
+  // `depth` (0 for the outermost parentheses).
+  void list(int depth) {
+    blanks();
+    if (*p_ == ')') {
+      ++p_;
+      return;
+    }
+    for (;;) {
+      item(depth);
+      blanks();
+      if (*p_ == ')') {
+        ++p_;
+        return;
+      }
+      expect(',');
+    }
+  }
+
+  void item(int depth) {
+    blanks();
+    LayoutItem it;
+    char c = upper(*p_);
+    if (c == '\'') {
+      ++p_;
+      literal(it);
+    } else if (c == '/') {
+      ++p_;
+      it.kind = Kind::kRecordEnd;
+    } else if (c == '$') {
+      ++p_;
+      it.kind = Kind::kLeaveOpen;
+    } else if (c == '(') {
+      group(1, depth);
+      return;
+    } else if (is_digit(c)) {
+      int n = number();
+      blanks();
+      c = upper(*p_);
+      if (c == '(') {
+        if (n < 1) std::abort();
+        group(n, depth);
+        return;
+      }
+      ++p_;
+      if (c == 'X') {
+        if (n < 1) std::abort();
+        it.kind = Kind::kSkip;
+        it.count = n;
+      } else if (c == 'P') {
+        it.kind = Kind::kScale;
+        it.count = n;
+      } else {
+        if (n < 1) std::abort();
+        data(c, it);
+        it.count = n;
+      }
+    } else {
+      ++p_;
+      data(c, it);
+    }
+    items_.push_back(it);
+  }
+
+  // A data item after its letter `c`: Iw, Fw.d, Ew.d or A.
+  void data(char c, LayoutItem& it) {
+    switch (c) {
+      case 'I':
+        it.kind = Kind::kInteger;
+        it.width = number();
+        break;
+      case 'F':
+      case 'E':
+        it.kind = c == 'F' ? Kind::kFixed : Kind::kExponent;
+        it.width = number();
+        expect('.');
+        it.decimals = number();
+        if (it.decimals > kMaxDecimals) std::abort();
+        break;
+      case 'A':
+        it.kind = Kind::kCharacter;
+        return;
+      default:
+        std::abort();
+    }
+    if (it.width < 1) std::abort();
+  }
+
+  // The text after an opening apostrophe, through the closing one.
+  void literal(LayoutItem& it) {
+    std::size_t begin = literals_.size();
+    for (;;) {
+      if (*p_ == '\0') std::abort();
+      if (*p_ == '\'') {
+        if (p_[1] != '\'') break;
+        ++p_;  // two apostrophes in a row stand for one
+      }
+      literals_ += *p_++;
+    }
+    ++p_;
+    it.kind = Kind::kLiteral;
+    // The storage was reserved for the whole text, so it never moves.
+    it.literal =
+        std::string_view(literals_.data() + begin, literals_.size() - begin);
+  }
+
+  // A repeat group at the opening parenthesis, with its count.
+  void group(int count, int depth) {
+    if (depth + 1 > Layout::kMaxDepth) std::abort();
+    ++p_;
+    std::size_t open = items_.size();
+    if (depth == 0) reversion_ = open;
+    LayoutItem it;
+    it.kind = Kind::kGroupOpen;
+    it.count = count;
+    items_.push_back(it);
+    list(depth + 1);
+    LayoutItem close;
+    close.kind = Kind::kGroupClose;
+    close.match = open;
+    items_[open].match = items_.size();
+    items_.push_back(close);
+  }
+
+  const char* p_;
+  std::vector<LayoutItem>& items_;
+  std::string& literals_;
+  std::size_t reversion_ = 0;
+};
+
+}  // namespace
+
+Layout::Layout(const char* text) : text_(text) {
+  literals_.reserve(std::strlen(text));
+  reversion_ = Parser(text, items_, literals_).layout();
+}
+
+}  // namespace textio
