@@ -1,18 +1,24 @@
 // Fixed-field write statements and the empty record write.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "textio/layout.h"
 
 namespace textio {
 
+class Unit;
+
 /// One fixed-field write statement on a unit: the layout is walked as values
 /// are handed over, records go to the unit as they end, and end() finishes
 /// the last record (without a line end and with a flush when the layout set
 /// the leave-open flag). A unit that cannot be written fails the run with
-/// "write start" (code 127) when the statement starts.
+/// "write start" (code 127) when the statement starts. A value whose kind
+/// does not match its field, or a second statement started while one is
+/// running, aborts.
 class Write {
  public:
   Write(int unit, const Layout& layout);
@@ -26,8 +32,23 @@ class Write {
   void end();
 
  private:
-  class Walk;
-  Walk* walk_;
+  const LayoutItem* next_data_item();
+  const LayoutItem& take();
+  char* field(int width);
+  void blanks();
+  void end_record();
+
+  const Layout& layout_;
+  Unit& unit_;
+  std::string& record_;  // the current record, one buffer for every statement
+  std::size_t position_ = 0;       // index of the item the walk is at
+  int taken_ = 0;                  // values the current data item has taken
+  int counts_[Layout::kMaxDepth];  // repeats left in each open group
+  int depth_ = 0;
+  int scale_ = 0;
+  bool leave_open_ = false;
+  int pending_ = 0;  // blanks of nX not yet written
+  bool ended_ = false;
 };
 
 /// A whole statement: write(6, kPointsRead, npts).
