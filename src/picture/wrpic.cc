@@ -1,0 +1,111 @@
+#include "picture/wrpic.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "textio/failure.h"
+#include "textio/layout.h"
+#include "textio/line_read.h"
+#include "textio/statement.h"
+#include "textio/units.h"
+#include "textio/write.h"
+
+namespace picture {
+
+// The record layouts of the picture file and the marker file.
+static const textio::Layout kSegmentTable(
+    "('% Qbezier triplets in physical coordinates before',"
+    "' rotating and shifting',/,"
+    "'% Bezier',8X,'Ax',8X,'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',/,"
+    "('% ',I6,6F10.4))");
+static const textio::Layout kDateLine(
+    "('% ',A,'/',A,'/',A,2X,A,':',A,':',A,2X,A)");
+static const textio::Layout kSettingsLine(
+    "('% zarn multipliers',2F9.2,', rotation',F9.2,', shift',F9.2)");
+static const textio::Layout kCurve("('\\qbezier',3('(',F8.1,',',F8.1,' )'))");
+static const textio::Layout kMarkerLine(
+    "('\\put(',F8.1,',',F8.1,'){\\circle*{4}}')");
+static const textio::Layout kText("(a)");
+
+namespace {
+
+using textio::kMarker;
+using textio::kOutput;
+
+constexpr std::size_t kNameLength = 30;
+constexpr std::size_t kMarkerLineLength = 80;
+
+// Length of the text without its trailing blanks: the scan from the right
+// passes blanks only, so a trailing tab or other character stays.
+std::size_t last_nonblank(const char* text, std::size_t length) {
+  std::size_t n = length;
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return n;
+}
+
+}  // namespace
+
+void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
+           const double by[], const char inpfil[30], const char cdate[8],
+           const char ctime[9], const Settings& settings,
+           const Rotation& rotation) {
+  // One statement for the whole table: the layout's reversion to its last
+  // group starts the row of each segment after the first.
+  {
+    textio::Write table(kOutput, kSegmentTable);
+    for (int j = 1; j <= nseg; ++j) {
+      table << std::int32_t{j} << xg[j - 1] << sg[j - 1] << bx[j - 1]
+            << by[j - 1] << xg[j] << sg[j];
+    }
+    table.end();
+  }
+
+  const std::size_t n = last_nonblank(inpfil, kNameLength);
+  textio::write(kOutput, kDateLine, std::string_view(cdate + 4, 2),
+                std::string_view(cdate + 6, 2), std::string_view(cdate, 4),
+                std::string_view(ctime, 2), std::string_view(ctime + 2, 2),
+                std::string_view(ctime + 4, 2), std::string_view(inpfil, n));
+
+  textio::write(kOutput, kSettingsLine, settings.xmult, settings.ymult,
+                settings.angle, settings.shift);
+
+  // The curves go straight to the picture file; their markers wait in the
+  // marker file so that all of them follow the last curve.
+  double pxy[6];
+  for (int j = 1; j <= nseg; ++j) {
+    place(j, xg, sg, bx, by, settings, rotation, pxy);
+    textio::write(kOutput, kCurve, pxy[0], pxy[1], pxy[2], pxy[3], pxy[4],
+                  pxy[5]);
+    textio::write(kMarker, kMarkerLine, pxy[0], pxy[1]);
+    if (j == nseg) textio::write(kMarker, kMarkerLine, pxy[4], pxy[5]);
+  }
+
+  // Whatever an earlier file of that name held beyond this run's markers is
+  // cut off before the marker file is read back from its start.
+  textio::statement().unit = kMarker;
+  if (!textio::unit(kMarker).rewind()) {
+    textio::Fail(textio::kTruncationFailed, "endfile");
+  }
+
+  textio::write(kOutput, kText,
+                std::string_view("% Circles to delimit qbeziers"));
+
+  char mline[kMarkerLineLength];
+  while (textio::read_line_or_end(kMarker, mline, kMarkerLineLength)) {
+    textio::write(kOutput, kText,
+                  std::string_view(mline, last_nonblank(mline, sizeof mline)));
+  }
+
+  char name[textio::Unit::kNameSize];
+  std::memcpy(name, textio::unit(kMarker).name(), sizeof name);
+  name[sizeof name - 1] = '\0';
+  textio::unit(kMarker).close();
+  (void)::unlink(name);  // a failed deletion leaves the file, unreported
+
+  textio::write_empty(kOutput);
+}
+
+}  // namespace picture

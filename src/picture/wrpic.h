@@ -1,0 +1,20 @@
+// The picture file writer: segment table, date and settings lines, one curve
+// per segment and the circle markers, gathered in the marker file meanwhile.
+#pragma once
+
+#include "picture/placement.h"
+
+namespace picture {
+
+/// Writes the whole picture file on unit 2 for segments 1..nseg: the curves
+/// first, then the markers collected on unit 3 (the marker file), which is
+/// then closed and deleted by its name; a failed deletion goes unreported.
+/// When the marker file cannot be cut and rewound the run ends with the
+/// "endfile" failure report. inpfil is blank-filled, cdate is yyyymmdd and
+/// ctime starts with hhmmss.
+void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
+           const double by[], const char inpfil[30], const char cdate[8],
+           const char ctime[9], const Settings& settings,
+           const Rotation& rotation);
+
+}  // namespace picture
