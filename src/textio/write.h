@@ -55,7 +55,7 @@ class Write {
 template <typename... Values>
 void write(int unit, const Layout& layout, const Values&... values) {
   Write statement(unit, layout);
-  (statement << ... << values);
+  static_cast<void>((statement << ... << values));  // none for a prompt
   statement.end();
 }
 

@@ -1,0 +1,293 @@
+#include "textio/write.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "scratch.h"
+#include "textio/statement.h"
+#include "textio/units.h"
+
+namespace {
+
+using testing_support::contents;
+using textio::kOutput;
+using textio::unit;
+using textio::Write;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+const textio::Layout kPointsRead("(I8,' points read')");
+const textio::Layout kTooMany(
+    "('Number of points',I8,' exceeds dimension',I8)");
+const textio::Layout kRanges("('x range',1P,2E15.6,/,'y range',2E15.6)");
+const textio::Layout kCurve("('\\qbezier',3('(',F8.1,',',F8.1,' )'))");
+const textio::Layout kSplineError("('Spline error',I2,', ',A)");
+const textio::Layout kDateLine("('% ',A,'/',A,'/',A,2X,A,':',A,':',A,2X,A)");
+const char* const kSegmentTableText =
+    "('% Qbezier triplets in physical coordinates before',"
+    "' rotating and shifting',/,"
+    "'% Bezier',8X,'Ax',8X,'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',/,"
+    "('% ',I6,6F10.4))";
+const textio::Layout kSegmentTable(kSegmentTableText);
+const textio::Layout kPrompt("('Enter input filename:  ',$)");
+const textio::Layout kText("(a)");
+
+// Unit 2 connected to an empty scratch file named out.tex.
+class WriteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fd_ = testing_support::empty_fd();
+    unit(kOutput).connect(fd_, "out.tex", textio::Access::kReadWrite);
+  }
+  void TearDown() override { unit(kOutput).close(); }
+
+  // Everything the unit received, buffered or not.
+  std::string written() {
+    unit(kOutput).flush();
+    return contents(fd_);
+  }
+
+  int fd_ = -1;
+};
+
+TEST_F(WriteTest, WholeStatements) {
+  static const textio::Layout kTwoLines("('a',/,'b')");
+  const std::string message = "x outside domain of data" + std::string(16, ' ');
+  struct Case {
+    const char* name;
+    std::function<void()> statement;
+    std::string text;
+  } cases[] = {
+      {"points read", [] { textio::write(kOutput, kPointsRead, 42); },
+       "      42 points read\n"},
+      {"number of points",
+       [] { textio::write(kOutput, kTooMany, 2500, std::int32_t{2001}); },
+       "Number of points    2500 exceeds dimension    2001\n"},
+      {"ranges, 1P carried to the second record",
+       [] { textio::write(kOutput, kRanges, 0.0, 10.0, -1.5, 2.25); },
+       "x range   0.000000E+00   1.000000E+01\n"
+       "y range  -1.500000E+00   2.250000E+00\n"},
+      {"qbezier",
+       [] {
+         textio::write(kOutput, kCurve, 10.0, 20.0, 15.5, 30.0, 20.0, 20.0);
+       },
+       "\\qbezier(    10.0,    20.0 )(    15.5,    30.0 )(    20.0,    20.0 "
+       ")\n"},
+      {"spline error keeps the trailing blanks",
+       [&] { textio::write(kOutput, kSplineError, 1, message); },
+       "Spline error 1, x outside domain of data                \n"},
+      {"character fields in full",
+       [] {
+         textio::write(kOutput, kDateLine, "09", "30", "2024", "14", "05", "59",
+                       " pts.dat");
+       },
+       "% 09/30/2024  14:05:59   pts.dat\n"},
+      {"no values", [] { textio::write(kOutput, kTwoLines); }, "a\nb\n"},
+      {"empty record", [] { textio::write_empty(kOutput); }, "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = written();
+    c.statement();
+    EXPECT_EQ(c.text, written().substr(before.size()));
+  }
+  EXPECT_EQ(68u + 1, cases[3].text.size());
+}
+
+TEST_F(WriteTest, SegmentTableTakesSevenValuesPerSegmentOverALoop) {
+  const double v[2][6] = {{0, 1, 0.5, 2.25, 1, 1.5},
+                          {1, 1.5, 1.75, -0.00004, 2, -12345.67891}};
+  {
+    Write table(kOutput, kSegmentTable);
+    for (std::int32_t j = 1; j <= 2; ++j) {
+      table << j;
+      for (double x : v[j - 1]) table << x;
+    }
+    table.end();
+  }
+  EXPECT_EQ(
+      "% Qbezier triplets in physical coordinates before rotating and "
+      "shifting\n"
+      "% Bezier        Ax        Ay        Bx        By        Cx        Cy\n"
+      "%      1    0.0000    1.0000    0.5000    2.2500    1.0000    1.5000\n"
+      "%      2    1.0000    1.5000    1.7500    0.0000    2.0000**********\n",
+      written());
+}
+
+TEST_F(WriteTest, ReversionStartsANewRecord) {
+  static const textio::Layout kNoGroup("('x',I2,'y')");
+  static const textio::Layout kFirstGroup("('h',(I1),2('<',I1,'>'),'t')");
+  static const textio::Layout kScaleKept("(1P,(E10.3))");
+  static const textio::Layout kOpenKept("('a',$,(I2))");
+  struct Case {
+    const char* name;
+    std::function<void()> statement;
+    std::string text;
+  } cases[] = {
+      {"to the first item without a group",
+       [] { textio::write(kOutput, kNoGroup, 1, 2); }, "x 1y\nx 2y\n"},
+      // The group's count is full again; the end of the statement walks
+      // on to the next data item, so the last record ends with "<".
+      {"to the last group, with its count",
+       [] { textio::write(kOutput, kFirstGroup, 1, 2, 3, 4, 5, 6, 7); },
+       "h1<2><3>t\n<4><5>t\n<6><7>t\n"},
+      {"ending inside the group",
+       [] { textio::write(kOutput, kFirstGroup, 1, 2, 3, 4); },
+       "h1<2><3>t\n<4><\n"},
+      {"scale factor kept",
+       [] { textio::write(kOutput, kScaleKept, 1.0, -2.0); },
+       " 1.000E+00\n-2.000E+00\n"},
+      {"leave-open flag kept", [] { textio::write(kOutput, kOpenKept, 1, 2); },
+       "a 1\n 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = written();
+    c.statement();
+    EXPECT_EQ(c.text, written().substr(before.size()));
+    textio::write_empty(kOutput);  // ends a record left open
+  }
+}
+
+TEST_F(WriteTest, ItemsWithoutValues) {
+  static const textio::Layout kSkips("(2X,'a',1X,1X,I2,3X,/,'b',2X)");
+  static const textio::Layout kSkipAtReversion("(I1,2X)");
+  static const textio::Layout kApostrophes("('it''s ',A,'''')");
+  static const textio::Layout kWordsAfter("(I2,' and',I2,' done')");
+  static const textio::Layout kNotFinite("(2F8.1,1P,2E15.6)");
+  struct Case {
+    const char* name;
+    std::function<void()> statement;
+    std::string text;
+  } cases[] = {
+      {"blank skips add up and are dropped at record end",
+       [] { textio::write(kOutput, kSkips, 5); }, "  a   5\nb\n"},
+      {"blank skips dropped at reversion",
+       [] { textio::write(kOutput, kSkipAtReversion, 1, 2); }, "1\n2\n"},
+      {"doubled apostrophes",
+       [] { textio::write(kOutput, kApostrophes, "ok"); }, "it's ok'\n"},
+      {"the walk stops at the next data item",
+       [] { textio::write(kOutput, kWordsAfter, 1); }, " 1 and\n"},
+      {"values that are not finite",
+       [] { textio::write(kOutput, kNotFinite, -kInf, -kNan, kInf, kNan); },
+       "    -inf     nan            INF            NAN\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = written();
+    c.statement();
+    EXPECT_EQ(c.text, written().substr(before.size()));
+  }
+}
+
+TEST_F(WriteTest, OnlyALeaveOpenStatementFlushes) {
+  textio::write(kOutput, kText, "kept in the buffer");
+  EXPECT_EQ("", contents(fd_));
+  textio::write(kOutput, kPrompt);
+  EXPECT_EQ("kept in the buffer\nEnter input filename:  ", contents(fd_));
+  textio::write(kOutput, kText, "out.tex");
+  EXPECT_EQ("kept in the buffer\nEnter input filename:  out.tex\n", written());
+}
+
+TEST_F(WriteTest, StatementRecordDescribesTheWrite) {
+  textio::statement() = {5, nullptr, false};
+  {
+    Write w(kOutput, kPointsRead);
+    EXPECT_EQ(kOutput, textio::statement().unit);
+    EXPECT_EQ(kPointsRead.text(), textio::statement().layout);
+    EXPECT_TRUE(textio::statement().writing);
+    w << 1;
+  }  // the destructor ends the statement
+  EXPECT_EQ(nullptr, textio::statement().layout);
+  EXPECT_EQ("       1 points read\n", written());
+
+  textio::statement() = {5, nullptr, false};
+  textio::write_empty(kOutput);
+  EXPECT_EQ(kOutput, textio::statement().unit);
+  EXPECT_STREQ("list io", textio::statement().layout);
+  EXPECT_TRUE(textio::statement().writing);
+}
+
+// The text as a regular expression that matches it alone.
+std::string exactly(const std::string& text) {
+  std::string re = "^";
+  for (char c : text) {
+    if (std::string(".[]{}()\\*+?^$|").find(c) != std::string::npos) re += '\\';
+    re += c;
+  }
+  return re + "$";
+}
+
+class WriteDeathTest : public WriteTest {
+ protected:
+  void SetUp() override {
+    WriteTest::SetUp();
+    unit(textio::kStderr).connect(2, nullptr, textio::Access::kWrite);
+  }
+};
+
+TEST_F(WriteDeathTest, ReadOnlyOutputFileFailsAtWriteStart) {
+  const int fd = testing_support::fd_with("old text\n");
+  EXPECT_EXIT(
+      {
+        unit(kOutput).connect(fd, "out.tex", textio::Access::kReadOnlyOutput);
+        Write table(kOutput, kSegmentTable);
+        table << 1;
+      },
+      testing::KilledBySignal(SIGABRT),
+      exactly(std::string("write start: can't write file\n"
+                          "apparent state: unit 2 named out.tex\n"
+                          "last format: ") +
+              kSegmentTableText +
+              "\nlately writing sequential formatted external IO\n"));
+  EXPECT_EQ("old text\n", contents(fd));
+  close(fd);
+}
+
+TEST_F(WriteDeathTest, MisuseAborts) {
+  static const textio::Layout kNoData("('a',/)");
+  static const textio::Layout kUnscaled("(E15.6)");
+  static const textio::Layout kScaled("(1P,F8.1)");
+  struct Case {
+    const char* name;
+    std::function<void()> statement;
+  } cases[] = {
+      {"integer to a fixed field", [] { textio::write(kOutput, kCurve, 1); }},
+      {"double to an integer field",
+       [] { textio::write(kOutput, kPointsRead, 1.0); }},
+      {"string to an integer field",
+       [] { textio::write(kOutput, kPointsRead, "1"); }},
+      {"double to a character field",
+       [] { textio::write(kOutput, kText, 1.0); }},
+      {"value to a layout without data items",
+       [] { textio::write(kOutput, kNoData, 1); }},
+      {"exponent field without 1P",
+       [] { textio::write(kOutput, kUnscaled, 1.0); }},
+      {"fixed field under 1P", [] { textio::write(kOutput, kScaled, 1.0); }},
+      {"value after the end",
+       [] {
+         Write w(kOutput, kPointsRead);
+         w.end();
+         w << 1;
+       }},
+      {"a statement inside a statement",
+       [] {
+         Write outer(kOutput, kPointsRead);
+         Write inner(kOutput, kPointsRead);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(c.statement(), testing::KilledBySignal(SIGABRT), "");
+  }
+}
+
+}  // namespace
