@@ -163,9 +163,8 @@ bool draw(Run& run) {
   }
   run.nseg = curve::select(run.iopt, run.grid);
   curve::control_points(run.nseg, run.grid, run.bx, run.by);
-  picture::wrpic(run.nseg, run.grid.xg, run.grid.sg, run.bx, run.by,
-                 run.inpfil, run.stamp.cdate, run.stamp.ctime, run.settings,
-                 run.rotation);
+  picture::wrpic(run.nseg, run.grid.xg, run.grid.sg, run.bx, run.by, run.inpfil,
+                 run.stamp.cdate, run.stamp.ctime, run.settings, run.rotation);
   textio::write(kStdout, kText, "Done.");
   return true;
 }

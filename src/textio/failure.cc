@@ -15,13 +15,20 @@ namespace {
 
 const char* message_text(int code) {
   switch (code) {
-    case kNullFileName: return "null file name";
-    case kTruncationFailed: return "truncation failed in endfile";
-    case kBadListInput: return "incomprehensible list input";
-    case kNoFreeSpace: return "out of free space";
-    case kUnexpectedCharacter: return "read unexpected character";
-    case kCannotRead: return "can't read file";
-    case kCannotWrite: return "can't write file";
+    case kNullFileName:
+      return "null file name";
+    case kTruncationFailed:
+      return "truncation failed in endfile";
+    case kBadListInput:
+      return "incomprehensible list input";
+    case kNoFreeSpace:
+      return "out of free space";
+    case kUnexpectedCharacter:
+      return "read unexpected character";
+    case kCannotRead:
+      return "can't read file";
+    case kCannotWrite:
+      return "can't write file";
   }
   return nullptr;
 }

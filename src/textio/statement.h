@@ -5,9 +5,9 @@
 namespace textio {
 
 struct StatementRecord {
-  int unit = 5;                    // unit of the running or latest statement or open
-  const char* layout = nullptr;    // layout text while one is current, else null
-  bool writing = false;            // direction of the latest read or write
+  int unit = 5;  // unit of the running or latest statement or open
+  const char* layout = nullptr;  // layout text while one is current, else null
+  bool writing = false;          // direction of the latest read or write
 };
 
 /// Layout text shown after a free-form read or an empty record write.

@@ -78,7 +78,8 @@ TEST_F(DialogueTest, NormalRunEndsWithDoneAndLeavesNoMarkerFile) {
 
 TEST_F(DialogueTest, InputNameIsAskedAgainUntilAFileOpens) {
   mkdir(file("adir").c_str(), 0755);
-  e2e::Result r = run("nothere.dat\n   \nadir\n\npts.dat\nout.tex\n0\n1 1\n0\n0\n");
+  e2e::Result r =
+      run("nothere.dat\n   \nadir\n\npts.dat\nout.tex\n0\n1 1\n0\n0\n");
   std::string notfound = std::string(kInputPrompt) + "File not found.\n";
   EXPECT_EQ(std::string(kBanner) + notfound + notfound + notfound + notfound +
                 kInputPrompt + kOutputPrompt + kFourPointsReport + kMenu +
@@ -93,10 +94,11 @@ TEST_F(DialogueTest, OutputNamingTheInputFileIsAskedAgain) {
   const std::string before = read_file(file("pts.dat"));
   // The same name, with trailing blanks, under another path, through a hard
   // link and a symbolic link; then a leading blank makes another name.
-  e2e::Result r = run(
-      "pts.dat\npts.dat\npts.dat   \n./pts.dat\nhard.dat\nsoft.dat\n"
-      " pts.dat\n0\n1 1\n0\n0\n");
-  std::string again = std::string(kOutputPrompt) + "Filename must be different.\n";
+  e2e::Result r =
+      run("pts.dat\npts.dat\npts.dat   \n./pts.dat\nhard.dat\nsoft.dat\n"
+          " pts.dat\n0\n1 1\n0\n0\n");
+  std::string again =
+      std::string(kOutputPrompt) + "Filename must be different.\n";
   EXPECT_EQ(std::string(kBanner) + kInputPrompt + again + again + again +
                 again + again + kOutputPrompt + kFourPointsReport + kMenu +
                 kMultipliers + kAngle + kShift + "Done.\n",
@@ -106,7 +108,8 @@ TEST_F(DialogueTest, OutputNamingTheInputFileIsAskedAgain) {
 }
 
 TEST_F(DialogueTest, MenuIsWrittenAgainForOptionsItCannotServe) {
-  e2e::Result r = run("pts.dat\nout.tex\n-1\n2001\n,\n99999999999\n0\n1 1\n0\n0\n");
+  e2e::Result r =
+      run("pts.dat\nout.tex\n-1\n2001\n,\n99999999999\n0\n1 1\n0\n0\n");
   EXPECT_EQ(full_console(kFourPointsReport, 5) + "Done.\n", r.out);
   EXPECT_EQ(0, r.exit_code);
 }
@@ -212,7 +215,8 @@ TEST_F(DialogueTest, SplineErrorsEndTheRunAfterTheShift) {
 
 TEST_F(DialogueTest, ArgumentsAreIgnored) {
   // The harness runs without arguments; a run with some behaves alike.
-  std::string cmd = std::string("cd '") + dir_.path() + "' && printf 'pts.dat\\nout.tex\\n0\\n1 1\\n0\\n0\\n' | " +
+  std::string cmd = std::string("cd '") + dir_.path() +
+                    "' && printf 'pts.dat\\nout.tex\\n0\\n1 1\\n0\\n0\\n' | " +
                     ZARN_BINARY + " -h --version > console.txt";
   ASSERT_EQ(0, std::system(cmd.c_str()));
   EXPECT_EQ(full_console(kFourPointsReport) + "Done.\n",

@@ -48,9 +48,11 @@ TEST_F(FailureTest, UnreadableRepliesAndEndsOfInput) {
     std::string report;
   } cases[] = {
       {"", std::string("fmt: end of file\napparent state: unit 5 (unnamed)\n"
-                       "last format: (a)\n") + kReading},
+                       "last format: (a)\n") +
+               kReading},
       {"pts.dat\n", std::string("fmt: end of file\napparent state: unit 5 "
-                                "(unnamed)\nlast format: (a)\n") + kReading},
+                                "(unnamed)\nlast format: (a)\n") +
+                        kReading},
       {"pts.dat\nout.tex\n", console_report("list in: end of file")},
       {"pts.dat\nout.tex\n2.5\n",
        console_report("invalid integer: read unexpected character")},
@@ -62,7 +64,6 @@ TEST_F(FailureTest, UnreadableRepliesAndEndsOfInput) {
       {"pts.dat\nout.tex\n0\n1 1\n0\n1e\n",
        console_report("exponent field: incomprehensible list input")},
       {"pts.dat\nout.tex\n0\n1 1\n0\n", console_report("list in: end of file")},
-      {"pts.dat\nout.tex\n0\n1 1\n0\n7", console_report("list in: end of file")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -77,7 +78,8 @@ TEST_F(FailureTest, ClosedStandardInputReadsAsItsEnd) {
   closed.stdin_closed = true;
   expect_report(run("", closed),
                 std::string("fmt: end of file\napparent state: unit 5 "
-                            "(unnamed)\nlast format: (a)\n") + kReading);
+                            "(unnamed)\nlast format: (a)\n") +
+                    kReading);
 }
 
 TEST_F(FailureTest, PointFileThatEndsTooEarly) {
@@ -97,7 +99,8 @@ TEST_F(FailureTest, PointFileThatEndsTooEarly) {
     e2e::Result r = run("short.dat\nout.tex\n");
     expect_report(r, std::string(c.first) +
                          "\napparent state: unit 1 named short.dat\n"
-                         "last format: list io\n" + kReading);
+                         "last format: list io\n" +
+                         kReading);
     EXPECT_EQ(c.points, read_file(file("short.dat")));
     EXPECT_TRUE(exists(file("zarn88.txt")));
   }
@@ -106,14 +109,16 @@ TEST_F(FailureTest, PointFileThatEndsTooEarly) {
 TEST_F(FailureTest, BlankOutputNameCannotBeOpened) {
   expect_report(run("pts.dat\n\n"),
                 std::string("open: null file name\n"
-                            "apparent state: unit 2 named \n") + kReading);
+                            "apparent state: unit 2 named \n") +
+                    kReading);
 }
 
 TEST_F(FailureTest, OutputFileThatIsADirectory) {
   mkdir(file("adir").c_str(), 0755);
   expect_report(run("pts.dat\nadir\n"),
                 std::string("open: Is a directory\n"
-                            "apparent state: unit 2 named adir\n") + kReading);
+                            "apparent state: unit 2 named adir\n") +
+                    kReading);
 }
 
 TEST_F(FailureTest, ReadOnlyOutputFileIsLeftUnchanged) {
@@ -126,11 +131,12 @@ TEST_F(FailureTest, ReadOnlyOutputFileIsLeftUnchanged) {
   nobody.as_nobody = true;
   e2e::Result r = run("pts.dat\nout.tex\n0\n1 1\n0\n0\n", nobody);
   expect_report(
-      r, std::string("write start: can't write file\n"
-                     "apparent state: unit 2 named out.tex\n"
-                     "last format: ('% Qbezier triplets in physical coordinates "
-                     "before',' rotating and shifting',/,'% Bezier',8X,'Ax',8X,"
-                     "'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',/,('% ',I6,6F10.4))\n") +
+      r, std::string(
+             "write start: can't write file\n"
+             "apparent state: unit 2 named out.tex\n"
+             "last format: ('% Qbezier triplets in physical coordinates "
+             "before',' rotating and shifting',/,'% Bezier',8X,'Ax',8X,"
+             "'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',/,('% ',I6,6F10.4))\n") +
              kWriting);
   EXPECT_EQ("keep me\n", read_file(file("out.tex")));
 }

@@ -88,9 +88,10 @@ TEST_F(PictureFileTest, TwoThousandSegmentsJoinExactly) {
     ASSERT_EQ(0u, curve.find("\\qbezier(")) << j;
     ASSERT_EQ(68u, curve.size());
     // The start point's text is the marker's, and the previous end's.
-    EXPECT_EQ(curve.substr(9, 17),
-              lines[first_marker + j].substr(5, 17)) << j;
-    if (j > 0) EXPECT_EQ(curve.substr(9, 17), lines[first_curve + j - 1].substr(49, 17));
+    EXPECT_EQ(curve.substr(9, 17), lines[first_marker + j].substr(5, 17)) << j;
+    if (j > 0) {
+      EXPECT_EQ(curve.substr(9, 17), lines[first_curve + j - 1].substr(49, 17));
+    }
   }
   EXPECT_EQ("% Circles to delimit qbeziers", lines[4004]);
   EXPECT_EQ(lines[4003].substr(49, 17), lines[6005].substr(5, 17));
@@ -135,8 +136,7 @@ TEST_F(PictureFileTest, ExistingMarkerNamesAreNeverTouched) {
     std::string marker = dir.file("zarn88.txt");
     c.make(marker, elsewhere.file("target.txt"));
     write_file(dir.file("pts.dat"), "2\n0 1\n10 3\n");
-    e2e::Result r =
-        run_zarn(dir.path(), "pts.dat\nout.tex\n0\n10 10\n0\n0\n");
+    e2e::Result r = run_zarn(dir.path(), "pts.dat\nout.tex\n0\n10 10\n0\n0\n");
     ASSERT_EQ(0, r.exit_code) << r.err;
     std::vector<std::string> lines = records(read_file(dir.file("out.tex")));
     ASSERT_EQ(10u, lines.size());
@@ -145,7 +145,9 @@ TEST_F(PictureFileTest, ExistingMarkerNamesAreNeverTouched) {
     EXPECT_EQ(keep, read_file(elsewhere.file("target.txt")));
     struct stat st;
     ASSERT_EQ(0, lstat(marker.c_str(), &st));
-    if (S_ISREG(st.st_mode)) EXPECT_EQ(keep, read_file(marker));
+    if (S_ISREG(st.st_mode)) {
+      EXPECT_EQ(keep, read_file(marker));
+    }
     // Nothing else is left behind.
     std::string listing = dir.path() + "/zarn88-*";
     EXPECT_NE(0, std::system(("ls " + listing + " >/dev/null 2>&1").c_str()));

@@ -1,8 +1,8 @@
 #include "run.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -74,8 +74,7 @@ Result run_zarn(const std::string& dir, const std::string& input,
 
   close(feed[0]);
   signal(SIGPIPE, SIG_IGN);
-  if (!input.empty() &&
-      write(feed[1], input.data(), input.size()) < 0) {
+  if (!input.empty() && write(feed[1], input.data(), input.size()) < 0) {
     // The program may end before it reads everything: that is its answer.
   }
   bool signalled = options.signal == 0;
@@ -87,7 +86,8 @@ Result run_zarn(const std::string& dir, const std::string& input,
   for (int waited = 0;; waited += 10) {
     pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
-    if (!signalled && ends_with(testing_support::contents(out), options.wait_for)) {
+    if (!signalled &&
+        ends_with(testing_support::contents(out), options.wait_for)) {
       kill(pid, options.signal);
       signalled = true;
     }

@@ -6,14 +6,14 @@
 namespace e2e {
 
 struct Result {
-  std::string out;   // standard output, byte for byte
-  std::string err;   // standard error
+  std::string out;     // standard output, byte for byte
+  std::string err;     // standard error
   int exit_code = -1;  // exit status, or -1 when ended by a signal
   int signal = 0;      // the signal that ended it, or 0
 };
 
 struct Options {
-  bool as_nobody = false;   // drop root rights before the run
+  bool as_nobody = false;     // drop root rights before the run
   bool stdin_closed = false;  // no standard input at all
   // When set, standard input stays open after `input`, `signal` is sent once
   // standard output ends with `wait_for`, and input is closed a moment later.
