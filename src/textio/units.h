@@ -29,7 +29,7 @@ enum class Access { kRead, kWrite, kReadWrite, kReadOnlyOutput };
 class Unit {
  public:
   static constexpr std::size_t kBufferSize = 8192;
-  static constexpr std::size_t kNameSize = 64;
+  static constexpr std::size_t kNameSize = 4096;  // a path, with its end
 
   int number() const { return number_; }
   /// Units 1 to 3 carry a name (possibly empty); the console units do not.
