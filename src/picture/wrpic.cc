@@ -85,6 +85,7 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
 
   // Whatever an earlier file of that name held beyond this run's markers is
   // cut off before the marker file is read back from its start.
+  textio::check_written(kMarker);
   textio::statement().unit = kMarker;
   if (!textio::unit(kMarker).rewind()) {
     textio::Fail(textio::kTruncationFailed, "endfile");
@@ -106,6 +107,7 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   (void)::unlink(name);  // a failed deletion leaves the file, unreported
 
   textio::write_empty(kOutput);
+  textio::check_written(kOutput);
 }
 
 }  // namespace picture

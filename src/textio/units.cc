@@ -65,6 +65,7 @@ bool Unit::writable() const {
 void Unit::write_out(const char* s, std::size_t n) {
   std::size_t done = write_all(fd_, s, n);
   position_ += static_cast<off_t>(done);
+  if (done < n && write_error_ == 0) write_error_ = errno ? errno : EIO;
 }
 
 void Unit::put(const char* s, std::size_t n) {
@@ -149,6 +150,7 @@ void Unit::connect(int fd, const char* name, Access access) {
   last_written_ = false;
   at_end_ = false;
   error_ = 0;
+  write_error_ = 0;
   position_ = 0;
   length_ = 0;
   in_next_ = in_length_ = 0;

@@ -55,6 +55,9 @@ class Unit {
   bool at_end() const { return at_end_; }
   /// System error number of the last kError.
   int error() const { return error_; }
+  /// System error number of the first write to the descriptor that failed
+  /// (a full disk, say), or 0.
+  int write_error() const { return write_error_; }
   /// Makes a unit last written ready for reading at its current position;
   /// false when its descriptor cannot be read.
   bool ready_for_reading();
@@ -87,6 +90,7 @@ class Unit {
   bool last_written_ = false;
   bool at_end_ = false;
   int error_ = 0;
+  int write_error_ = 0;
   off_t position_ = 0;  // file offset just past the last byte written
   char name_[kNameSize] = {};
   char buffer_[kBufferSize] = {};
