@@ -15,6 +15,7 @@
 #include "dialogue/start_stamp.h"
 #include "picture/placement.h"
 #include "picture/wrpic.h"
+#include "textio/blanks.h"
 #include "textio/failure.h"
 #include "textio/free_form.h"
 #include "textio/line_read.h"
@@ -73,9 +74,7 @@ struct Run {
 
 // A file name as it is opened: the field without its trailing blanks.
 std::string file_name(const char* field) {
-  std::size_t n = kNameLength;
-  while (n > 0 && field[n - 1] == ' ') --n;
-  return std::string(field, n);
+  return std::string(textio::without_trailing_blanks(field, kNameLength));
 }
 
 // True when both units are connected to one file, whatever the names.

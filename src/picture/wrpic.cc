@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "textio/blanks.h"
 #include "textio/failure.h"
 #include "textio/layout.h"
 #include "textio/line_read.h"
@@ -38,14 +39,6 @@ using textio::kOutput;
 constexpr std::size_t kNameLength = 30;
 constexpr std::size_t kMarkerLineLength = 80;
 
-// Length of the text without its trailing blanks: the scan from the right
-// passes blanks only, so a trailing tab or other character stays.
-std::size_t last_nonblank(const char* text, std::size_t length) {
-  std::size_t n = length;
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return n;
-}
-
 }  // namespace
 
 void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
@@ -63,11 +56,11 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
     table.end();
   }
 
-  const std::size_t n = last_nonblank(inpfil, kNameLength);
   textio::write(kOutput, kDateLine, std::string_view(cdate + 4, 2),
                 std::string_view(cdate + 6, 2), std::string_view(cdate, 4),
                 std::string_view(ctime, 2), std::string_view(ctime + 2, 2),
-                std::string_view(ctime + 4, 2), std::string_view(inpfil, n));
+                std::string_view(ctime + 4, 2),
+                textio::without_trailing_blanks(inpfil, kNameLength));
 
   textio::write(kOutput, kSettingsLine, settings.xmult, settings.ymult,
                 settings.angle, settings.shift);
@@ -97,7 +90,7 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   char mline[kMarkerLineLength];
   while (textio::read_line_or_end(kMarker, mline, kMarkerLineLength)) {
     textio::write(kOutput, kText,
-                  std::string_view(mline, last_nonblank(mline, sizeof mline)));
+                  textio::without_trailing_blanks(mline, sizeof mline));
   }
 
   char name[textio::Unit::kNameSize];
