@@ -38,7 +38,7 @@ void spline(const double x[], const double y[], const int& n, const int& iflag,
 
   // Width and chord slope of interval i.
   auto h = [x](int i) { return at(x, i + 1) - at(x, i); };
-  auto d = [x, y, &h](int i) { return (at(y, i + 1) - at(y, i)) / h(i); };
+  auto d = [y, &h](int i) { return (at(y, i + 1) - at(y, i)) / h(i); };
 
   if (iflag <= 0) {
     for (int i = 1; i <= n - 1; ++i) {

@@ -1,6 +1,7 @@
 #include "curve/spline.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -88,12 +89,12 @@ TEST(SplineTest, ManyPointsGiveANaturalInterpolatingSpline) {
   EXPECT_EQ(kSentinel, w[2 * n - 1]);
   EXPECT_EQ(0.0, call(x, y, n, 1, x[0], w).spp);
   EXPECT_NEAR(0.0, call(x, y, n, 1, x[n - 1], w).spp, 1e-12);
-  for (int k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < x.size(); ++k) {
     SCOPED_TRACE(k);
     Eval left = call(x, y, n, 1, x[k], w);
     ASSERT_EQ(0, left.ierr);
     EXPECT_NEAR(y[k], left.s, 1e-12);
-    if (k == 0 || k == n - 1) continue;
+    if (k == 0 || k + 1 == x.size()) continue;
     Eval right = call(x, y, n, 1, std::nextafter(x[k], kInf), w);
     EXPECT_NEAR(left.s, right.s, 1e-12);
     EXPECT_NEAR(left.sp, right.sp, 1e-9);
@@ -118,7 +119,7 @@ TEST(SplineTest, EvaluationUsesTheFirstIntervalReachingXx) {
                {3.1, 4}, {3.5, 5}, {6, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xx);
-    const int i = c.interval - 1;
+    const auto i = static_cast<std::size_t>(c.interval - 1);
     const std::vector<double> xi = {x[i], x[i + 1]}, yi = {y[i], y[i + 1]};
     std::vector<double> wi = {w[i], w[i + 1], 0, 0};
     Eval whole = call(x, y, n, 1, c.xx, w);
@@ -145,7 +146,9 @@ TEST(SplineTest, ArithmeticOrderGivesTheseBits) {
                       0x1.e0fd22a182219p+1,
                       0x1.51515d3371b14p+1,
                       0};
-  for (int i = 0; i < n; ++i) EXPECT_EQ(m[i], w[i]) << "M(" << i + 1 << ")";
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    EXPECT_EQ(m[i], w[i]) << "M(" << i + 1 << ")";
+  }
   struct Case {
     double xx, s, sp, spp;
   } cases[] = {

@@ -56,7 +56,7 @@ TEST(FieldsTest, HeaderCommentExamples) {
   EXPECT_EQ("  -1.234568E+04", exponent(-12345.678, 15, 6));
   EXPECT_EQ("   1.000000+100", exponent(1.0e100, 15, 6));
   EXPECT_EQ("*********", exponent(-1.5, 9, 3));
-  EXPECT_EQ("            NAN", exponent(NAN, 15, 6));
+  EXPECT_EQ("            NAN", exponent(kNan, 15, 6));
 }
 
 TEST(FieldsTest, IntegerField) {
