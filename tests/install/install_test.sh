@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
+# Installs BUILD_DIR into a scratch prefix, runs <prefix>/bin/zarn on the
+# shipped example in a scratch directory and checks the picture file, then
+# checks that <prefix>/share/man/man1/zarn.1 renders without warnings.
+set -euo pipefail
+cmake_command=$1 build=$2 source=$3
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zarn_install.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$scratch/prefix
+"$cmake_command" --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
+  { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
+[ -x "$prefix/bin/zarn" ] || fail "no executable $prefix/bin/zarn"
+
+# The installed binary, away from the build tree, on the shipped example.
+work=$scratch/work
+mkdir "$work"
+cp "$source/examples/damped.dat" "$work/"
+status=0
+(cd "$work" && "$prefix/bin/zarn" <"$source/examples/replies.txt" \
+  >console.txt 2>errors.txt) || status=$?
+[ "$status" -eq 0 ] || fail "zarn exited with status $status: $(cat "$work/errors.txt")"
+[ ! -s "$work/errors.txt" ] || fail "zarn wrote to standard error: $(cat "$work/errors.txt")"
+# Prompts leave their line open, so "Done." follows the last one on its line.
+[[ "$(tail -n 1 "$work/console.txt")" == *"in LaTeX units: Done." ]] ||
+  fail "the console does not end with Done.: $(tail -n 3 "$work/console.txt")"
+picture=$work/$(sed -n 2p "$source/examples/replies.txt")
+[ -f "$picture" ] || fail "no picture file $picture"
+[ ! -e "$work/zarn88.txt" ] || fail "the marker file was left behind"
+
+# 3 nseg + 7 records: nseg curves, nseg + 1 markers, the last record empty.
+records=$(wc -l <"$picture")
+curves=$(grep -c '^\\qbezier(' "$picture" || true)
+markers=$(grep -c '^\\put(.*){\\circle\*{4}}$' "$picture" || true)
+[ "$curves" -ge 1 ] || fail "no \\qbezier line in the picture file"
+[ "$records" -eq $((3 * curves + 7)) ] ||
+  fail "$records records for $curves segments, expected $((3 * curves + 7))"
+[ "$markers" -eq $((curves + 1)) ] ||
+  fail "$markers markers for $curves segments, expected $((curves + 1))"
+[ -z "$(tail -n 1 "$picture")" ] || fail "the picture file does not end with an empty record"
+echo "installed zarn: $curves segments, $records records, Done."
+
+manual=$prefix/share/man/man1/zarn.1
+[ -f "$manual" ] || fail "no manual page $manual"
+if ! command -v groff >/dev/null; then
+  echo "groff is not installed: the rendering of the manual page is not checked"
+  exit 0
+fi
+groff -ww -man -Tutf8 "$manual" >"$scratch/manual.txt" 2>"$scratch/groff.txt" ||
+  fail "groff failed: $(cat "$scratch/groff.txt")"
+[ ! -s "$scratch/groff.txt" ] || fail "groff warns: $(cat "$scratch/groff.txt")"
+grep -q '^NAME' <(sed 's/.\x08//g' "$scratch/manual.txt") ||
+  fail "the rendered manual page has no NAME section"
+echo "installed manual page renders without warnings"
