@@ -5,8 +5,10 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <regex>
 #include <string>
@@ -240,6 +242,32 @@ TEST(FaultPointFileTest, DamagedPointFiles) {
     }
     EXPECT_EQ(after, snapshot(dir.path()));
   }
+}
+
+// An error of a stream itself, not its end, is reported with the system's
+// text for it: a point file whose reads fail, and standard input that is a
+// directory.
+TEST_F(FaultTest, StreamErrorsEndWithTheSystemsText) {
+  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "needs /proc";
+  const Files before = snapshot(dir_.path());
+  // Reading a process's memory at offset 0 fails with EIO.
+  expect_abort(run("/proc/self/mem\nout.tex\n"s + kReplies), head(),
+               report("list in: Input/output error", "1 named /proc/self/mem",
+                      "list io"));
+  Files after = before;
+  after["out.tex"] = "";
+  after["zarn88.txt"] = "";
+  EXPECT_EQ(after, snapshot(dir_.path()));
+
+  ASSERT_EQ(0, mkdir(file("replies").c_str(), 0755));
+  const std::string cmd = "cd '" + dir_.path() + "' && exec " + ZARN_BINARY +
+                          " < replies > console.txt 2> errors.txt";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+  EXPECT_EQ(std::string(kBanner) + kInputPrompt,
+            read_file(file("console.txt")));
+  EXPECT_EQ(stdin_report("fmt: Is a directory", "(a)"),
+            read_file(file("errors.txt")));
 }
 
 // The replies end at each prompt in turn, re-prompts included. An output file
