@@ -13,6 +13,8 @@
 namespace textio {
 namespace {
 
+void (*end_hook)() = nullptr;
+
 const char* message_text(int code) {
   switch (code) {
     case kNullFileName:
@@ -46,10 +48,13 @@ StatementRecord& statement() {
   return record;
 }
 
+void set_abnormal_end_hook(void (*hook)()) { end_hook = hook; }
+
 void abnormal_end() {
   unit(kStderr).flush_for_exit();
   close_all(false);
   unit(kStderr).flush_for_exit();
+  if (end_hook) end_hook();
   signal(SIGABRT, SIG_DFL);
   abort();
 }

@@ -19,7 +19,7 @@ class Unit;
 class ListRead {
  public:
   explicit ListRead(int unit);
-  ~ListRead();  // calls end() unless it was called
+  ~ListRead();  // calls end() unless it was called or a failure unwinds
   ListRead(const ListRead&) = delete;
   ListRead& operator=(const ListRead&) = delete;
 

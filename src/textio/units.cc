@@ -252,4 +252,8 @@ void close_all(bool flush_console) {
   unit(kStderr).flush_for_exit();
 }
 
+void reset_units() {
+  for (Unit& u : units) u = Unit();
+}
+
 }  // namespace textio

@@ -119,4 +119,9 @@ int open_output(int number, const char* name, bool exclusive);
 /// their current position. Console output is flushed when `flush_console`.
 void close_all(bool flush_console);
 
+/// Returns every unit to its state at the start of the process: no
+/// descriptor, no name, nothing buffered. Descriptors are not closed. For
+/// harnesses that run the program many times in one process.
+void reset_units();
+
 }  // namespace textio

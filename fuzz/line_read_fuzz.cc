@@ -1,0 +1,165 @@
+// Line reads of 30 and 80 characters, with and without the end-of-file
+// branch, on arbitrary bytes, checked against a model of the line rules.
+//
+// Input: one byte that picks the unit (bit 0: the input file, unit 1, else
+// standard input) and the number of statements (1 to 8); then one byte per
+// statement (bit 0: with the end-of-file branch, bit 1: 80 characters, else
+// 30); the rest is the unit's text.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "harness.h"
+#include "textio/line_read.h"
+#include "textio/units.h"
+
+namespace {
+
+// The stream as the line rules see it: a position and the at-end flag.
+class Stream {
+ public:
+  explicit Stream(std::string text) : text_(std::move(text)) {}
+  bool at_end() const { return at_end_; }
+  int get() {
+    if (at_end_ || next_ == text_.size()) {
+      at_end_ = true;
+      return -1;
+    }
+    return static_cast<unsigned char>(text_[next_++]);
+  }
+  int peek() {
+    int c = get();
+    if (c >= 0) --next_;
+    return c;
+  }
+
+ private:
+  std::string text_;
+  std::size_t next_ = 0;
+  bool at_end_ = false;
+};
+
+enum class Outcome { kText, kBranch, kFailsAtStart, kFailsInField };
+
+// One line read of `length` characters: what it gives and what it leaves.
+Outcome model(Stream& in, bool branch, std::size_t length, std::string& field) {
+  // A read started after the end fails, with the branch or without it: the
+  // branch covers the end met by the read itself.
+  if (in.at_end()) return Outcome::kFailsAtStart;
+  field.assign(length, ' ');
+  for (std::size_t i = 0; i < length; ++i) {
+    int c = in.get();
+    if (c < 0) return branch ? Outcome::kBranch : Outcome::kFailsInField;
+    if (c == '\n') return Outcome::kText;
+    if (c == '\r' && in.peek() == '\n') {
+      in.get();
+      return Outcome::kText;
+    }
+    field[i] = static_cast<char>(c);
+  }
+  for (;;) {
+    int c = in.get();
+    if (c < 0) return branch ? Outcome::kBranch : Outcome::kText;
+    if (c == '\n') return Outcome::kText;
+  }
+}
+
+std::string report(Outcome outcome, int n) {
+  return std::string(outcome == Outcome::kFailsAtStart
+                         ? "read start: end of file\n"
+                         : "fmt: end of file\n") +
+         "apparent state: unit " +
+         (n == textio::kInput ? "1 named points.dat" : "5 (unnamed)") +
+         "\nlast format: (a)\n"
+         "lately reading sequential formatted external IO\n";
+}
+
+const char* name(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kText:
+      return "text";
+    case Outcome::kBranch:
+      return "end-of-file branch";
+    case Outcome::kFailsAtStart:
+      return "failure at the start";
+    case Outcome::kFailsInField:
+      return "failure in the field";
+  }
+  return "?";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  static fuzz::ScratchFile input;
+  static fuzz::ScratchFile errors;
+  static bool started = false;
+  if (!started) {
+    fuzz::throw_on_abnormal_end();
+    started = true;
+  }
+
+  fuzz::Bytes bytes(data, size);
+  const std::uint8_t head = bytes.byte();
+  const int n = (head & 1) ? textio::kInput : textio::kStdin;
+  const int count = 1 + (head >> 1) % 8;
+  std::uint8_t kinds[8];
+  for (int s = 0; s < count; ++s) kinds[s] = bytes.byte();
+  const std::string text = bytes.rest();
+  input.fill(text);
+  errors.fill("");
+
+  const int free_before = fuzz::lowest_free_descriptor();
+  input.connect(n, n == textio::kInput ? "points.dat" : nullptr,
+                textio::Access::kRead);
+  errors.connect(textio::kStderr, nullptr, textio::Access::kWrite);
+
+  Stream stream(text);
+  Outcome expected = Outcome::kText;
+  try {
+    for (int s = 0; s < count; ++s) {
+      const bool branch = kinds[s] & 1;
+      const std::size_t length = (kinds[s] & 2) ? 80 : 30;
+      std::string want;
+      expected = model(stream, branch, length, want);
+      // Exactly the field's bytes, so that a write past it is caught.
+      std::unique_ptr<char[]> field(new char[length]);
+      Outcome actual = Outcome::kText;
+      if (branch) {
+        if (!textio::read_line_or_end(n, field.get(), length)) {
+          actual = Outcome::kBranch;
+        }
+      } else {
+        textio::read_line(n, field.get(), length);
+      }
+      if (actual != expected) {
+        fuzz::mismatch("line read " + std::to_string(s + 1), name(expected),
+                       name(actual));
+      }
+      if (actual == Outcome::kBranch) break;  // the field is not to be used
+      std::string got(field.get(), length);
+      if (got != want) {
+        fuzz::mismatch("field of line read " + std::to_string(s + 1), want,
+                       got);
+      }
+    }
+  } catch (const fuzz::Abandoned&) {
+    if (expected != Outcome::kFailsAtStart &&
+        expected != Outcome::kFailsInField) {
+      fuzz::mismatch("a line read failed", name(expected), "failure");
+    }
+    const std::string got = errors.contents();
+    if (got != report(expected, n)) {
+      fuzz::mismatch("failure report of a line read", report(expected, n), got);
+    }
+  }
+  fuzz::release_units();
+  if (fuzz::lowest_free_descriptor() != free_before) {
+    fuzz::mismatch("a descriptor was left open", "none", "one");
+  }
+  return 0;
+}
