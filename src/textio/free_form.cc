@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "textio/failure.h"
 #include "textio/statement.h"
@@ -53,10 +54,11 @@ struct Digits {
     }
   }
 
-  // The repeat count r >= 1, held at a size no item list can exceed.
+  // The repeat count r >= 1, held at a size no item list can exceed; the
+  // bound keeps r * 10 + 9 inside 64 bits.
   std::int64_t count_value() const {
     std::int64_t r = 0;
-    for (int i = 0; i < count && r < 1000000000000000000; ++i) {
+    for (int i = 0; i < count && r < 100000000000000000; ++i) {
       r = r * 10 + (digit[i] - '0');
     }
     return r;
@@ -97,7 +99,9 @@ ListRead::ListRead(int n) : unit_(unit(n)) {
 }
 
 ListRead::~ListRead() {
-  if (!ended_) end();
+  // A statement abandoned by a failure that unwinds (the fuzz harness's
+  // abnormal end) reads nothing more: its unit may be closed by then.
+  if (!ended_ && std::uncaught_exceptions() == 0) end();
 }
 
 int ListRead::peek() {

@@ -245,6 +245,7 @@ TEST(FreeFormTest, RepeatFormsAcrossItems) {
       {"+2*5 6\n", 5.0, 5, 6.0},
       {std::string(45, '0') + "2*5 6\n", 5.0, 5, 6.0},
       {"1" + std::string(39, '0') + "*5\n", 5.0, 5, 5.0},
+      {std::string(19, '9') + "*5\n", 5.0, 5, 5.0},  // beyond 64 bits
   };
   for (const MixedCase& c : cases) {
     SCOPED_TRACE(c.reply);
