@@ -134,6 +134,7 @@ class FaultTest : public testing::Test {
 // picture file is handed to the system, after the marker file was merged and
 // deleted, and nothing else of the user's changes.
 TEST_F(FaultTest, FullDiskEndsWithAWriteReportInsteadOfDone) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "needs /dev/full";
   const char* options[] = {"0", "2000"};  // one buffer of output, and many
   for (const char* option : options) {
     SCOPED_TRACE(option);
