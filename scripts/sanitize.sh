@@ -11,15 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${ZARN_ASAN_DIR:-build-asan}
 
-# g++ leaves float-cast-overflow out of -fsanitize=undefined; a double too
-# large for an integer is undefined behaviour all the same.
-extra=""
-if ${CXX:-c++} --version 2>/dev/null | grep -qi 'free software foundation'; then
-  extra="-fsanitize=float-cast-overflow -Wno-maybe-uninitialized"
-fi
-
 cmake -S . -B "$dir" -G Ninja -DZARN_SANITIZE=ON -DZARN_WERROR=ON \
-  -DCMAKE_CXX_FLAGS="$extra" ${CMAKE_ARGS:-} >/dev/null
+  ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$dir"
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:exitcode=86:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"

@@ -64,7 +64,8 @@ Result run_zarn(const std::string& dir, const std::string& input,
     dup2(err, 2);
     close(feed[0]);
     close(feed[1]);
-    if (options.ignore_interrupt) signal(SIGINT, SIG_IGN);
+    // Whatever the test runner left, the run starts as a user's would.
+    signal(SIGINT, options.ignore_interrupt ? SIG_IGN : SIG_DFL);
     if (options.as_nobody && geteuid() == 0) {
       if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
     }
