@@ -21,6 +21,13 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 cxx=${FUZZ_CXX:-clang++}
 if [ $# -gt 0 ]; then targets=("$@"); else targets=(free_form line_read write dialogue); fi
 
+for t in "${targets[@]}"; do
+  if [ ! -d "fuzz/corpus/$t" ]; then
+    echo "fuzz: no target $t (targets: free_form line_read write dialogue)" >&2
+    exit 2
+  fi
+done
+
 # Inputs up to this size: whole point files of many points need room.
 declare -A max_len=([free_form]=16384 [line_read]=16384 [write]=4096 [dialogue]=32768)
 
@@ -54,10 +61,6 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 echo "== fuzz: ${targets[*]}, ${seconds} s each"
 pids=()
 for t in "${targets[@]}"; do
-  if [ ! -d "fuzz/corpus/$t" ]; then
-    echo "fuzz: no target $t" >&2
-    exit 2
-  fi
   dir=$work/$t
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
   cp -n fuzz/corpus/"$t"/* "$dir/corpus/"
