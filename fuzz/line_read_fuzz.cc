@@ -46,9 +46,9 @@ enum class Outcome { kText, kBranch, kFailsAtStart, kFailsInField };
 
 // One line read of `length` characters: what it gives and what it leaves.
 Outcome model(Stream& in, bool branch, std::size_t length, std::string& field) {
-  // A read started after the end fails, with the branch or without it: the
-  // branch covers the end met by the read itself.
-  if (in.at_end()) return Outcome::kFailsAtStart;
+  // A read started after the end takes the branch when it has one, and
+  // fails at its start otherwise.
+  if (in.at_end()) return branch ? Outcome::kBranch : Outcome::kFailsAtStart;
   field.assign(length, ' ');
   for (std::size_t i = 0; i < length; ++i) {
     int c = in.get();

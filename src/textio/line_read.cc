@@ -22,13 +22,17 @@ int next_char(Unit& u) {
   return c;
 }
 
-LineResult fill(int n, char* field, std::size_t length) {
+LineResult fill(int n, char* field, std::size_t length, bool end_branch) {
   StatementRecord& st = statement();
   st.unit = n;
   st.layout = "(a)";
   st.writing = false;
   Unit& u = unit(n);
-  if (u.at_end()) Fail(kEndOfFile, "read start");
+  if (u.at_end()) {
+    // An end-of-file branch covers the end met at the start, too.
+    if (end_branch) return LineResult::kEndInField;
+    Fail(kEndOfFile, "read start");
+  }
   if (!u.ready_for_reading()) Fail(kCannotRead, "read start");
 
   for (std::size_t i = 0; i < length; ++i) {
@@ -56,14 +60,14 @@ LineResult fill(int n, char* field, std::size_t length) {
 }  // namespace
 
 void read_line(int unit, char* field, std::size_t length) {
-  if (fill(unit, field, length) == LineResult::kEndInField) {
+  if (fill(unit, field, length, false) == LineResult::kEndInField) {
     Fail(kEndOfFile, "fmt");
   }
   statement().layout = nullptr;
 }
 
 bool read_line_or_end(int unit, char* field, std::size_t length) {
-  LineResult result = fill(unit, field, length);
+  LineResult result = fill(unit, field, length, true);
   statement().layout = nullptr;
   return result == LineResult::kText;
 }

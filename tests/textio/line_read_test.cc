@@ -178,19 +178,17 @@ TEST(LineReadTest, EightyCharacterLinesWithEndBranch) {
   }
 }
 
-TEST_F(LineReadDeathTest, EndBranchDoesNotCoverAReadStartedAtTheEnd) {
-  EXPECT_EXIT(
-      {
-        unit(textio::kMarker)
-            .connect(testing_support::fd_with("line1"), "zarn88.txt",
-                     textio::Access::kReadWrite);
-        char line[80];
-        while (textio::read_line_or_end(textio::kMarker, line, 80)) {
-        }
-        textio::read_line_or_end(textio::kMarker, line, 80);
-      },
-      testing::KilledBySignal(SIGABRT),
-      report("read start: end of file", "unit 3 named zarn88.txt"));
+TEST(LineReadTest, EndBranchAlsoCoversAReadStartedAtTheEnd) {
+  unit(textio::kMarker)
+      .connect(testing_support::fd_with("line1"), "zarn88.txt",
+               textio::Access::kReadWrite);
+  char line[80];
+  while (textio::read_line_or_end(textio::kMarker, line, 80)) {
+  }
+  ASSERT_TRUE(unit(textio::kMarker).at_end());
+  EXPECT_FALSE(textio::read_line_or_end(textio::kMarker, line, 80));
+  EXPECT_EQ(nullptr, textio::statement().layout);
+  unit(textio::kMarker).close();
 }
 
 TEST_F(LineReadDeathTest, UnitThatCannotReadFailsAtStart) {
