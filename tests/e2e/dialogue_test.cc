@@ -6,38 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "gtest/gtest.h"
 #include "run.h"
 #include "scratch.h"
 
 namespace {
 
+using e2e::kAngle;
+using e2e::kBanner;
+using e2e::kFourPoints;
+using e2e::kFourPointsReport;
+using e2e::kInputPrompt;
+using e2e::kMenu;
+using e2e::kMultipliers;
+using e2e::kOutputPrompt;
+using e2e::kShift;
 using e2e::run_zarn;
 using testing_support::exists;
 using testing_support::read_file;
 using testing_support::write_file;
-
-const char kBanner[] =
-    "Zarn 1.2: Convert x-y curve to LaTeX qbeziers.\n"
-    "Quadratic Bezier curves through sampled points, for picture code.\n";
-const char kInputPrompt[] = "Enter input filename:  ";
-const char kOutputPrompt[] = "Enter output filename: ";
-const char kMenu[] =
-    "Options:\n"
-    "   0 = Inflection and extremum points\n"
-    "   1 = Option 0 plus zero crossings\n"
-    "   n = Number of qbeziers\n"
-    "Select option: ";
-const char kMultipliers[] =
-    "Enter x and y multipliers to convert to LaTeX units: ";
-const char kAngle[] = "Enter rotation angle in degrees (+ccw): ";
-const char kShift[] = "Enter horizontal shift in LaTeX units: ";
-
-const char kFourPoints[] = "4\n0 0\n1 1\n2 0.5\n3 2\n";
-const char kFourPointsReport[] =
-    "       4 points read\n"
-    "x range   0.000000E+00   3.000000E+00\n"
-    "y range   0.000000E+00   2.000000E+00\n";
 
 // The console of a run that gets past the shift prompt.
 std::string full_console(const std::string& report, int menus = 1,

@@ -5,19 +5,19 @@
 
 #include <string>
 
+#include "console.h"
 #include "gtest/gtest.h"
 #include "run.h"
 #include "scratch.h"
 
 namespace {
 
+using e2e::kReading;
+using e2e::kWriting;
 using e2e::run_zarn;
 using testing_support::exists;
 using testing_support::read_file;
 using testing_support::write_file;
-
-const char kReading[] = "lately reading sequential formatted external IO\n";
-const char kWriting[] = "lately writing sequential formatted external IO\n";
 
 std::string console_report(const char* first) {
   return std::string(first) + "\napparent state: unit 5 (unnamed)\n" +
