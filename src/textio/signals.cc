@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <initializer_list>
+
 #include "textio/failure.h"
 #include "textio/units.h"
 
@@ -35,13 +37,28 @@ void on_trap(int sig) {
   abnormal_end();
 }
 
+// While one handler runs the others wait, so that two of them never close
+// the units at once.
+void handle(int sig, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (int s : {SIGINT, SIGTERM, SIGFPE, SIGABRT})
+    sigaddset(&action.sa_mask, s);
+  sigaction(sig, &action, nullptr);
+}
+
 }  // namespace
 
 void install_signal_handlers() {
-  if (signal(SIGINT, SIG_IGN) != SIG_IGN) signal(SIGINT, on_stop);
-  signal(SIGTERM, on_stop);
-  signal(SIGFPE, on_trap);
-  signal(SIGABRT, on_trap);
+  struct sigaction interrupt;
+  if (sigaction(SIGINT, nullptr, &interrupt) == 0 &&
+      interrupt.sa_handler != SIG_IGN) {
+    handle(SIGINT, on_stop);
+  }
+  handle(SIGTERM, on_stop);
+  handle(SIGFPE, on_trap);
+  handle(SIGABRT, on_trap);
 }
 
 }  // namespace textio

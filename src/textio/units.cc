@@ -247,6 +247,8 @@ int open_output(int number, const char* name, bool exclusive) {
 }
 
 void close_all(bool flush_console) {
+  // No signal handler may close the units while they are being closed here.
+  SignalBlock block;
   for (int n : {kInput, kOutput, kMarker}) unit(n).close();
   if (flush_console) unit(kStdout).flush_for_exit();
   unit(kStderr).flush_for_exit();
