@@ -78,7 +78,6 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
 
   // Whatever an earlier file of that name held beyond this run's markers is
   // cut off before the marker file is read back from its start.
-  textio::check_written(kMarker);
   textio::statement().unit = kMarker;
   if (!textio::unit(kMarker).rewind()) {
     textio::Fail(textio::kTruncationFailed, "endfile");
@@ -93,6 +92,10 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
                   textio::without_trailing_blanks(mline, sizeof mline));
   }
 
+  // The picture so far reaches its file while the marker file still exists,
+  // so that a failure here leaves the markers behind for the user.
+  textio::unit(kOutput).flush();
+
   char name[textio::Unit::kNameSize];
   std::memcpy(name, textio::unit(kMarker).name(), sizeof name);
   name[sizeof name - 1] = '\0';
@@ -100,7 +103,7 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   (void)::unlink(name);  // a failed deletion leaves the file, unreported
 
   textio::write_empty(kOutput);
-  textio::check_written(kOutput);
+  textio::unit(kOutput).flush();
 }
 
 }  // namespace picture

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "textio/failure.h"
+#include "textio/statement.h"
+
 namespace textio {
 namespace {
 
@@ -65,7 +68,15 @@ bool Unit::writable() const {
 void Unit::write_out(const char* s, std::size_t n) {
   std::size_t done = write_all(fd_, s, n);
   position_ += static_cast<off_t>(done);
-  if (done < n && write_error_ == 0) write_error_ = errno ? errno : EIO;
+  if (done < n && named()) {
+    // A file that cannot take its text (a full disk) would otherwise be
+    // left incomplete behind a run that looks finished.
+    int err = errno ? errno : EIO;
+    StatementRecord& st = statement();
+    st.unit = number_;
+    st.writing = true;
+    Fail(err, "write");
+  }
 }
 
 void Unit::put(const char* s, std::size_t n) {
@@ -150,7 +161,6 @@ void Unit::connect(int fd, const char* name, Access access) {
   last_written_ = false;
   at_end_ = false;
   error_ = 0;
-  write_error_ = 0;
   position_ = 0;
   length_ = 0;
   in_next_ = in_length_ = 0;

@@ -44,7 +44,9 @@ class Unit {
   bool last_written() const { return last_written_; }
 
   /// Appends bytes to the stream; nothing reaches the descriptor before the
-  /// buffer fills or flush(). A failing system write goes unnoticed.
+  /// buffer fills or flush(). A system write that fails on a file (units 1
+  /// to 3: a full disk, say) ends the run with the failure report for that
+  /// error and the operation "write"; on the console it goes unnoticed.
   void put(const char* s, std::size_t n);
   void flush();
 
@@ -55,9 +57,6 @@ class Unit {
   bool at_end() const { return at_end_; }
   /// System error number of the last kError.
   int error() const { return error_; }
-  /// System error number of the first write to the descriptor that failed
-  /// (a full disk, say), or 0.
-  int write_error() const { return write_error_; }
   /// Makes a unit last written ready for reading at its current position;
   /// false when its descriptor cannot be read.
   bool ready_for_reading();
@@ -90,7 +89,6 @@ class Unit {
   bool last_written_ = false;
   bool at_end_ = false;
   int error_ = 0;
-  int write_error_ = 0;
   off_t position_ = 0;  // file offset just past the last byte written
   char name_[kNameSize] = {};
   char buffer_[kBufferSize] = {};

@@ -184,13 +184,4 @@ void write_empty(int n) {
   unit(n).put("\n", 1);
 }
 
-void check_written(int n) {
-  Unit& u = unit(n);
-  u.flush();
-  if (u.write_error() != 0) {
-    statement().unit = n;
-    Fail(u.write_error(), "write");
-  }
-}
-
 }  // namespace textio

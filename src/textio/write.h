@@ -59,12 +59,6 @@ void write(int unit, const Layout& layout, const Values&... values) {
   statement.end();
 }
 
-/// Hands everything written to the unit to its file; when a write to the
-/// file failed (a full disk), the run ends with the failure report for that
-/// system error and the operation "write", so that an incomplete file is
-/// never taken for a finished one.
-void check_written(int unit);
-
 /// Writes one record that holds only the line end.
 void write_empty(int unit);
 

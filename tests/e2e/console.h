@@ -26,6 +26,12 @@ inline constexpr char kFourPointsReport[] =
     "x range   0.000000E+00   3.000000E+00\n"
     "y range   0.000000E+00   2.000000E+00\n";
 
+// The layout of the segment table at the head of the picture file.
+inline constexpr char kSegmentTableLayout[] =
+    "('% Qbezier triplets in physical coordinates before',' rotating and "
+    "shifting',/,'% Bezier',8X,'Ax',8X,'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',"
+    "/,('% ',I6,6F10.4))";
+
 // The last line of a failure report.
 inline constexpr char kReading[] =
     "lately reading sequential formatted external IO\n";

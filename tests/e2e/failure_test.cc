@@ -130,14 +130,10 @@ TEST_F(FailureTest, ReadOnlyOutputFileIsLeftUnchanged) {
   e2e::Options nobody;
   nobody.as_nobody = true;
   e2e::Result r = run("pts.dat\nout.tex\n0\n1 1\n0\n0\n", nobody);
-  expect_report(
-      r, std::string(
-             "write start: can't write file\n"
-             "apparent state: unit 2 named out.tex\n"
-             "last format: ('% Qbezier triplets in physical coordinates "
-             "before',' rotating and shifting',/,'% Bezier',8X,'Ax',8X,"
-             "'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',/,('% ',I6,6F10.4))\n") +
-             kWriting);
+  expect_report(r, std::string("write start: can't write file\n"
+                               "apparent state: unit 2 named out.tex\n"
+                               "last format: ") +
+                       e2e::kSegmentTableLayout + "\n" + kWriting);
   EXPECT_EQ("keep me\n", read_file(file("out.tex")));
 }
 

@@ -118,21 +118,37 @@ class FaultTest : public testing::Test {
   testing_support::ScratchDir dir_;
 };
 
-// A full disk must never end in "Done.": the failed write is found when the
-// picture file is handed to the system, after the marker file was merged and
-// deleted, and nothing else of the user's changes.
+// A full disk must never end in "Done.": the failed write is reported when
+// a buffer of the picture file is handed to the system, which happens while
+// the segment table is written for a large picture and at the latest before
+// the marker file would be deleted. The marker file stays, as at every
+// abnormal end, and nothing else of the user's changes.
 TEST_F(FaultTest, FullDiskEndsWithAWriteReportInsteadOfDone) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "needs /dev/full";
-  const char* options[] = {"0", "2000"};  // one buffer of output, and many
-  for (const char* option : options) {
-    SCOPED_TRACE(option);
-    const Files before = snapshot(dir_.path());
+  struct Case {
+    const char* option;
+    const char* layout;  // the statement under way when the write failed
+    const char* markers;
+  } cases[] = {
+      {"0", nullptr,
+       "\\put(     0.0,     0.0){\\circle*{4}}\n"
+       "\\put(     1.0,     1.0){\\circle*{4}}\n"
+       "\\put(     1.5,     0.7){\\circle*{4}}\n"
+       "\\put(     1.9,     0.5){\\circle*{4}}\n"
+       "\\put(     3.0,     2.0){\\circle*{4}}\n"},
+      {"2000", e2e::kSegmentTableLayout, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Files expected = snapshot(dir_.path());
     e2e::Result r =
-        run("pts.dat\n/dev/full\n" + std::string(option) + "\n1 1\n0\n0\n");
+        run("pts.dat\n/dev/full\n" + std::string(c.option) + "\n1 1\n0\n0\n");
     expect_abort(r, to_shift(),
                  report("write: No space left on device", "2 named /dev/full",
-                        "list io", kWriting));
-    EXPECT_EQ(before, snapshot(dir_.path()));
+                        c.layout, kWriting));
+    expected["zarn88.txt"] = c.markers;
+    EXPECT_EQ(expected, snapshot(dir_.path()));
+    unlink(file("zarn88.txt").c_str());
   }
 }
 
