@@ -73,9 +73,20 @@ void spline(const double x[], const double y[], const int& n, const int& iflag,
   }
 
   // The first interval whose right end is not below xx: at an inner knot
-  // that is the interval on its left. The domain test guarantees one.
+  // that is the interval on its left. The domain test guarantees one. With
+  // ascending x the test xx <= x(i+1) holds from that interval on, so a
+  // bisection over [1, n-1] finds the same one as a scan upward from 1; every
+  // probe stays inside x(2) ... x(n-1), whatever order x is in.
   int i = 1;
-  while (i < n - 1 && !(xx <= at(x, i + 1))) ++i;
+  int last = n - 1;
+  while (i < last) {
+    const int mid = i + (last - i) / 2;
+    if (xx <= at(x, mid + 1)) {
+      last = mid;
+    } else {
+      i = mid + 1;
+    }
+  }
 
   const double hi = h(i);
   const double di = d(i);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -127,6 +128,77 @@ TEST(SplineTest, EvaluationUsesTheFirstIntervalReachingXx) {
     EXPECT_EQ(alone.s, whole.s);
     EXPECT_EQ(alone.sp, whole.sp);
     EXPECT_EQ(alone.spp, whole.spp);
+  }
+}
+
+// The interval search must pick, for every xx, the interval that a scan
+// upward from the first would pick. Uneven knots (gaps from a billionth to
+// thousands) of several counts, probed at every knot, at its neighbours one
+// step either side and at random places; each result is checked bit for bit
+// against a two-point call on the interval the scan gives.
+TEST(SplineTest, IntervalSearchAgreesWithTheUpwardScan) {
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  auto uniform = [&state]() {  // in [0, 1)
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  for (int n : {2, 3, 4, 5, 8, 17, 64, 1001}) {
+    SCOPED_TRACE(n);
+    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
+    x[0] = -3.0;
+    for (std::size_t k = 1; k < x.size(); ++k) {
+      const double gap = k % 7 == 3 ? 1e-9 : k % 5 == 1 ? 2500.0 : uniform();
+      x[k] = x[k - 1] + gap + 0x1p-20;
+      y[k] = uniform() * 4.0 - 2.0;
+    }
+    std::vector<double> w(2 * x.size());
+    ASSERT_EQ(0, call(x, y, n, 0, x[0], w).ierr);
+
+    std::vector<double> probes;
+    for (double k : x) {
+      probes.push_back(k);
+      probes.push_back(std::nextafter(k, -kInf));
+      probes.push_back(std::nextafter(k, kInf));
+    }
+    for (int r = 0; r < 2000; ++r) {
+      probes.push_back(x.front() + uniform() * (x.back() - x.front()));
+    }
+    for (double xx : probes) {
+      if (!(x.front() <= xx && xx <= x.back())) continue;
+      std::size_t i = 0;  // 0-based upward scan
+      while (i + 2 < x.size() && !(xx <= x[i + 1])) ++i;
+      const std::vector<double> xi = {x[i], x[i + 1]}, yi = {y[i], y[i + 1]};
+      std::vector<double> wi = {w[i], w[i + 1], 0, 0};
+      Eval whole = call(x, y, n, 1, xx, w);
+      Eval alone = call(xi, yi, 2, 1, xx, wi);
+      ASSERT_EQ(0, whole.ierr) << xx;
+      ASSERT_EQ(alone.s, whole.s) << xx << " interval " << i + 1;
+      ASSERT_EQ(alone.sp, whole.sp) << xx << " interval " << i + 1;
+      ASSERT_EQ(alone.spp, whole.spp) << xx << " interval " << i + 1;
+    }
+  }
+}
+
+// An evaluation call on x that is not in order is the caller's mistake; it
+// gives meaningless numbers but reads nothing outside x(1) ... x(n). The
+// knots sit in a larger array between guard values that would be picked up
+// (and show in the result) if the search strayed past either end.
+TEST(SplineTest, UnorderedXOnEvaluationStaysInsideTheArrays) {
+  const std::vector<double> inner = {0, 9, 1, 8, 2, 7, 3, 10};
+  std::vector<double> x = {kInf};
+  x.insert(x.end(), inner.begin(), inner.end());
+  x.push_back(-kInf);
+  const int n = static_cast<int>(inner.size());
+  const std::vector<double> y(x.size(), 1.0);
+  std::vector<double> w(2 * x.size() + 2, 0.0);
+  for (double xx : {0.0, 0.5, 1.5, 4.0, 8.5, 9.5, 10.0}) {
+    SCOPED_TRACE(xx);
+    Eval e;
+    spline(x.data() + 1, y.data() + 1, n, 1, xx, e.s, e.sp, e.spp, e.ierr,
+           w.data() + 1);
+    EXPECT_EQ(0, e.ierr);
+    EXPECT_TRUE(std::isfinite(e.s));
+    EXPECT_EQ(1.0, e.s);  // y is 1 everywhere and w holds no curvature
   }
 }
 
