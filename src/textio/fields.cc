@@ -1,6 +1,7 @@
 #include "textio/fields.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,86 @@ void not_finite(const char* format, double x, int w, char* field) {
   justify(text, static_cast<std::size_t>(n), w, field);
 }
 
+// Decimals up to which the exact conversion below is used: 10^d must fit
+// in 64 bits.
+constexpr int kExactDecimals = 19;
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t kPowers[kExactDecimals + 1] = {
+    1u,
+    10u,
+    100u,
+    1000u,
+    10000u,
+    100000u,
+    1000000u,
+    10000000u,
+    100000000u,
+    1000000000u,
+    10000000000u,
+    100000000000u,
+    1000000000000u,
+    10000000000000u,
+    100000000000000u,
+    1000000000000000u,
+    10000000000000000u,
+    100000000000000000u,
+    1000000000000000000u,
+    10000000000000000000u,
+};
+
+// 2^53 / 10^d: below it the magnitude scaled by 10^d stays below about 2^53,
+// so its rounded value fits in 64 bits. Only a gate; it need not be exact.
+constexpr double kExactBound[kExactDecimals + 1] = {
+    0x1p53,        0x1p53 / 1e1,  0x1p53 / 1e2,  0x1p53 / 1e3,  0x1p53 / 1e4,
+    0x1p53 / 1e5,  0x1p53 / 1e6,  0x1p53 / 1e7,  0x1p53 / 1e8,  0x1p53 / 1e9,
+    0x1p53 / 1e10, 0x1p53 / 1e11, 0x1p53 / 1e12, 0x1p53 / 1e13, 0x1p53 / 1e14,
+    0x1p53 / 1e15, 0x1p53 / 1e16, 0x1p53 / 1e17, 0x1p53 / 1e18, 0x1p53 / 1e19,
+};
+
+// The magnitude a (finite, below kExactBound[d]) times 10^d, rounded to the
+// nearest integer with exact ties going to the even one, as the formatted-
+// print conversion rounds. a = m * 2^-s exactly, with m below 2^53 and s at
+// least 0; m * 10^d is below 2^117, so the product and the remainder of the
+// shift are exact in 128 bits.
+std::uint64_t scaled(double a, int d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int s = 1074;  // a subnormal (or zero) is m * 2^-1074
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    s = 1075 - biased;
+  }
+  const Wide p = Wide{m} * kPowers[d];
+  if (s == 0) return static_cast<std::uint64_t>(p);
+  // Below half of 2^s the product rounds to 0.
+  if (s > 117) return 0;
+  const Wide half = Wide{1} << (s - 1);
+  std::uint64_t q = static_cast<std::uint64_t>(p >> s);
+  const Wide rest = p & ((half << 1) - 1);
+  if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  return q;
+}
+
+// The "%#.*f" text of n / 10^d, written so that it ends just before `end`;
+// returns its first character.
+char* fixed_digits(std::uint64_t n, int d, char* end) {
+  char* p = end;
+  for (int i = 0; i < d; ++i) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  return p;
+}
+
 }  // namespace
 
 void integer(std::int32_t v, int w, char* field) {
@@ -62,13 +143,23 @@ void fixed(double x, int w, int d, char* field) {
   if (!std::isfinite(x)) return not_finite("%#.*f", x, w, field);
 
   bool sign = x < 0;  // a negative zero is not below zero
+  const double a = std::fabs(x);
   char text[kFixedText + 1];
-  char* digits = text + 1;
-  int length = std::snprintf(digits, kFixedText, "%#.*f", d, std::fabs(x));
-  std::size_t n = static_cast<std::size_t>(length);
-
-  // A small negative value that rounds to zero is written as zero.
-  if (sign && std::strpbrk(digits, "123456789") == nullptr) sign = false;
+  char* digits;
+  std::size_t n;
+  if (d <= kExactDecimals && a < kExactBound[d]) {
+    const std::uint64_t scaled_a = scaled(a, d);
+    char* end = text + sizeof text;
+    digits = fixed_digits(scaled_a, d, end);
+    n = static_cast<std::size_t>(end - digits);
+    // A small negative value that rounds to zero is written as zero.
+    if (scaled_a == 0) sign = false;
+  } else {
+    digits = text + 1;
+    int length = std::snprintf(digits, kFixedText, "%#.*f", d, a);
+    n = static_cast<std::size_t>(length);
+    if (sign && std::strpbrk(digits, "123456789") == nullptr) sign = false;
+  }
 
   std::size_t minus = sign ? 1 : 0;
   if (n + minus > width(w)) {
