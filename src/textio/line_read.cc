@@ -1,5 +1,6 @@
 #include "textio/line_read.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "textio/failure.h"
@@ -36,6 +37,22 @@ LineResult fill(int n, char* field, std::size_t length, bool end_branch) {
   if (!u.ready_for_reading()) Fail(kCannotRead, "read start");
 
   for (std::size_t i = 0; i < length; ++i) {
+    // The plain characters already buffered go over in one copy, up to the
+    // line end, a carriage return or the end of the field; what stops the
+    // copy is then taken one character at a time as below.
+    Unit::Buffered ahead = u.buffered();
+    std::size_t run = std::min(ahead.count, length - i);
+    if (const void* lf = std::memchr(ahead.data, '\n', run)) {
+      run = static_cast<std::size_t>(static_cast<const char*>(lf) - ahead.data);
+    }
+    if (const void* cr = std::memchr(ahead.data, '\r', run)) {
+      run = static_cast<std::size_t>(static_cast<const char*>(cr) - ahead.data);
+    }
+    std::memcpy(field + i, ahead.data, run);
+    u.consume(run);
+    i += run;
+    if (i == length) break;
+
     int c = next_char(u);
     if (c == kEnd) return LineResult::kEndInField;
     bool line_end = c == '\n';
@@ -51,10 +68,19 @@ LineResult fill(int n, char* field, std::size_t length, bool end_branch) {
     field[i] = static_cast<char>(c);
   }
   // A longer line is cut: its rest goes unread, with the line end.
-  for (int c = next_char(u); c != '\n'; c = next_char(u)) {
+  for (;;) {
+    Unit::Buffered ahead = u.buffered();
+    if (const void* lf = std::memchr(ahead.data, '\n', ahead.count)) {
+      u.consume(
+          static_cast<std::size_t>(static_cast<const char*>(lf) - ahead.data) +
+          1);
+      return LineResult::kText;
+    }
+    u.consume(ahead.count);
+    int c = next_char(u);
+    if (c == '\n') return LineResult::kText;
     if (c == kEnd) return LineResult::kEndWhileSkipping;
   }
-  return LineResult::kText;
 }
 
 }  // namespace

@@ -102,31 +102,26 @@ void Unit::flush() {
   length_ = 0;
 }
 
-int Unit::get() {
+// The at-end flag is only ever set with the buffer used up, and every
+// change that clears it empties the buffer, so the inline part of get() never
+// hands out a byte past the end.
+int Unit::refill_and_get() {
   if (at_end_) return kEnd;
-  if (in_next_ == in_length_) {
-    ssize_t r;
-    do {
-      r = ::read(fd_, in_, kBufferSize);
-    } while (r < 0 && errno == EINTR);
-    if (r < 0) {
-      error_ = errno;
-      return kError;
-    }
-    if (r == 0) {
-      at_end_ = true;
-      return kEnd;
-    }
-    in_next_ = 0;
-    in_length_ = static_cast<std::size_t>(r);
+  ssize_t r;
+  do {
+    r = ::read(fd_, in_, kBufferSize);
+  } while (r < 0 && errno == EINTR);
+  if (r < 0) {
+    error_ = errno;
+    return kError;
   }
-  return static_cast<unsigned char>(in_[in_next_++]);
-}
-
-int Unit::peek() {
-  int c = get();
-  if (c >= 0) --in_next_;
-  return c;
+  if (r == 0) {
+    at_end_ = true;
+    return kEnd;
+  }
+  in_next_ = 1;
+  in_length_ = static_cast<std::size_t>(r);
+  return static_cast<unsigned char>(in_[0]);
 }
 
 bool Unit::ready_for_reading() {

@@ -51,9 +51,28 @@ class Unit {
   void flush();
 
   /// Next byte of the input, kEnd (sets the at-end flag) or kError.
-  int get();
+  int get() {
+    if (in_next_ < in_length_) {
+      return static_cast<unsigned char>(in_[in_next_++]);
+    }
+    return refill_and_get();
+  }
   /// The byte get() would return, without consuming it.
-  int peek();
+  int peek() {
+    if (in_next_ < in_length_) return static_cast<unsigned char>(in_[in_next_]);
+    int c = refill_and_get();
+    if (c >= 0) --in_next_;
+    return c;
+  }
+  /// The input already taken from the descriptor that get() returns next:
+  /// `count` bytes at `data`, none when the buffer is used up.
+  struct Buffered {
+    const char* data;
+    std::size_t count;
+  };
+  Buffered buffered() const { return {in_ + in_next_, in_length_ - in_next_}; }
+  /// Consumes the first n bytes of buffered(); n must not exceed its count.
+  void consume(std::size_t n) { in_next_ += n; }
   bool at_end() const { return at_end_; }
   /// System error number of the last kError.
   int error() const { return error_; }
@@ -82,6 +101,9 @@ class Unit {
  private:
   friend Unit& unit(int number);
   void write_out(const char* s, std::size_t n);
+  // get() once the buffer is used up: reads more, or meets the end or an
+  // error.
+  int refill_and_get();
 
   int number_ = -1;
   int fd_ = -1;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -215,6 +216,58 @@ TEST_F(LineReadDeathTest, StreamErrorIsReportedWithItsSystemText) {
       },
       testing::KilledBySignal(SIGABRT),
       report(std::string("fmt: ") + std::strerror(EBADF)));
+}
+
+// The lines a line read gives, field by field, for a text that ends with a
+// line end: a carriage return just before a line feed belongs to the line
+// end, every other character is kept, long lines are cut.
+std::vector<std::string> expected_lines(const std::string& text,
+                                        std::size_t length) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t lf = text.find('\n'); lf != std::string::npos;
+       start = lf + 1, lf = text.find('\n', start)) {
+    std::string line = text.substr(start, lf - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.resize(std::min(line.size(), length));
+    lines.push_back(padded(line, length));
+  }
+  return lines;
+}
+
+// Lines are taken from the unit's buffer in bulk; whatever stops a bulk copy
+// (line feed, carriage return, end of the field, end of the buffer) must come
+// out as it does one character at a time. Each tail is placed so that it
+// starts a few bytes either side of the first buffer refill.
+TEST(LineReadTest, LinesAcrossBufferRefills) {
+  const std::string tails[] = {
+      "\r\nnext\n",
+      "ab\r\ncd\r\n",
+      "\rq\r\r\n\n",
+      std::string(200, 'L') + "\r\n" + std::string(79, 'k') + "\r\n",
+      "tab\there\n\n\nend\n",
+  };
+  const std::size_t refill = textio::Unit::kBufferSize;
+  for (std::size_t length : {30, 80}) {
+    for (const std::string& tail : tails) {
+      for (std::size_t at = refill - 4; at <= refill + 4; ++at) {
+        SCOPED_TRACE(testing::Message() << length << " " << at << " " << tail);
+        std::string text;
+        while (text.size() + 100 < at) text += std::string(99, 'f') + "\n";
+        text += std::string(at - text.size() - 1, 'g') + "\n";
+        text += tail;
+        feed(textio::kMarker, text);
+        std::vector<std::string> lines;
+        Field line(length);
+        while (textio::read_line_or_end(textio::kMarker, line.bytes.data(),
+                                        line.length)) {
+          lines.push_back(line.text());
+        }
+        EXPECT_TRUE(line.guard_intact());
+        EXPECT_EQ(expected_lines(text, length), lines);
+      }
+    }
+  }
 }
 
 }  // namespace
