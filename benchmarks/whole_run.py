@@ -7,7 +7,7 @@ nothing, the two run in turn over many pairs so that a slow spell of the
 machine hits both; each run gets the same replies file on standard input and
 writes into a scratch directory, and the picture file is removed before every
 run of zarn. The median of each and the median of the per-pair ratios are
-printed. The job's instructions are counted once with callgrind.
+printed, and the do-nothing program is timed once more in a row of its own. The job's instructions are counted once with callgrind.
 
 A benchmark, not a test: the figures are printed next to the goals and the
 script exits 0 whether the goals are met or not. It exits non-zero only when
@@ -64,6 +64,11 @@ def write_points(path):
             f.write(f"{x:.6f} {math.exp(-x / 5) * math.sin(x) * 2:.6f}\n")
 
 
+# The environment of every child, converted once: os.posix_spawn converts
+# the mapping it is given on every call, inside the timed span.
+CHILD_ENV = dict(os.environ)
+
+
 def run_once(argv, replies, console):
     """Runs argv in the current directory, stdin from replies, stdout to console; returns
     the wall time in seconds and the exit status."""
@@ -73,7 +78,7 @@ def run_once(argv, replies, console):
          os.O_TRUNC, 0o644),
     ]
     start = time.perf_counter_ns()
-    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
+    pid = os.posix_spawn(argv[0], argv, CHILD_ENV, file_actions=actions)
     _, status = os.waitpid(pid, 0)
     end = time.perf_counter_ns()
     return (end - start) / 1e9, os.waitstatus_to_exitcode(status)
@@ -153,6 +158,11 @@ def main():
             job.append(t_job)
             idle.append(t_idle)
             ratios.append(t_job / t_idle)
+        # Right after a job the do-nothing program runs slower than in a row
+        # of its own (the job leaves caches and the core's state behind), so
+        # it is also timed alone, for the stricter ratio.
+        alone = [run_once([nothing], replies, console)[0]
+                 for _ in range(args.pairs)]
 
         instructions = None
         if not args.no_callgrind and shutil.which("valgrind"):
@@ -164,19 +174,29 @@ def main():
     job_ms = statistics.median(job) * 1e3
     idle_ms = statistics.median(idle) * 1e3
     ratio = statistics.median(ratios)
+    alone_ms = statistics.median(alone) * 1e3
+    strict = job_ms / alone_ms
+    rows = []
+    if instructions is None:
+        rows.append(("instructions (callgrind)", "not counted", ""))
+    else:
+        rows.append(("instructions (callgrind)", f"{instructions / 1e6:.2f} M",
+                     f"goal <= {GOAL_INSTRUCTIONS / 1e6:.0f} M: "
+                     f"{verdict(instructions <= GOAL_INSTRUCTIONS)}"))
+    rows += [
+        ("median wall time, job", f"{job_ms:.3f} ms", ""),
+        ("median wall time, nothing", f"{idle_ms:.3f} ms", ""),
+        ("median ratio job/nothing", f"{ratio:.2f}",
+         f"goal <= {GOAL_RATIO}: {verdict(ratio <= GOAL_RATIO)}"),
+        ("median wall time, nothing alone", f"{alone_ms:.3f} ms", ""),
+        ("job / nothing alone", f"{strict:.2f}",
+         f"goal <= {GOAL_RATIO}: {verdict(strict <= GOAL_RATIO)}"),
+    ]
     print(f"zarn: {zarn}")
     print(f"job: {POINTS} points, option {OPTION}, {RECORDS} records; "
           f"{args.pairs} interleaved pairs")
-    if instructions is None:
-        print("instructions (callgrind):   not counted")
-    else:
-        print(f"instructions (callgrind): {instructions / 1e6:8.2f} M   "
-              f"goal <= {GOAL_INSTRUCTIONS / 1e6:.0f} M: "
-              f"{verdict(instructions <= GOAL_INSTRUCTIONS)}")
-    print(f"median wall time, job:      {job_ms:8.3f} ms")
-    print(f"median wall time, nothing:  {idle_ms:8.3f} ms")
-    print(f"median ratio job/nothing: {ratio:8.2f}     "
-          f"goal <= {GOAL_RATIO}:   {verdict(ratio <= GOAL_RATIO)}")
+    for name, figure, goal in rows:
+        print(f"{name + ':':33}{figure:>12}   {goal}".rstrip())
     return 0
 
 
