@@ -1,9 +1,8 @@
 #include "textio/free_form.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 
+#include "textio/decimal.h"
 #include "textio/failure.h"
 #include "textio/statement.h"
 #include "textio/units.h"
@@ -66,16 +65,7 @@ struct Digits {
 
   // The nearest double to the digits times 10^(shift + exponent).
   double value(bool minus, long long exponent) const {
-    if (count == 0) return minus ? -0.0 : 0.0;
-    char text[kMaxDigits + 16];
-    int n = 0;
-    if (minus) text[n++] = '-';
-    for (int i = 0; i < count; ++i) text[n++] = digit[i];
-    long long e = shift + exponent;
-    std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "e%lld",
-                  e);
-    // Overflow gives infinity and underflow zero; neither is a failure.
-    return std::strtod(text, nullptr);
+    return decimal_value(minus, digit, count, shift + exponent);
   }
 };
 
