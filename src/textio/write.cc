@@ -1,6 +1,9 @@
 #include "textio/write.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 #include "textio/failure.h"
 #include "textio/fields.h"
@@ -8,21 +11,49 @@
 #include "textio/units.h"
 
 namespace textio {
+
+// The record buffer, reused by every statement: it grows when a record
+// needs more room (a character field has no length limit) and is otherwise
+// never reallocated. It keeps room for the line end after the record.
+struct RecordBuffer {
+  std::unique_ptr<char[]> text;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+  bool busy = false;  // while a statement holds it
+
+  // Room for `n` more characters and the line end.
+  void reserve(std::size_t n) {
+    if (size + n + 1 <= capacity) return;
+    std::size_t grown = capacity == 0 ? kInitialCapacity : capacity;
+    while (grown < size + n + 1) grown *= 2;
+    std::unique_ptr<char[]> more(new char[grown]);
+    if (size > 0) std::memcpy(more.get(), text.get(), size);
+    text = std::move(more);
+    capacity = grown;
+  }
+
+  void append(const char* s, std::size_t n) {
+    if (n == 0) return;
+    reserve(n);
+    char* to = text.get() + size;
+    size += n;
+    // Most literals are a character or two: a call costs more than a copy.
+    if (n > kShortText) {
+      std::memcpy(to, s, n);
+      return;
+    }
+    for (std::size_t i = 0; i < n; ++i) to[i] = s[i];
+  }
+
+  static constexpr std::size_t kShortText = 4;
+
+  // Every record of the system's own layouts fits at once.
+  static constexpr std::size_t kInitialCapacity = 256;
+};
+
 namespace {
 
 using Kind = LayoutItem::Kind;
-
-// The record buffer, grown as records need it and reused by every
-// statement; `busy` while a statement holds it.
-struct RecordBuffer {
-  std::string text;
-  bool busy = false;
-};
-
-RecordBuffer& record_buffer() {
-  static RecordBuffer buffer;
-  return buffer;
-}
 
 // Starts a statement on unit n: the statement record first, so that a
 // failure report shows this statement.
@@ -37,12 +68,13 @@ Unit& start(int n, const char* layout) {
   return u;
 }
 
-std::string& hold_record() {
-  RecordBuffer& buffer = record_buffer();
-  if (buffer.busy) std::abort();
-  buffer.busy = true;
-  buffer.text.clear();
-  return buffer.text;
+RecordBuffer& hold_record() {
+  static RecordBuffer record;
+  if (record.busy) std::abort();
+  record.busy = true;
+  record.size = 0;
+  record.reserve(0);  // the buffer exists from the first statement on
+  return record;
 }
 
 }  // namespace
@@ -55,14 +87,17 @@ Write::~Write() {
 }
 
 // Walks from the current position through the items that take no value.
-// Returns the data item it stops at, or null at the final parenthesis.
+// Returns the data item it stops at, or null at the final parenthesis. The
+// position is kept in a local: the record's characters could alias it.
 const LayoutItem* Write::next_data_item() {
-  const std::vector<LayoutItem>& items = layout_.items();
-  while (position_ < items.size()) {
-    const LayoutItem& it = items[position_];
+  const LayoutItem* const items = layout_.items().data();
+  const std::size_t size = layout_.items().size();
+  std::size_t at = position_;
+  for (; at < size; ++at) {
+    const LayoutItem& it = items[at];
     switch (it.kind) {
       case Kind::kLiteral:
-        blanks();
+        if (pending_ != 0) blanks();
         record_.append(it.literal.data(), it.literal.size());
         break;
       case Kind::kSkip:
@@ -82,19 +117,20 @@ const LayoutItem* Write::next_data_item() {
         break;
       case Kind::kGroupClose:
         if (--counts_[depth_ - 1] > 0) {
-          position_ = it.match + 1;
-          continue;
+          at = it.match;  // the loop steps past the opening item
+        } else {
+          --depth_;
         }
-        --depth_;
         break;
       case Kind::kInteger:
       case Kind::kFixed:
       case Kind::kExponent:
       case Kind::kCharacter:
+        position_ = at;
         return &it;
     }
-    ++position_;
   }
+  position_ = at;
   return nullptr;
 }
 
@@ -103,6 +139,15 @@ const LayoutItem* Write::next_data_item() {
 // reverts; a layout without data items aborts.
 const LayoutItem& Write::take() {
   if (ended_) std::abort();
+  // A repeated data item that has taken part of its values is still current.
+  if (taken_ > 0) {
+    const LayoutItem& current = layout_.items()[position_];
+    if (++taken_ == current.count) {
+      taken_ = 0;
+      ++position_;
+    }
+    return current;
+  }
   const LayoutItem* it = next_data_item();
   if (it == nullptr) {
     end_record();
@@ -114,33 +159,36 @@ const LayoutItem& Write::take() {
     taken_ = 0;
     ++position_;
   }
-  blanks();
+  if (pending_ != 0) blanks();
   return *it;
 }
 
 // Appends `width` characters for a field to fill.
-char* Write::field(int width) {
-  std::size_t at = record_.size();
-  record_.resize(at + static_cast<std::size_t>(width));
-  return &record_[at];
+char* Write::field(std::size_t width) {
+  record_.reserve(width);
+  char* at = record_.text.get() + record_.size;
+  record_.size += width;
+  return at;
 }
 
 void Write::blanks() {
-  record_.append(static_cast<std::size_t>(pending_), ' ');
+  const std::size_t n = static_cast<std::size_t>(pending_);
+  std::memset(field(n), ' ', n);
   pending_ = 0;
 }
 
+// Hands the record over with its line end in one piece.
 void Write::end_record() {
-  unit_.put(record_.data(), record_.size());
-  unit_.put("\n", 1);
-  record_.clear();
+  record_.text[record_.size] = '\n';
+  unit_.put(record_.text.get(), record_.size + 1);
+  record_.size = 0;
   pending_ = 0;  // blanks at the end of a record are dropped
 }
 
 Write& Write::operator<<(std::int32_t value) {
   const LayoutItem& it = take();
   if (it.kind != Kind::kInteger) std::abort();
-  integer(value, it.width, field(it.width));
+  integer(value, it.width, field(static_cast<std::size_t>(it.width)));
   return *this;
 }
 
@@ -148,9 +196,11 @@ Write& Write::operator<<(double value) {
   const LayoutItem& it = take();
   // Fixed fields are written unscaled and exponent fields under 1P only.
   if (it.kind == Kind::kFixed && scale_ == 0) {
-    fixed(value, it.width, it.decimals, field(it.width));
+    fixed(value, it.width, it.decimals,
+          field(static_cast<std::size_t>(it.width)));
   } else if (it.kind == Kind::kExponent && scale_ == 1) {
-    exponent(value, it.width, it.decimals, field(it.width));
+    exponent(value, it.width, it.decimals,
+             field(static_cast<std::size_t>(it.width)));
   } else {
     std::abort();
   }
@@ -167,15 +217,15 @@ void Write::end() {
   if (ended_) return;
   next_data_item();
   // A leave-open record is a prompt: it must show before the reply.
-  unit_.put(record_.data(), record_.size());
   if (leave_open_) {
+    unit_.put(record_.text.get(), record_.size);
     unit_.flush();
+    record_.size = 0;
   } else {
-    unit_.put("\n", 1);
+    end_record();
   }
-  record_.clear();
   ended_ = true;
-  record_buffer().busy = false;
+  record_.busy = false;
   statement().layout = nullptr;
 }
 

@@ -11,6 +11,7 @@
 namespace textio {
 
 class Unit;
+struct RecordBuffer;  // the record being built, in write.cc
 
 /// One fixed-field write statement on a unit: the layout is walked as values
 /// are handed over, records go to the unit as they end, and end() finishes
@@ -34,13 +35,13 @@ class Write {
  private:
   const LayoutItem* next_data_item();
   const LayoutItem& take();
-  char* field(int width);
+  char* field(std::size_t width);
   void blanks();
   void end_record();
 
   const Layout& layout_;
   Unit& unit_;
-  std::string& record_;  // the current record, one buffer for every statement
+  RecordBuffer& record_;  // the current record, one buffer for every statement
   std::size_t position_ = 0;       // index of the item the walk is at
   int taken_ = 0;                  // values the current data item has taken
   int counts_[Layout::kMaxDepth];  // repeats left in each open group
