@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace textio {
@@ -12,6 +13,10 @@ namespace textio {
 /// ("data.txt   ", 11) -> "data.txt"; (" a\t ", 4) -> " a\t"; ("   ", 3) -> ""
 inline std::string_view without_trailing_blanks(const char* text,
                                                 std::size_t length) {
+  // Eight blanks at a time first: a marker line is mostly padding.
+  while (length >= 8 && std::memcmp(text + length - 8, "        ", 8) == 0) {
+    length -= 8;
+  }
   while (length > 0 && text[length - 1] == ' ') --length;
   return std::string_view(text, length);
 }
