@@ -23,6 +23,28 @@ std::size_t width(int w) { return static_cast<std::size_t>(w); }
 
 void stars(int w, char* field) { std::memset(field, '*', width(w)); }
 
+// Writes k blanks at p. A field has few of them; overlapping stores of
+// fixed size beat a call for those.
+void fill_blanks(char* p, std::size_t k) {
+  static constexpr char kBlanks[] = "        ";
+  if (k >= 8) {
+    if (k > 16) {
+      std::memset(p, ' ', k);
+      return;
+    }
+    std::memcpy(p, kBlanks, 8);
+    std::memcpy(p + k - 8, kBlanks, 8);
+  } else if (k >= 4) {
+    std::memcpy(p, kBlanks, 4);
+    std::memcpy(p + k - 4, kBlanks, 4);
+  } else if (k >= 2) {
+    std::memcpy(p, kBlanks, 2);
+    std::memcpy(p + k - 2, kBlanks, 2);
+  } else if (k == 1) {
+    *p = ' ';
+  }
+}
+
 // Places `n` characters of text, right-justified, or asterisks when they do
 // not fit.
 void justify(const char* text, std::size_t n, int w, char* field) {
@@ -98,27 +120,82 @@ std::uint64_t scaled(double a, int d) {
   if (s == 0) return static_cast<std::uint64_t>(p);
   // Below half of 2^s the product rounds to 0.
   if (s > 117) return 0;
-  const Wide half = Wide{1} << (s - 1);
   std::uint64_t q = static_cast<std::uint64_t>(p >> s);
-  const Wide rest = p & ((half << 1) - 1);
+  // The bits shifted out, moved to the top: a half is the top bit alone.
+  const Wide rest = p << (128 - s);
+  const Wide half = Wide{1} << 127;
   if (rest > half || (rest == half && (q & 1) != 0)) ++q;
   return q;
 }
+
+// "00" to "99": two digits at a time halve the divisions.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "74757677787980818283848586878889909192939495969798"
+    "99";
 
 // The "%#.*f" text of n / 10^d, written so that it ends just before `end`;
 // returns its first character.
 char* fixed_digits(std::uint64_t n, int d, char* end) {
   char* p = end;
-  for (int i = 0; i < d; ++i) {
+  int i = 0;
+  for (; i + 2 <= d; i += 2) {
+    const char* pair = kPairs + 2 * (n % 100);
+    n /= 100;
+    *--p = pair[1];
+    *--p = pair[0];
+  }
+  if (i < d) {
     *--p = static_cast<char>('0' + n % 10);
     n /= 10;
   }
   *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
+  while (n >= 100) {
+    const char* pair = kPairs + 2 * (n % 100);
+    n /= 100;
+    *--p = pair[1];
+    *--p = pair[0];
+  }
+  if (n >= 10) {
+    const char* pair = kPairs + 2 * n;
+    *--p = pair[1];
+    *--p = pair[0];
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
   return p;
+}
+
+// Fw.d through the formatted print: values that are not finite or too
+// large for the exact conversion, and texts that do not fit as they stand.
+[[gnu::noinline]] void fixed_text(double x, int w, int d, char* field) {
+  if (!std::isfinite(x)) return not_finite("%#.*f", x, w, field);
+
+  bool sign = x < 0;  // a negative zero is not below zero
+  char text[kFixedText + 1];
+  char* digits = text + 1;
+  int length = std::snprintf(digits, kFixedText, "%#.*f", d, std::fabs(x));
+  std::size_t n = static_cast<std::size_t>(length);
+
+  // A small negative value that rounds to zero is written as zero.
+  if (sign && std::strpbrk(digits, "123456789") == nullptr) sign = false;
+
+  std::size_t minus = sign ? 1 : 0;
+  if (n + minus > width(w)) {
+    // Dropping the leading 0 may be just enough to fit.
+    if (digits[0] == '0' && n + minus - 1 == width(w)) {
+      ++digits;
+      --n;
+    } else {
+      return stars(w, field);
+    }
+  }
+  if (sign) {
+    *--digits = '-';
+    ++n;
+  }
+  justify(digits, n, w, field);
 }
 
 }  // namespace
@@ -140,42 +217,27 @@ void integer(std::int32_t v, int w, char* field) {
 
 void fixed(double x, int w, int d, char* field) {
   check(w, d);
-  if (!std::isfinite(x)) return not_finite("%#.*f", x, w, field);
-
-  bool sign = x < 0;  // a negative zero is not below zero
   const double a = std::fabs(x);
-  char text[kFixedText + 1];
-  char* digits;
-  std::size_t n;
+  // Not-a-number and infinity fail the bound and take the formatted print.
   if (d <= kExactDecimals && a < kExactBound[d]) {
     const std::uint64_t scaled_a = scaled(a, d);
-    char* end = text + sizeof text;
-    digits = fixed_digits(scaled_a, d, end);
-    n = static_cast<std::size_t>(end - digits);
-    // A small negative value that rounds to zero is written as zero.
-    if (scaled_a == 0) sign = false;
-  } else {
-    digits = text + 1;
-    int length = std::snprintf(digits, kFixedText, "%#.*f", d, a);
-    n = static_cast<std::size_t>(length);
-    if (sign && std::strpbrk(digits, "123456789") == nullptr) sign = false;
-  }
-
-  std::size_t minus = sign ? 1 : 0;
-  if (n + minus > width(w)) {
-    // Dropping the leading 0 may be just enough to fit.
-    if (digits[0] == '0' && n + minus - 1 == width(w)) {
-      ++digits;
-      --n;
-    } else {
-      return stars(w, field);
+    // A small negative value that rounds to zero is written as zero; a
+    // negative zero is not below zero.
+    const bool sign = x < 0 && scaled_a != 0;
+    // The text is its digits, at least one before the point, and the
+    // point: it fits as it stands when room is left for d + 1 digits and
+    // the value has no more digits than that room. Such text is written
+    // straight into the field; a field too narrow is rare and left to the
+    // general path.
+    const int room = w - 1 - (sign ? 1 : 0);
+    if (room >= d + 1 && (room > kExactDecimals || scaled_a < kPowers[room])) {
+      char* digits = fixed_digits(scaled_a, d, field + w);
+      if (sign) *--digits = '-';
+      fill_blanks(field, static_cast<std::size_t>(digits - field));
+      return;
     }
   }
-  if (sign) {
-    *--digits = '-';
-    ++n;
-  }
-  justify(digits, n, w, field);
+  fixed_text(x, w, d, field);
 }
 
 void exponent(double x, int w, int d, char* field) {

@@ -23,7 +23,10 @@ struct RecordBuffer {
 
   // Room for `n` more characters and the line end.
   void reserve(std::size_t n) {
-    if (size + n + 1 <= capacity) return;
+    if (size + n + 1 > capacity) grow(n);
+  }
+
+  [[gnu::noinline]] void grow(std::size_t n) {
     std::size_t grown = capacity == 0 ? kInitialCapacity : capacity;
     while (grown < size + n + 1) grown *= 2;
     std::unique_ptr<char[]> more(new char[grown]);
