@@ -1,5 +1,6 @@
 #include "textio/free_form.h"
 
+#include <cstddef>
 #include <exception>
 
 #include "textio/decimal.h"
@@ -68,6 +69,23 @@ struct Digits {
     return decimal_value(minus, digit, count, shift + exponent);
   }
 };
+
+// Takes the run of digits at the read position, handing each to `add`, and
+// returns the character after it, not consumed. The digits already buffered
+// are taken straight from the buffer.
+template <typename Add>
+int take_digits(Unit& u, Add add) {
+  for (;;) {
+    const Unit::Buffered ahead = u.buffered();
+    std::size_t k = 0;
+    while (k < ahead.count && is_digit(ahead.data[k])) add(ahead.data[k++]);
+    u.consume(k);
+    if (k < ahead.count) return static_cast<unsigned char>(ahead.data[k]);
+    const int c = u.peek();
+    if (c == kError) Fail(u.error(), "list in");
+    if (!is_digit(c)) return c;
+  }
+}
 
 // An item of 32 bits takes the value truncated toward zero; one outside
 // that range, infinity or not a number, takes the most negative value.
@@ -197,10 +215,7 @@ ListRead::Value ListRead::scan(bool integer_item, bool repeat_allowed) {
   }
 
   Digits d;
-  while (is_digit(c)) {
-    d.add_before_point(get());
-    c = peek();
-  }
+  c = take_digits(unit_, [&d](int digit) { d.add_before_point(digit); });
 
   if (repeat_allowed && c == '*') {
     get();
@@ -223,11 +238,7 @@ ListRead::Value ListRead::scan(bool integer_item, bool repeat_allowed) {
   if (c == '.') {
     if (integer_item) not_integer();
     get();
-    c = peek();
-    while (is_digit(c)) {
-      d.add_after_point(get());
-      c = peek();
-    }
+    c = take_digits(unit_, [&d](int digit) { d.add_after_point(digit); });
   }
   if (!d.any) syntax("invalid number");
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -304,6 +305,30 @@ TEST(FreeFormTest, FortySignificantDigits) {
     double value = kPreset;
     textio::read(5, value);
     EXPECT_EQ(c.expected, value);
+  }
+}
+
+// Digits are taken from the unit's buffer in runs; a value cut by a buffer
+// refill at any of its characters must read as it does whole.
+TEST(FreeFormTest, ValuesAcrossBufferRefills) {
+  const std::string values[] = {
+      "000123.4500e-3",
+      "-98765.4321",
+      "1" + std::string(30, '0') + ".5",
+      "0." + std::string(30, '0') + "12345",
+      "31415926535897932384626433832795028841971693.99",
+  };
+  const std::size_t refill = textio::Unit::kBufferSize;
+  for (const std::string& v : values) {
+    const double expected = std::strtod(v.c_str(), nullptr);
+    for (std::size_t at = refill - v.size() - 1; at <= refill + 1; ++at) {
+      SCOPED_TRACE(testing::Message() << v << " at " << at);
+      feed(5, std::string(at, ' ') + v + " 7\n");
+      double value = kPreset, next = kPreset;
+      textio::read(5, value, next);
+      EXPECT_EQ(expected, value);
+      EXPECT_EQ(7.0, next);
+    }
   }
 }
 
