@@ -192,9 +192,59 @@ class Parser {
 
 }  // namespace
 
+namespace {
+
+bool in_run(Kind k) { return k == Kind::kLiteral || k == Kind::kSkip; }
+
+bool is_data(Kind k) {
+  return k == Kind::kInteger || k == Kind::kFixed || k == Kind::kExponent ||
+         k == Kind::kCharacter;
+}
+
+// The data item that ends the run starting at item i, or 0 when the run of
+// literals and blank skips ends otherwise (a data item is never item 0 of a
+// run, so 0 is free to mean none).
+std::size_t run_end(const std::vector<LayoutItem>& items, std::size_t i) {
+  std::size_t j = i;
+  while (j < items.size() && in_run(items[j].kind)) ++j;
+  return j < items.size() && is_data(items[j].kind) ? j : 0;
+}
+
+std::size_t length(const LayoutItem& it) {
+  return it.kind == Kind::kSkip ? static_cast<std::size_t>(it.count)
+                                : it.literal.size();
+}
+
+}  // namespace
+
 Layout::Layout(const char* text) : text_(text) {
   literals_.reserve(std::strlen(text));
   reversion_ = Parser(text, items_, literals_).layout();
+
+  // The runs, so that the walk copies each in one piece. Their storage is
+  // reserved whole first, so the texts never move.
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const std::size_t end = in_run(items_[i].kind) ? run_end(items_, i) : 0;
+    for (std::size_t j = i; j < end; ++j) total += length(items_[j]);
+  }
+  runs_.reserve(total);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const std::size_t end = in_run(items_[i].kind) ? run_end(items_, i) : 0;
+    if (end == 0) continue;
+    const std::size_t begin = runs_.size();
+    for (std::size_t j = i; j < end; ++j) {
+      const LayoutItem& it = items_[j];
+      if (it.kind == Kind::kSkip) {
+        runs_.append(length(it), ' ');
+      } else {
+        runs_.append(it.literal.data(), it.literal.size());
+      }
+    }
+    items_[i].run =
+        std::string_view(runs_.data() + begin, runs_.size() - begin);
+    items_[i].run_end = end;
+  }
 }
 
 }  // namespace textio

@@ -30,6 +30,11 @@ struct LayoutItem {
   int decimals = 0;
   std::size_t match = 0;
   std::string_view literal;  // kLiteral: the text, doubled apostrophes undone
+  // kLiteral or kSkip followed, through literals and blank skips only, by a
+  // data item: the text of them all, blanks written out, and the index of
+  // that data item. Empty text otherwise.
+  std::string_view run;
+  std::size_t run_end = 0;
 };
 
 /// A record layout such as "('% ',I6,6F10.4)": letters in either case,
@@ -57,6 +62,7 @@ class Layout {
   const char* text_;
   std::vector<LayoutItem> items_;
   std::string literals_;  // texts of the literal items, apostrophes undone
+  std::string runs_;      // texts of the runs up to a data item
   std::size_t reversion_ = 0;
 };
 

@@ -98,6 +98,13 @@ const LayoutItem* Write::next_data_item() {
   std::size_t at = position_;
   for (; at < size; ++at) {
     const LayoutItem& it = items[at];
+    // Literals and blank skips up to a data item go in one piece.
+    if (!it.run.empty()) {
+      if (pending_ != 0) blanks();
+      record_.append(it.run.data(), it.run.size());
+      position_ = it.run_end;
+      return &items[it.run_end];
+    }
     switch (it.kind) {
       case Kind::kLiteral:
         if (pending_ != 0) blanks();

@@ -163,6 +163,7 @@ TEST_F(WriteTest, ItemsWithoutValues) {
   static const textio::Layout kApostrophes("('it''s ',A,'''')");
   static const textio::Layout kWordsAfter("(I2,' and',I2,' done')");
   static const textio::Layout kNotFinite("(2F8.1,1P,2E15.6)");
+  static const textio::Layout kRuns("(I1,1X,2('<',2X,I1),'>',1X,'',I1)");
   struct Case {
     const char* name;
     std::function<void()> statement;
@@ -176,6 +177,10 @@ TEST_F(WriteTest, ItemsWithoutValues) {
        [] { textio::write(kOutput, kApostrophes, "ok"); }, "it's ok'\n"},
       {"the walk stops at the next data item",
        [] { textio::write(kOutput, kWordsAfter, 1); }, " 1 and\n"},
+      // Literals and skips up to a data item go in one piece, after the
+      // blanks left pending before a group.
+      {"literals and skips before a data item",
+       [] { textio::write(kOutput, kRuns, 1, 2, 3, 4); }, "1 <  2<  3> 4\n"},
       {"values that are not finite",
        [] { textio::write(kOutput, kNotFinite, -kInf, -kNan, kInf, kNan); },
        "    -inf     nan            INF            NAN\n"},
