@@ -27,10 +27,12 @@ struct Field {
 };
 
 // The system's fields first, then others that reach every d from 0 to 6,
-// the leading-0 drop (w = d + 1) and the larger d of the exact conversion.
+// the leading-0 drop (w = d + 1), the larger d of the exact conversion and
+// widths that hold whole numbers up to 2^53.
 constexpr Field kFixedFields[] = {
-    {8, 1},  {9, 2},  {10, 4}, {1, 0},   {4, 0},   {2, 1},   {3, 2},   {7, 3},
-    {12, 5}, {15, 6}, {7, 6},  {24, 12}, {30, 17}, {30, 19}, {40, 20},
+    {8, 1},   {9, 2},   {10, 4},  {1, 0},  {4, 0},  {2, 1},
+    {3, 2},   {7, 3},   {12, 5},  {15, 6}, {7, 6},  {24, 12},
+    {30, 17}, {30, 19}, {40, 20}, {20, 0}, {25, 3},
 };
 constexpr Field kExponentFields[] = {{15, 6}, {9, 3}, {8, 1}, {30, 17}};
 
