@@ -40,15 +40,25 @@ struct RecordBuffer {
     reserve(n);
     char* to = text.get() + size;
     size += n;
-    // Most literals are a character or two: a call costs more than a copy.
-    if (n > kShortText) {
-      std::memcpy(to, s, n);
-      return;
+    // Most literals are a few characters: two overlapping copies of fixed
+    // size cost less than a call.
+    if (n >= 8) {
+      if (n > 16) {
+        std::memcpy(to, s, n);
+        return;
+      }
+      std::memcpy(to, s, 8);
+      std::memcpy(to + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, s, 4);
+      std::memcpy(to + n - 4, s + n - 4, 4);
+    } else if (n >= 2) {
+      std::memcpy(to, s, 2);
+      std::memcpy(to + n - 2, s + n - 2, 2);
+    } else {
+      *to = *s;
     }
-    for (std::size_t i = 0; i < n; ++i) to[i] = s[i];
   }
-
-  static constexpr std::size_t kShortText = 4;
 
   // Every record of the system's own layouts fits at once.
   static constexpr std::size_t kInitialCapacity = 256;
