@@ -41,8 +41,14 @@ double decimal_value(bool minus, const char* digits, int count,
       exponent > kExactPower) {
     return converted_text(minus, digits, count, exponent);
   }
-  std::int64_t m = 0;
-  for (int i = 0; i < count; ++i) m = m * 10 + (digits[i] - '0');
+  std::uint64_t m = 0;
+  for (int i = 0; i < count; ++i) {
+    m = m * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+  }
+  return scaled_exactly(minus, m, static_cast<int>(exponent));
+}
+
+double scaled_exactly(bool minus, std::uint64_t m, int exponent) {
   const double exact = static_cast<double>(m);
   const double value = exponent >= 0 ? exact * kPowerOfTen[exponent]
                                      : exact / kPowerOfTen[-exponent];

@@ -163,6 +163,10 @@ bool ListRead::next(bool integer_item, double& value) {
     slash_ = true;
     return false;
   }
+  if (!integer_item && plain_value(value)) {
+    skip_separator();
+    return true;
+  }
   Value v = scan(integer_item, true);
   if (v.repeat > 1) {
     pending_ = v.repeat - 1;
@@ -201,6 +205,47 @@ void ListRead::skip_separator() {
     c = peek();
   }
   if (c == ',') get();
+}
+
+// The common value of a point file, read straight from the buffer: a sign,
+// digits, a point and digits, with at most 15 significant digits and 22
+// after the point, ended within the buffer by a blank, tab, line end, comma
+// or slash. The general scan gives it the digits' integer divided by a power
+// of ten, which is what this computes. False, with nothing consumed, for any
+// other value (an exponent, a repeat count, a value cut by the buffer's end).
+bool ListRead::plain_value(double& value) {
+  const Unit::Buffered ahead = unit_.buffered();
+  const char* p = ahead.data;
+  const char* const end = p + ahead.count;
+  bool minus = false;
+  if (p < end && (*p == '+' || *p == '-')) minus = *p++ == '-';
+  // The integer of all the digits; with at most 19 of them it cannot
+  // overflow, and below 10^15 it has at most 15 significant digits.
+  std::uint64_t m = 0;
+  const char* const first = p;
+  while (p < end && is_digit(*p))
+    m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::ptrdiff_t digits = p - first;
+  std::ptrdiff_t after_point = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p < end && is_digit(*p))
+      m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    after_point = p - fraction;
+    digits += after_point;
+  }
+  if (digits == 0 || digits > 19 || m >= 1000000000000000 || after_point > 22 ||
+      p == end) {
+    return false;
+  }
+  const char next = *p;
+  if (!is_blank(next) && next != '\n' && next != '\r' && next != ',' &&
+      next != '/') {
+    return false;
+  }
+  unit_.consume(static_cast<std::size_t>(p - ahead.data));
+  value = scaled_exactly(minus, m, -static_cast<int>(after_point));
+  return true;
 }
 
 ListRead::Value ListRead::scan(bool integer_item, bool repeat_allowed) {

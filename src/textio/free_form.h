@@ -38,6 +38,7 @@ class ListRead {
   // Next value for an item; false when the item keeps its value.
   bool next(bool integer_item, double& value);
   Value scan(bool integer_item, bool repeat_allowed);
+  bool plain_value(double& value);
   int skip_to_value();
   void skip_separator();
   int peek();

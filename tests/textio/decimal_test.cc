@@ -44,6 +44,7 @@ TEST(DecimalTest, CommentExamples) {
   EXPECT_TRUE(std::signbit(decimal_value(true, "", 0, -7)));
   EXPECT_EQ(std::numeric_limits<double>::infinity(),
             decimal_value(false, "1", 1, 400));
+  EXPECT_EQ(0.015, textio::scaled_exactly(false, 15, -3));
 }
 
 // The limits of the exact path (15 digits, exponents of magnitude 22) and

@@ -332,6 +332,50 @@ TEST(FreeFormTest, ValuesAcrossBufferRefills) {
   }
 }
 
+// Plain values (sign, digits, point, digits) take a short path when they
+// are short enough and end in the buffer; every kind of end, and the forms
+// that must leave that path (an exponent, more digits than it takes), must
+// read as the standard conversion reads the same number.
+TEST(FreeFormTest, RandomPlainValuesMatchTheStandardConversion) {
+  std::uint64_t state = 0x853c49e6748fea9bu;
+  auto next = [&state](std::uint64_t bound) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<std::size_t>(state % bound);
+  };
+  auto digit = [&next]() { return static_cast<char>('0' + next(10)); };
+  const char* const ends[] = {" ",    "\t",  ",",     "/",   "\n",
+                              "\r\n", "e2 ", "D-21 ", "+3 ", "-17,"};
+  const char* const exponents[] = {"", "",   "",     "",   "",
+                                   "", "e2", "e-21", "e3", "e-17"};
+  const char* const signs[] = {"", "-", "+"};
+  std::string text, expected_text;
+  std::vector<double> expected;
+  for (int r = 0; r < 3000; ++r) {
+    std::string number = signs[next(3)];
+    number += std::string(next(4), '0');
+    for (std::size_t k = next(12); k > 0; --k) number += digit();
+    const std::size_t end = next(10);
+    const std::size_t zeros = next(3) == 0 ? next(24) : 0;
+    const std::size_t fraction = next(4) == 0 ? 0 : 1 + next(25 - zeros);
+    if (zeros + fraction > 0 || next(2) == 0) number += '.';
+    number += std::string(zeros, '0');
+    for (std::size_t k = fraction; k > 0; --k) number += digit();
+    if (number.find_first_of("0123456789") == std::string::npos) number += '0';
+    text += number + ends[end];
+    if (ends[end][0] != '\n' && ends[end][0] != '\r') text += '\n';
+    expected.push_back(std::strtod((number + exponents[end]).c_str(), nullptr));
+  }
+  feed(5, text);
+  std::vector<double> values(expected.size(), kPreset);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    textio::read(5, values[i]);
+    ASSERT_EQ(expected[i], values[i]) << i;
+    ASSERT_EQ(std::signbit(expected[i]), std::signbit(values[i])) << i;
+  }
+}
+
 struct PointFile {
   std::string text;
   std::int32_t npts;
