@@ -103,7 +103,8 @@ constexpr double kExactBound[kExactDecimals + 1] = {
 
 // The magnitude a (finite, below kExactBound[d]) times 10^d, rounded to the
 // nearest integer with exact ties going to the even one, as the formatted-
-// print conversion rounds. a = m * 2^-s exactly, with m below 2^53 and s at
+// print conversion rounds in the default rounding mode, the only one the
+// program runs in. a = m * 2^-s exactly, with m below 2^53 and s at
 // least 0; m * 10^d is below 2^117, so the product and the remainder of the
 // shift are exact in 128 bits.
 std::uint64_t scaled(double a, int d) {
