@@ -119,6 +119,14 @@ std::uint64_t scaled(double a, int d) {
   }
   const Wide p = Wide{m} * kPowers[d];
   if (s == 0) return static_cast<std::uint64_t>(p);
+  if (s < 64) {
+    // The common case: the bits shifted out all lie in the low word.
+    std::uint64_t q = static_cast<std::uint64_t>(p >> s);
+    const std::uint64_t rest = static_cast<std::uint64_t>(p) << (64 - s);
+    const std::uint64_t half = std::uint64_t{1} << 63;
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    return q;
+  }
   // Below half of 2^s the product rounds to 0.
   if (s > 117) return 0;
   std::uint64_t q = static_cast<std::uint64_t>(p >> s);

@@ -81,8 +81,12 @@ Unit& start(int n, const char* layout) {
   return u;
 }
 
+// At namespace scope and constant-initialised, so that starting a statement
+// passes no guard of a function-local static.
+RecordBuffer the_record;
+
 RecordBuffer& hold_record() {
-  static RecordBuffer record;
+  RecordBuffer& record = the_record;
   if (record.busy) std::abort();
   record.busy = true;
   record.size = 0;
@@ -191,14 +195,15 @@ char* Write::field(std::size_t width) {
   return at;
 }
 
-void Write::blanks() {
+[[gnu::noinline]] void Write::blanks() {
   const std::size_t n = static_cast<std::size_t>(pending_);
   std::memset(field(n), ' ', n);
   pending_ = 0;
 }
 
-// Hands the record over with its line end in one piece.
-void Write::end_record() {
+// Hands the record over with its line end in one piece. Kept out of line:
+// inlined, it would make the walk save more registers on every call.
+[[gnu::noinline]] void Write::end_record() {
   record_.text[record_.size] = '\n';
   unit_.put(record_.text.get(), record_.size + 1);
   record_.size = 0;
