@@ -145,8 +145,10 @@ constexpr char kPairs[] =
     "99";
 
 // The "%#.*f" text of n / 10^d, written so that it ends just before `end`;
-// returns its first character.
-char* fixed_digits(std::uint64_t n, int d, char* end) {
+// returns its first character. Most values of the system's fields fit in 32
+// bits, whose divisions by 100 are cheaper.
+template <typename Unsigned>
+[[gnu::always_inline]] inline char* fixed_digits(Unsigned n, int d, char* end) {
   char* p = end;
   int i = 0;
   for (; i + 2 <= d; i += 2) {
@@ -174,6 +176,23 @@ char* fixed_digits(std::uint64_t n, int d, char* end) {
     *--p = static_cast<char>('0' + n);
   }
   return p;
+}
+
+// The digits of fixed_digits, with the decimals of the system's own fields
+// known when compiled so that their loop unrolls.
+char* digits_of(std::uint64_t n, int d, char* end) {
+  if (n > UINT32_MAX) return fixed_digits(n, d, end);
+  const std::uint32_t n32 = static_cast<std::uint32_t>(n);
+  switch (d) {
+    case 1:
+      return fixed_digits(n32, 1, end);
+    case 2:
+      return fixed_digits(n32, 2, end);
+    case 4:
+      return fixed_digits(n32, 4, end);
+    default:
+      return fixed_digits(n32, d, end);
+  }
 }
 
 // Fw.d through the formatted print: values that are not finite or too
@@ -240,7 +259,7 @@ void fixed(double x, int w, int d, char* field) {
     // general path.
     const int room = w - 1 - (sign ? 1 : 0);
     if (room >= d + 1 && (room > kExactDecimals || scaled_a < kPowers[room])) {
-      char* digits = fixed_digits(scaled_a, d, field + w);
+      char* digits = digits_of(scaled_a, d, field + w);
       if (sign) *--digits = '-';
       fill_blanks(field, static_cast<std::size_t>(digits - field));
       return;
