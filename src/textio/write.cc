@@ -161,7 +161,9 @@ const LayoutItem* Write::next_data_item() {
 // The data item that takes the next value, with the pending blanks written
 // before its field. At the final parenthesis the record ends and the walk
 // reverts; a layout without data items aborts.
-const LayoutItem& Write::take() {
+// The check and the repeat of a data item are kept inline in the operators;
+// the walk to the next data item is not.
+inline const LayoutItem& Write::take() {
   if (ended_) std::abort();
   // A repeated data item that has taken part of its values is still current.
   if (taken_ > 0) {
@@ -172,6 +174,10 @@ const LayoutItem& Write::take() {
     }
     return current;
   }
+  return take_next();
+}
+
+[[gnu::noinline]] const LayoutItem& Write::take_next() {
   const LayoutItem* it = next_data_item();
   if (it == nullptr) {
     end_record();

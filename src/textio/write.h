@@ -35,6 +35,7 @@ class Write {
  private:
   const LayoutItem* next_data_item();
   const LayoutItem& take();
+  const LayoutItem& take_next();
   char* field(std::size_t width);
   void blanks();
   void end_record();
