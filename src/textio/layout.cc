@@ -201,19 +201,26 @@ bool is_data(Kind k) {
          k == Kind::kCharacter;
 }
 
-// The data item that ends the run starting at item i, or 0 when the run of
-// literals and blank skips ends otherwise (a data item is never item 0 of a
-// run, so 0 is free to mean none).
-std::size_t run_end(const std::vector<LayoutItem>& items, std::size_t i) {
-  std::size_t j = i;
-  while (j < items.size() && in_run(items[j].kind)) ++j;
-  return j < items.size() && is_data(items[j].kind) ? j : 0;
+// Appends the text of the literals and blank skips from item i on, and
+// returns the index of the first item that is neither.
+std::size_t run_text(const std::vector<LayoutItem>& items, std::size_t i,
+                     std::string& text) {
+  for (; i < items.size() && in_run(items[i].kind); ++i) {
+    const LayoutItem& it = items[i];
+    if (it.kind == Kind::kSkip) {
+      text.append(static_cast<std::size_t>(it.count), ' ');
+    } else {
+      text.append(it.literal.data(), it.literal.size());
+    }
+  }
+  return i;
 }
 
-std::size_t length(const LayoutItem& it) {
-  return it.kind == Kind::kSkip ? static_cast<std::size_t>(it.count)
-                                : it.literal.size();
-}
+// A step's texts before they are packed into one string.
+struct Draft {
+  std::string run;
+  std::string loop_run;
+};
 
 }  // namespace
 
@@ -221,29 +228,42 @@ Layout::Layout(const char* text) : text_(text) {
   literals_.reserve(std::strlen(text));
   reversion_ = Parser(text, items_, literals_).layout();
 
-  // The runs, so that the walk copies each in one piece. Their storage is
-  // reserved whole first, so the texts never move.
-  std::size_t total = 0;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const std::size_t end = in_run(items_[i].kind) ? run_end(items_, i) : 0;
-    for (std::size_t j = i; j < end; ++j) total += length(items_[j]);
-  }
-  runs_.reserve(total);
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const std::size_t end = in_run(items_[i].kind) ? run_end(items_, i) : 0;
-    if (end == 0) continue;
-    const std::size_t begin = runs_.size();
-    for (std::size_t j = i; j < end; ++j) {
-      const LayoutItem& it = items_[j];
-      if (it.kind == Kind::kSkip) {
-        runs_.append(length(it), ' ');
-      } else {
-        runs_.append(it.literal.data(), it.literal.size());
+  const std::size_t size = items_.size();
+  steps_.resize(size + 1);
+  std::vector<Draft> drafts(size + 1);
+  for (std::size_t i = 0; i < size; ++i) {
+    LayoutStep& step = steps_[i];
+    Draft& draft = drafts[i];
+    const std::size_t end = run_text(items_, i, draft.run);
+    if (end < size && is_data(items_[end].kind)) {
+      step.next = static_cast<std::uint32_t>(end);
+      continue;
+    }
+    draft.run.clear();
+    if (end < size && items_[end].kind == Kind::kGroupClose) {
+      std::string both;
+      run_text(items_, i, both);
+      const std::size_t to = run_text(items_, items_[end].match + 1, both);
+      if (to < size && is_data(items_[to].kind)) {
+        step.loop_next = static_cast<std::uint32_t>(to);
+        draft.loop_run = std::move(both);
       }
     }
-    items_[i].run =
-        std::string_view(runs_.data() + begin, runs_.size() - begin);
-    items_[i].run_end = end;
+  }
+
+  // The texts in one piece of storage, reserved whole so that they never
+  // move.
+  std::size_t total = 0;
+  for (const Draft& d : drafts) total += d.run.size() + d.loop_run.size();
+  runs_.reserve(total);
+  for (std::size_t i = 0; i <= size; ++i) {
+    LayoutStep& step = steps_[i];
+    step.run = runs_.data() + runs_.size();
+    step.length = static_cast<std::uint32_t>(drafts[i].run.size());
+    runs_ += drafts[i].run;
+    step.loop_run = runs_.data() + runs_.size();
+    step.loop_length = static_cast<std::uint32_t>(drafts[i].loop_run.size());
+    runs_ += drafts[i].loop_run;
   }
 }
 

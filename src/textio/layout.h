@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,25 @@ struct LayoutItem {
   int decimals = 0;
   std::size_t match = 0;
   std::string_view literal;  // kLiteral: the text, doubled apostrophes undone
-  // kLiteral or kSkip followed, through literals and blank skips only, by a
-  // data item: the text of them all, blanks written out, and the index of
-  // that data item. Empty text otherwise.
-  std::string_view run;
-  std::size_t run_end = 0;
+};
+
+/// What the walk does from one item to the next data item, compiled once
+/// for each item index (and for the index past the last item). `next` is
+/// the data item reached through literals and blank skips only, with `run`
+/// their text, blanks written out. `loop_next` is the data item reached
+/// through literals and blank skips, the closing item of a group that
+/// repeats once more, and literals and blank skips after its opening item,
+/// with `loop_run` the text of both stretches. kGeneral where the walk
+/// meets anything else (record ends, scale, `$`, group openings, the final
+/// parenthesis, a group's last pass) and must take the general way.
+struct LayoutStep {
+  static constexpr std::uint32_t kGeneral = 0xffffffffu;
+  const char* run = nullptr;
+  std::uint32_t length = 0;
+  std::uint32_t next = kGeneral;
+  const char* loop_run = nullptr;
+  std::uint32_t loop_length = 0;
+  std::uint32_t loop_next = kGeneral;
 };
 
 /// A record layout such as "('% ',I6,6F10.4)": letters in either case,
@@ -57,12 +72,15 @@ class Layout {
   /// values left: the last group opening directly inside the outermost
   /// parentheses, else the first item.
   std::size_t reversion() const { return reversion_; }
+  /// The compiled step from each item index, items().size() + 1 of them.
+  const LayoutStep* steps() const { return steps_.data(); }
 
  private:
   const char* text_;
   std::vector<LayoutItem> items_;
   std::string literals_;  // texts of the literal items, apostrophes undone
-  std::string runs_;      // texts of the runs up to a data item
+  std::string runs_;      // texts of the steps' runs
+  std::vector<LayoutStep> steps_;
   std::size_t reversion_ = 0;
 };
 

@@ -109,15 +109,17 @@ Write::~Write() {
 const LayoutItem* Write::next_data_item() {
   const LayoutItem* const items = layout_.items().data();
   const std::size_t size = layout_.items().size();
+  const LayoutStep* const steps = layout_.steps();
   std::size_t at = position_;
   for (; at < size; ++at) {
     const LayoutItem& it = items[at];
     // Literals and blank skips up to a data item go in one piece.
-    if (!it.run.empty()) {
+    const LayoutStep& step = steps[at];
+    if (step.next != LayoutStep::kGeneral) {
       if (pending_ != 0) blanks();
-      record_.append(it.run.data(), it.run.size());
-      position_ = it.run_end;
-      return &items[it.run_end];
+      record_.append(step.run, step.length);
+      position_ = step.next;
+      return &items[step.next];
     }
     switch (it.kind) {
       case Kind::kLiteral:
@@ -161,20 +163,43 @@ const LayoutItem* Write::next_data_item() {
 // The data item that takes the next value, with the pending blanks written
 // before its field. At the final parenthesis the record ends and the walk
 // reverts; a layout without data items aborts.
-// The check and the repeat of a data item are kept inline in the operators;
-// the walk to the next data item is not.
+// Kept inline in the operators: the repeat of a data item and the compiled
+// step to the next one (a run of literals and blanks, or one through the
+// closing item of a group that repeats). No blanks are pending there: a
+// field has just been written, or nothing yet. Anything else takes the
+// general walk.
 inline const LayoutItem& Write::take() {
   if (ended_) std::abort();
+  const LayoutItem* const items = layout_.items().data();
   // A repeated data item that has taken part of its values is still current.
   if (taken_ > 0) {
-    const LayoutItem& current = layout_.items()[position_];
+    const LayoutItem& current = items[position_];
     if (++taken_ == current.count) {
       taken_ = 0;
       ++position_;
     }
     return current;
   }
-  return take_next();
+  const LayoutStep& step = layout_.steps()[position_];
+  std::size_t next = step.next;
+  if (next != LayoutStep::kGeneral) {
+    record_.append(step.run, step.length);
+  } else if (step.loop_next != LayoutStep::kGeneral &&
+             counts_[depth_ - 1] > 1) {
+    --counts_[depth_ - 1];
+    record_.append(step.loop_run, step.loop_length);
+    next = step.loop_next;
+  } else {
+    return take_next();
+  }
+  const LayoutItem& it = items[next];
+  if (it.count == 1) {
+    position_ = next + 1;
+  } else {
+    position_ = next;
+    taken_ = 1;
+  }
+  return it;
 }
 
 [[gnu::noinline]] const LayoutItem& Write::take_next() {

@@ -193,6 +193,40 @@ TEST_F(WriteTest, ItemsWithoutValues) {
   }
 }
 
+// From one pass of a group to the next the walk takes a shortcut; the last
+// pass, a group opening after the return and reversion take the general way.
+TEST_F(WriteTest, GroupPassesAndTheirClosingItems) {
+  static const textio::Layout kSkipsBeforeClose("(2(I1,2X),'e')");
+  static const textio::Layout kNested("(2('[',2(I1,','),']'))");
+  static const textio::Layout kRepeatAfterClose("(3(2I1,'|'))");
+  static const textio::Layout kRevertedGroup("('h',2('<',I1,'>'))");
+  static const textio::Layout kSinglePass("(1('<',I1,'>'),I1)");
+  struct Case {
+    const char* name;
+    std::function<void()> statement;
+    std::string text;
+  } cases[] = {
+      {"blanks before the closing item go before the next pass's field",
+       [] { textio::write(kOutput, kSkipsBeforeClose, 1, 2); }, "1  2  e\n"},
+      {"inner and outer groups each count their passes",
+       [] { textio::write(kOutput, kNested, 1, 2, 3, 4); }, "[1,2,][3,4,]\n"},
+      {"a repeated data item first in the group",
+       [] { textio::write(kOutput, kRepeatAfterClose, 1, 2, 3, 4, 5, 6); },
+       "12|34|56|\n"},
+      {"passes counted afresh after reversion",
+       [] { textio::write(kOutput, kRevertedGroup, 1, 2, 3, 4, 5); },
+       "h<1><2>\n<3><4>\n<5><\n"},
+      {"a group of one pass", [] { textio::write(kOutput, kSinglePass, 1, 2); },
+       "<1>2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = written();
+    c.statement();
+    EXPECT_EQ(c.text, written().substr(before.size()));
+  }
+}
+
 TEST_F(WriteTest, OnlyALeaveOpenStatementFlushes) {
   textio::write(kOutput, kText, "kept in the buffer");
   EXPECT_EQ("", contents(fd_));
