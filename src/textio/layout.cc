@@ -220,7 +220,33 @@ std::size_t run_text(const std::vector<LayoutItem>& items, std::size_t i,
 struct Draft {
   std::string run;
   std::string loop_run;
+  std::string tail;
 };
+
+// The walk from item i to the final parenthesis when it meets only
+// literals, blank skips and closing items: their text into `text`, and the
+// number of closing items; LayoutStep::kGeneral when it meets anything else.
+std::uint32_t tail_text(const std::vector<LayoutItem>& items, std::size_t i,
+                        std::string& text) {
+  std::uint32_t closes = 0;
+  std::size_t pending = 0;
+  for (; i < items.size(); ++i) {
+    const LayoutItem& it = items[i];
+    if (it.kind == Kind::kLiteral) {
+      text.append(pending, ' ');
+      pending = 0;
+      text.append(it.literal.data(), it.literal.size());
+    } else if (it.kind == Kind::kSkip) {
+      pending += static_cast<std::size_t>(it.count);
+    } else if (it.kind == Kind::kGroupClose) {
+      ++closes;
+    } else {
+      text.clear();
+      return LayoutStep::kGeneral;
+    }
+  }
+  return closes;
+}
 
 }  // namespace
 
@@ -231,6 +257,9 @@ Layout::Layout(const char* text) : text_(text) {
   const std::size_t size = items_.size();
   steps_.resize(size + 1);
   std::vector<Draft> drafts(size + 1);
+  for (std::size_t i = 0; i <= size; ++i) {
+    steps_[i].closes = tail_text(items_, i, drafts[i].tail);
+  }
   for (std::size_t i = 0; i < size; ++i) {
     LayoutStep& step = steps_[i];
     Draft& draft = drafts[i];
@@ -254,7 +283,9 @@ Layout::Layout(const char* text) : text_(text) {
   // The texts in one piece of storage, reserved whole so that they never
   // move.
   std::size_t total = 0;
-  for (const Draft& d : drafts) total += d.run.size() + d.loop_run.size();
+  for (const Draft& d : drafts) {
+    total += d.run.size() + d.loop_run.size() + d.tail.size();
+  }
   runs_.reserve(total);
   for (std::size_t i = 0; i <= size; ++i) {
     LayoutStep& step = steps_[i];
@@ -264,6 +295,9 @@ Layout::Layout(const char* text) : text_(text) {
     step.loop_run = runs_.data() + runs_.size();
     step.loop_length = static_cast<std::uint32_t>(drafts[i].loop_run.size());
     runs_ += drafts[i].loop_run;
+    step.tail = runs_.data() + runs_.size();
+    step.tail_length = static_cast<std::uint32_t>(drafts[i].tail.size());
+    runs_ += drafts[i].tail;
   }
 }
 

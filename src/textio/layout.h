@@ -50,6 +50,13 @@ struct LayoutStep {
   const char* loop_run = nullptr;
   std::uint32_t loop_length = 0;
   std::uint32_t loop_next = kGeneral;
+  // The walk at the end of a statement, when only literals, blank skips and
+  // closing items lie between this item and the final parenthesis and each
+  // of the `closes` groups they close is in its last pass: `tail` is the
+  // text, blanks before a literal written out and trailing ones dropped.
+  const char* tail = nullptr;
+  std::uint32_t tail_length = 0;
+  std::uint32_t closes = kGeneral;
 };
 
 /// A record layout such as "('% ',I6,6F10.4)": letters in either case,

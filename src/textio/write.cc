@@ -271,7 +271,19 @@ Write& Write::operator<<(std::string_view value) {
 
 void Write::end() {
   if (ended_) return;
-  next_data_item();
+  // The compiled end walk when every group it closes is in its last pass;
+  // no blanks are pending after a field or before the first item.
+  const LayoutStep& step = layout_.steps()[position_];
+  bool last_passes = step.closes != LayoutStep::kGeneral &&
+                     step.closes <= static_cast<std::uint32_t>(depth_);
+  for (std::uint32_t k = 1; last_passes && k <= step.closes; ++k) {
+    last_passes = counts_[depth_ - static_cast<int>(k)] == 1;
+  }
+  if (last_passes) {
+    record_.append(step.tail, step.tail_length);
+  } else {
+    next_data_item();
+  }
   // A leave-open record is a prompt: it must show before the reply.
   if (leave_open_) {
     unit_.put(record_.text.get(), record_.size);

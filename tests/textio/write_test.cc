@@ -227,6 +227,36 @@ TEST_F(WriteTest, GroupPassesAndTheirClosingItems) {
   }
 }
 
+// The end of a statement walks on to the final parenthesis or to the next
+// data item, whichever comes first.
+TEST_F(WriteTest, EndOfStatementWalk) {
+  static const textio::Layout kTail("(I1,2X,'a',1X,')',2X)");
+  static const textio::Layout kGroup("(2('<',I1,1X,'>'),1X)");
+  static const textio::Layout kNested("(2(2('<',I1),'>'),'.')");
+  struct Case {
+    const char* name;
+    std::function<void()> statement;
+    std::string text;
+  } cases[] = {
+      {"blanks before a literal kept, trailing ones dropped",
+       [] { textio::write(kOutput, kTail, 1); }, "1  a )\n"},
+      {"a group in its last pass", [] { textio::write(kOutput, kGroup, 1, 2); },
+       "<1 ><2 >\n"},
+      {"a group with a pass left", [] { textio::write(kOutput, kGroup, 1); },
+       "<1 ><\n"},
+      {"nested groups in their last passes",
+       [] { textio::write(kOutput, kNested, 1, 2, 3, 4); }, "<1<2><3<4>.\n"},
+      {"an inner group in its last pass, the outer one not",
+       [] { textio::write(kOutput, kNested, 1, 2); }, "<1<2><\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = written();
+    c.statement();
+    EXPECT_EQ(c.text, written().substr(before.size()));
+  }
+}
+
 TEST_F(WriteTest, OnlyALeaveOpenStatementFlushes) {
   textio::write(kOutput, kText, "kept in the buffer");
   EXPECT_EQ("", contents(fd_));
