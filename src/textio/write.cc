@@ -202,12 +202,46 @@ inline const LayoutItem& Write::take() {
   return it;
 }
 
+// The compiled walk from the current position to the final parenthesis,
+// taken when every group it closes is in its last pass: returns whether it
+// was. No blanks are pending after a field or before the first item.
+[[gnu::always_inline]] inline bool Write::to_final_parenthesis() {
+  const LayoutStep& step = layout_.steps()[position_];
+  if (step.closes == LayoutStep::kGeneral ||
+      step.closes > static_cast<std::uint32_t>(depth_)) {
+    return false;
+  }
+  for (int k = 1; k <= static_cast<int>(step.closes); ++k) {
+    if (counts_[depth_ - k] != 1) return false;
+  }
+  record_.append(step.tail, step.tail_length);
+  depth_ -= static_cast<int>(step.closes);
+  position_ = layout_.items().size();
+  return true;
+}
+
 [[gnu::noinline]] const LayoutItem& Write::take_next() {
-  const LayoutItem* it = next_data_item();
+  const LayoutItem* it = to_final_parenthesis() ? nullptr : next_data_item();
   if (it == nullptr) {
     end_record();
-    position_ = layout_.reversion();
-    it = next_data_item();
+    // Every group is closed at the final parenthesis. The walk restarts at
+    // the reversion point, most often a group opening followed by a run up
+    // to a data item.
+    const LayoutItem* const items = layout_.items().data();
+    std::size_t at = layout_.reversion();
+    if (at < layout_.items().size() && items[at].kind == Kind::kGroupOpen) {
+      counts_[depth_++] = items[at].count;
+      ++at;
+    }
+    const LayoutStep& step = layout_.steps()[at];
+    if (step.next != LayoutStep::kGeneral) {
+      record_.append(step.run, step.length);
+      position_ = step.next;
+      it = &items[step.next];
+    } else {
+      position_ = at;
+      it = next_data_item();
+    }
     if (it == nullptr) std::abort();
   }
   if (++taken_ == it->count) {
@@ -271,19 +305,7 @@ Write& Write::operator<<(std::string_view value) {
 
 void Write::end() {
   if (ended_) return;
-  // The compiled end walk when every group it closes is in its last pass;
-  // no blanks are pending after a field or before the first item.
-  const LayoutStep& step = layout_.steps()[position_];
-  bool last_passes = step.closes != LayoutStep::kGeneral &&
-                     step.closes <= static_cast<std::uint32_t>(depth_);
-  for (std::uint32_t k = 1; last_passes && k <= step.closes; ++k) {
-    last_passes = counts_[depth_ - static_cast<int>(k)] == 1;
-  }
-  if (last_passes) {
-    record_.append(step.tail, step.tail_length);
-  } else {
-    next_data_item();
-  }
+  if (!to_final_parenthesis()) next_data_item();
   // A leave-open record is a prompt: it must show before the reply.
   if (leave_open_) {
     unit_.put(record_.text.get(), record_.size);

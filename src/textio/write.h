@@ -34,6 +34,7 @@ class Write {
 
  private:
   const LayoutItem* next_data_item();
+  bool to_final_parenthesis();
   const LayoutItem& take();
   const LayoutItem& take_next();
   char* field(std::size_t width);

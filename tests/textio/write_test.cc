@@ -323,6 +323,8 @@ TEST_F(WriteDeathTest, ReadOnlyOutputFileFailsAtWriteStart) {
 
 TEST_F(WriteDeathTest, MisuseAborts) {
   static const textio::Layout kNoData("('a',/)");
+  static const textio::Layout kNoItems("()");
+  static const textio::Layout kOnlyAGroup("(2('a'))");
   static const textio::Layout kUnscaled("(E15.6)");
   static const textio::Layout kScaled("(1P,F8.1)");
   struct Case {
@@ -338,6 +340,10 @@ TEST_F(WriteDeathTest, MisuseAborts) {
        [] { textio::write(kOutput, kText, 1.0); }},
       {"value to a layout without data items",
        [] { textio::write(kOutput, kNoData, 1); }},
+      {"value to a layout without items",
+       [] { textio::write(kOutput, kNoItems, 1); }},
+      {"value to a group without data items",
+       [] { textio::write(kOutput, kOnlyAGroup, 1); }},
       {"exponent field without 1P",
        [] { textio::write(kOutput, kUnscaled, 1.0); }},
       {"fixed field under 1P", [] { textio::write(kOutput, kScaled, 1.0); }},
