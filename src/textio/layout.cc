@@ -281,8 +281,9 @@ Layout::Layout(const char* text) : text_(text) {
   }
 
   // The texts in one piece of storage, reserved whole so that they never
-  // move.
-  std::size_t total = 0;
+  // move, and followed by blanks so that any of them can be copied in a
+  // fixed-size piece.
+  std::size_t total = LayoutStep::kReadable;
   for (const Draft& d : drafts) {
     total += d.run.size() + d.loop_run.size() + d.tail.size();
   }
@@ -299,6 +300,7 @@ Layout::Layout(const char* text) : text_(text) {
     step.tail_length = static_cast<std::uint32_t>(drafts[i].tail.size());
     runs_ += drafts[i].tail;
   }
+  runs_.append(LayoutStep::kReadable, ' ');
 }
 
 }  // namespace textio

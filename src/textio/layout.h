@@ -44,6 +44,9 @@ struct LayoutItem {
 /// parenthesis, a group's last pass) and must take the general way.
 struct LayoutStep {
   static constexpr std::uint32_t kGeneral = 0xffffffffu;
+  // Characters that may be read from the start of any of the texts, however
+  // short it is.
+  static constexpr std::size_t kReadable = 16;
   const char* run = nullptr;
   std::uint32_t length = 0;
   std::uint32_t next = kGeneral;

@@ -60,6 +60,18 @@ struct RecordBuffer {
     }
   }
 
+  // A compiled run of a layout: most of them are copied in one piece of
+  // fixed size, which the layout's texts allow to be read.
+  void append_run(const char* s, std::size_t n) {
+    if (n > LayoutStep::kReadable) {
+      append(s, n);
+      return;
+    }
+    reserve(LayoutStep::kReadable);
+    std::memcpy(text.get() + size, s, LayoutStep::kReadable);
+    size += n;
+  }
+
   // Every record of the system's own layouts fits at once.
   static constexpr std::size_t kInitialCapacity = 256;
 };
@@ -168,7 +180,7 @@ const LayoutItem* Write::next_data_item() {
 // closing item of a group that repeats). No blanks are pending there: a
 // field has just been written, or nothing yet. Anything else takes the
 // general walk.
-inline const LayoutItem& Write::take() {
+[[gnu::always_inline]] inline const LayoutItem& Write::take() {
   if (ended_) std::abort();
   const LayoutItem* const items = layout_.items().data();
   // A repeated data item that has taken part of its values is still current.
@@ -183,11 +195,11 @@ inline const LayoutItem& Write::take() {
   const LayoutStep& step = layout_.steps()[position_];
   std::size_t next = step.next;
   if (next != LayoutStep::kGeneral) {
-    record_.append(step.run, step.length);
+    record_.append_run(step.run, step.length);
   } else if (step.loop_next != LayoutStep::kGeneral &&
              counts_[depth_ - 1] > 1) {
     --counts_[depth_ - 1];
-    record_.append(step.loop_run, step.loop_length);
+    record_.append_run(step.loop_run, step.loop_length);
     next = step.loop_next;
   } else {
     return take_next();

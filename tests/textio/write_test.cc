@@ -164,6 +164,9 @@ TEST_F(WriteTest, ItemsWithoutValues) {
   static const textio::Layout kWordsAfter("(I2,' and',I2,' done')");
   static const textio::Layout kNotFinite("(2F8.1,1P,2E15.6)");
   static const textio::Layout kRuns("(I1,1X,2('<',2X,I1),'>',1X,'',I1)");
+  static const textio::Layout kLongRuns(
+      "(I1,'abcdefghijklmno',1X,I1,'abcdefghijklmnop',1X,I1,"
+      "2('abcdefghijklmnop',I1))");
   struct Case {
     const char* name;
     std::function<void()> statement;
@@ -181,6 +184,10 @@ TEST_F(WriteTest, ItemsWithoutValues) {
       // blanks left pending before a group.
       {"literals and skips before a data item",
        [] { textio::write(kOutput, kRuns, 1, 2, 3, 4); }, "1 <  2<  3> 4\n"},
+      {"runs of sixteen characters and more",
+       [] { textio::write(kOutput, kLongRuns, 1, 2, 3, 4, 5); },
+       "1abcdefghijklmno 2abcdefghijklmnop 3abcdefghijklmnop4"
+       "abcdefghijklmnop5\n"},
       {"values that are not finite",
        [] { textio::write(kOutput, kNotFinite, -kInf, -kNan, kInf, kNan); },
        "    -inf     nan            INF            NAN\n"},
