@@ -97,11 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   static fuzz::ScratchFile input;
   static fuzz::ScratchFile errors;
-  static bool started = false;
-  if (!started) {
-    fuzz::throw_on_abnormal_end();
-    started = true;
-  }
+  fuzz::throw_on_abnormal_end();  // only sets the hook: cheap to repeat
 
   fuzz::Bytes bytes(data, size);
   const std::uint8_t head = bytes.byte();

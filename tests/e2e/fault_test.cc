@@ -96,6 +96,13 @@ std::string without_time(const std::string& picture) {
   return std::regex_replace(picture, time, "\n$1HH:MM:SS  ");
 }
 
+// Lays out the user's files of a run in `dir` and returns them as they are.
+Files users_files(const testing_support::ScratchDir& dir) {
+  write_file(dir.file("pts.dat"), kFourPoints);
+  write_file(dir.file("old.tex"), "an older file of the user's\n");
+  return snapshot(dir.path());
+}
+
 // A failure ends the process by abort, after the whole report.
 void expect_abort(const e2e::Result& r, const std::string& out,
                   const std::string& err) {
@@ -107,10 +114,7 @@ void expect_abort(const e2e::Result& r, const std::string& out,
 
 class FaultTest : public testing::Test {
  protected:
-  void SetUp() override {
-    write_file(file("pts.dat"), kFourPoints);
-    write_file(file("old.tex"), "an older file of the user's\n");
-  }
+  void SetUp() override { users_files(dir_); }
   std::string file(const std::string& name) const { return dir_.file(name); }
   e2e::Result run(const std::string& input, const e2e::Options& o = {}) {
     return run_zarn(dir_.path(), input, o);
@@ -321,9 +325,7 @@ TEST_F(FaultTest, EndOfInputAtEachPrompt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     testing_support::ScratchDir dir;
-    write_file(dir.file("pts.dat"), kFourPoints);
-    write_file(dir.file("old.tex"), "an older file of the user's\n");
-    Files after = snapshot(dir.path());
+    Files after = users_files(dir);
     if (c.files_opened) after["zarn88.txt"] = "";
     expect_abort(run_zarn(dir.path(), c.input), c.console, c.err);
     EXPECT_EQ(after, snapshot(dir.path()));
@@ -355,9 +357,7 @@ TEST_F(FaultTest, SignalsDuringAReplyWaitLeaveEveryFileAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     testing_support::ScratchDir dir;
-    write_file(dir.file("pts.dat"), kFourPoints);
-    write_file(dir.file("old.tex"), "an older file of the user's\n");
-    Files after = snapshot(dir.path());
+    Files after = users_files(dir);
     after.insert(c.added.begin(), c.added.end());
     e2e::Options o;
     o.wait_for = c.console.substr(c.console.rfind('\n') + 1);
