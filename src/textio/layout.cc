@@ -194,59 +194,129 @@ class Parser {
 
 namespace {
 
-bool in_run(Kind k) { return k == Kind::kLiteral || k == Kind::kSkip; }
+using Action = LayoutOp::Action;
 
-bool is_data(Kind k) {
-  return k == Kind::kInteger || k == Kind::kFixed || k == Kind::kExponent ||
-         k == Kind::kCharacter;
-}
+// Bounds on a compiled program: repeat counts multiply, and a layout whose
+// unrolled pass exceeds these is a mistake in the program's own texts.
+constexpr std::size_t kMaxOps = 1u << 16;
+constexpr std::size_t kMaxRunText = 1u << 20;
+constexpr std::size_t kMaxVisits = 1u << 22;  // items met while unrolling
 
-// Appends the text of the literals and blank skips from item i on, and
-// returns the index of the first item that is neither.
-std::size_t run_text(const std::vector<LayoutItem>& items, std::size_t i,
-                     std::string& text) {
-  for (; i < items.size() && in_run(items[i].kind); ++i) {
-    const LayoutItem& it = items[i];
-    if (it.kind == Kind::kSkip) {
-      text.append(static_cast<std::size_t>(it.count), ' ');
-    } else {
-      text.append(it.literal.data(), it.literal.size());
+// Unrolls the items into operations, the way the walk of a statement meets
+// them: literals and blanks gather into the run before the next action.
+class Compiler {
+ public:
+  Compiler(const std::vector<LayoutItem>& items, std::vector<LayoutOp>& ops,
+           std::vector<std::string>& runs)
+      : items_(items), ops_(ops), runs_(runs) {}
+
+  // The items from `from` to the end, then the final parenthesis.
+  void pass(std::size_t from) {
+    walk(from, items_.size());
+    pending_ = 0;  // blanks before the final parenthesis are dropped
+    emit(Action::kFinal, 0, 0);
+  }
+
+ private:
+  // The items in [from, to), groups repeated as often as they say.
+  void walk(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (++visits_ > kMaxVisits) std::abort();
+      const LayoutItem& it = items_[i];
+      switch (it.kind) {
+        case Kind::kLiteral:
+          blanks_into_text();
+          add(it.literal.data(), it.literal.size());
+          break;
+        case Kind::kSkip:
+          pending_ += static_cast<std::size_t>(it.count);
+          break;
+        case Kind::kInteger:
+          repeat(it, Action::kInteger);
+          break;
+        case Kind::kFixed:
+          repeat(it, Action::kFixed);
+          break;
+        case Kind::kExponent:
+          repeat(it, Action::kExponent);
+          break;
+        case Kind::kCharacter:
+          repeat(it, Action::kCharacter);
+          break;
+        case Kind::kScale:
+          // The scale factor and the leave-open flag write nothing: blanks
+          // pending before them stay pending.
+          emit(Action::kScale, it.count, 0);
+          break;
+        case Kind::kLeaveOpen:
+          emit(Action::kLeaveOpen, 0, 0);
+          break;
+        case Kind::kRecordEnd:
+          pending_ = 0;  // blanks at the end of a record are dropped
+          emit(Action::kRecordEnd, 0, 0);
+          break;
+        case Kind::kGroupOpen:
+          for (int r = 0; r < it.count; ++r) walk(i + 1, it.match);
+          i = it.match;
+          break;
+        case Kind::kGroupClose:
+          std::abort();  // every group is walked from its opening item
+      }
     }
   }
-  return i;
-}
 
-// A step's texts before they are packed into one string.
-struct Draft {
-  std::string run;
-  std::string loop_run;
-  std::string tail;
+  void repeat(const LayoutItem& it, Action action) {
+    for (int r = 0; r < it.count; ++r) {
+      const std::size_t text = text_.size();
+      // The blanks before a field are written by the field alone.
+      add_blanks(pending_);
+      pending_ = 0;
+      emit(action, it.width, it.decimals, text);
+    }
+  }
+
+  void blanks_into_text() {
+    add_blanks(pending_);
+    pending_ = 0;
+  }
+
+  void add(const char* s, std::size_t n) {
+    if (text_.size() + n > kMaxRunText) std::abort();
+    text_.append(s, n);
+  }
+
+  void add_blanks(std::size_t n) {
+    if (text_.size() + n > kMaxRunText) std::abort();
+    text_.append(n, ' ');
+  }
+
+  void emit(Action action, int width, int decimals) {
+    emit(action, width, decimals, text_.size());
+  }
+
+  void emit(Action action, int width, int decimals, std::size_t text_length) {
+    if (ops_.size() == kMaxOps) std::abort();
+    total_ += text_.size();
+    if (total_ > kMaxRunText) std::abort();
+    LayoutOp op;
+    op.action = action;
+    op.width = width;
+    op.decimals = decimals;
+    op.length = static_cast<std::uint32_t>(text_.size());
+    op.text_length = static_cast<std::uint32_t>(text_length);
+    ops_.push_back(op);
+    runs_.push_back(std::move(text_));
+    text_.clear();
+  }
+
+  const std::vector<LayoutItem>& items_;
+  std::vector<LayoutOp>& ops_;
+  std::vector<std::string>& runs_;  // the run of each operation
+  std::string text_;                // the run gathered so far
+  std::size_t pending_ = 0;         // blanks of nX not yet placed
+  std::size_t total_ = 0;           // characters of all runs
+  std::size_t visits_ = 0;
 };
-
-// The walk from item i to the final parenthesis when it meets only
-// literals, blank skips and closing items: their text into `text`, and the
-// number of closing items; LayoutStep::kGeneral when it meets anything else.
-std::uint32_t tail_text(const std::vector<LayoutItem>& items, std::size_t i,
-                        std::string& text) {
-  std::uint32_t closes = 0;
-  std::size_t pending = 0;
-  for (; i < items.size(); ++i) {
-    const LayoutItem& it = items[i];
-    if (it.kind == Kind::kLiteral) {
-      text.append(pending, ' ');
-      pending = 0;
-      text.append(it.literal.data(), it.literal.size());
-    } else if (it.kind == Kind::kSkip) {
-      pending += static_cast<std::size_t>(it.count);
-    } else if (it.kind == Kind::kGroupClose) {
-      ++closes;
-    } else {
-      text.clear();
-      return LayoutStep::kGeneral;
-    }
-  }
-  return closes;
-}
 
 }  // namespace
 
@@ -254,53 +324,28 @@ Layout::Layout(const char* text) : text_(text) {
   literals_.reserve(std::strlen(text));
   reversion_ = Parser(text, items_, literals_).layout();
 
-  const std::size_t size = items_.size();
-  steps_.resize(size + 1);
-  std::vector<Draft> drafts(size + 1);
-  for (std::size_t i = 0; i <= size; ++i) {
-    steps_[i].closes = tail_text(items_, i, drafts[i].tail);
-  }
-  for (std::size_t i = 0; i < size; ++i) {
-    LayoutStep& step = steps_[i];
-    Draft& draft = drafts[i];
-    const std::size_t end = run_text(items_, i, draft.run);
-    if (end < size && is_data(items_[end].kind)) {
-      step.next = static_cast<std::uint32_t>(end);
-      continue;
-    }
-    draft.run.clear();
-    if (end < size && items_[end].kind == Kind::kGroupClose) {
-      std::string both;
-      run_text(items_, i, both);
-      const std::size_t to = run_text(items_, items_[end].match + 1, both);
-      if (to < size && is_data(items_[to].kind)) {
-        step.loop_next = static_cast<std::uint32_t>(to);
-        draft.loop_run = std::move(both);
-      }
-    }
+  // The first pass, then the pass every reversion makes. The reversion
+  // starts after a record end, with no blanks pending.
+  std::vector<std::string> runs;
+  Compiler compiler(items_, program_, runs);
+  compiler.pass(0);
+  reverted_ = static_cast<std::uint32_t>(program_.size());
+  compiler.pass(reversion_);
+  for (std::size_t i = reverted_; i < program_.size(); ++i) {
+    if (program_[i].takes_value()) reversion_takes_values_ = true;
   }
 
-  // The texts in one piece of storage, reserved whole so that they never
-  // move, and followed by blanks so that any of them can be copied in a
-  // fixed-size piece.
-  std::size_t total = LayoutStep::kReadable;
-  for (const Draft& d : drafts) {
-    total += d.run.size() + d.loop_run.size() + d.tail.size();
-  }
+  // The runs in one piece of storage, reserved whole so that they never
+  // move, and followed by blanks so that any of them can be read in a piece
+  // of LayoutOp::kReadable characters.
+  std::size_t total = LayoutOp::kReadable;
+  for (const std::string& r : runs) total += r.size();
   runs_.reserve(total);
-  for (std::size_t i = 0; i <= size; ++i) {
-    LayoutStep& step = steps_[i];
-    step.run = runs_.data() + runs_.size();
-    step.length = static_cast<std::uint32_t>(drafts[i].run.size());
-    runs_ += drafts[i].run;
-    step.loop_run = runs_.data() + runs_.size();
-    step.loop_length = static_cast<std::uint32_t>(drafts[i].loop_run.size());
-    runs_ += drafts[i].loop_run;
-    step.tail = runs_.data() + runs_.size();
-    step.tail_length = static_cast<std::uint32_t>(drafts[i].tail.size());
-    runs_ += drafts[i].tail;
+  for (std::size_t i = 0; i < program_.size(); ++i) {
+    program_[i].run = runs_.data() + runs_.size();
+    runs_ += runs[i];
   }
-  runs_.append(LayoutStep::kReadable, ' ');
+  runs_.append(LayoutOp::kReadable, ' ');
 }
 
 }  // namespace textio

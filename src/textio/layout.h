@@ -33,33 +33,37 @@ struct LayoutItem {
   std::string_view literal;  // kLiteral: the text, doubled apostrophes undone
 };
 
-/// What the walk does from one item to the next data item, compiled once
-/// for each item index (and for the index past the last item). `next` is
-/// the data item reached through literals and blank skips only, with `run`
-/// their text, blanks written out. `loop_next` is the data item reached
-/// through literals and blank skips, the closing item of a group that
-/// repeats once more, and literals and blank skips after its opening item,
-/// with `loop_run` the text of both stretches. kGeneral where the walk
-/// meets anything else (record ends, scale, `$`, group openings, the final
-/// parenthesis, a group's last pass) and must take the general way.
-struct LayoutStep {
-  static constexpr std::uint32_t kGeneral = 0xffffffffu;
-  // Characters that may be read from the start of any of the texts, however
-  // short it is.
+/// One step of a layout's compiled program: the text written before an
+/// action, then the action. The program is the walk of one whole pass
+/// through the layout with its repeat counts unrolled, so that a statement
+/// only steps from one operation to the next. Blank skips are resolved at
+/// compile time: blanks before a literal or a field are part of the run, and
+/// blanks before a record end or the final parenthesis are dropped.
+struct LayoutOp {
+  enum class Action : std::uint8_t {
+    kInteger,    // take a value into Iw
+    kFixed,      // take a value into Fw.d
+    kExponent,   // take a value into Ew.d
+    kCharacter,  // take a value into A
+    kRecordEnd,  // end the record
+    kScale,      // set the scale factor to `width`
+    kLeaveOpen,  // the last record is left open
+    kFinal,      // the final parenthesis
+  };
+  // Characters that may be read from the start of any run, however short it
+  // is, so that a short run can be copied in one piece of fixed size.
   static constexpr std::size_t kReadable = 16;
+
   const char* run = nullptr;
-  std::uint32_t length = 0;
-  std::uint32_t next = kGeneral;
-  const char* loop_run = nullptr;
-  std::uint32_t loop_length = 0;
-  std::uint32_t loop_next = kGeneral;
-  // The walk at the end of a statement, when only literals, blank skips and
-  // closing items lie between this item and the final parenthesis and each
-  // of the `closes` groups they close is in its last pass: `tail` is the
-  // text, blanks before a literal written out and trailing ones dropped.
-  const char* tail = nullptr;
-  std::uint32_t tail_length = 0;
-  std::uint32_t closes = kGeneral;
+  std::uint32_t length = 0;  // the run written when the action takes a value
+  // The run without the blanks that only a field writes: what a statement
+  // that ends at this data item writes of it.
+  std::uint32_t text_length = 0;
+  Action action = Action::kFinal;
+  std::int32_t width = 0;  // field width, or the scale factor
+  std::int32_t decimals = 0;
+
+  bool takes_value() const { return action <= Action::kCharacter; }
 };
 
 /// A record layout such as "('% ',I6,6F10.4)": letters in either case,
@@ -82,16 +86,24 @@ class Layout {
   /// values left: the last group opening directly inside the outermost
   /// parentheses, else the first item.
   std::size_t reversion() const { return reversion_; }
-  /// The compiled step from each item index, items().size() + 1 of them.
-  const LayoutStep* steps() const { return steps_.data(); }
+  /// The compiled program: the first pass from its start, then the pass
+  /// from the reversion point, each ended by a kFinal operation. A layout
+  /// whose unrolled pass is too long to compile aborts.
+  const LayoutOp* program() const { return program_.data(); }
+  /// Where the program goes on at the final parenthesis with values left.
+  std::uint32_t reverted() const { return reverted_; }
+  /// Whether the pass from the reversion point takes any value.
+  bool reversion_takes_values() const { return reversion_takes_values_; }
 
  private:
   const char* text_;
   std::vector<LayoutItem> items_;
   std::string literals_;  // texts of the literal items, apostrophes undone
-  std::string runs_;      // texts of the steps' runs
-  std::vector<LayoutStep> steps_;
+  std::string runs_;      // texts of the program's runs
+  std::vector<LayoutOp> program_;
   std::size_t reversion_ = 0;
+  std::uint32_t reverted_ = 0;
+  bool reversion_takes_values_ = false;
 };
 
 }  // namespace textio

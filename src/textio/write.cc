@@ -63,12 +63,12 @@ struct RecordBuffer {
   // A compiled run of a layout: most of them are copied in one piece of
   // fixed size, which the layout's texts allow to be read.
   void append_run(const char* s, std::size_t n) {
-    if (n > LayoutStep::kReadable) {
+    if (n > LayoutOp::kReadable) {
       append(s, n);
       return;
     }
-    reserve(LayoutStep::kReadable);
-    std::memcpy(text.get() + size, s, LayoutStep::kReadable);
+    reserve(LayoutOp::kReadable);
+    std::memcpy(text.get() + size, s, LayoutOp::kReadable);
     size += n;
   }
 
@@ -78,7 +78,7 @@ struct RecordBuffer {
 
 namespace {
 
-using Kind = LayoutItem::Kind;
+using Action = LayoutOp::Action;
 
 // Starts a statement on unit n: the statement record first, so that a
 // failure report shows this statement.
@@ -109,173 +109,82 @@ RecordBuffer& hold_record() {
 }  // namespace
 
 Write::Write(int n, const Layout& layout)
-    : layout_(layout), unit_(start(n, layout.text())), record_(hold_record()) {}
+    : program_(layout.program()),
+      layout_(layout),
+      unit_(start(n, layout.text())),
+      record_(hold_record()) {}
 
 Write::~Write() {
   if (!ended_) end();
 }
 
-// Walks from the current position through the items that take no value.
-// Returns the data item it stops at, or null at the final parenthesis. The
-// position is kept in a local: the record's characters could alias it.
-const LayoutItem* Write::next_data_item() {
-  const LayoutItem* const items = layout_.items().data();
-  const std::size_t size = layout_.items().size();
-  const LayoutStep* const steps = layout_.steps();
-  std::size_t at = position_;
-  for (; at < size; ++at) {
-    const LayoutItem& it = items[at];
-    // Literals and blank skips up to a data item go in one piece.
-    const LayoutStep& step = steps[at];
-    if (step.next != LayoutStep::kGeneral) {
-      if (pending_ != 0) blanks();
-      record_.append(step.run, step.length);
-      position_ = step.next;
-      return &items[step.next];
-    }
-    switch (it.kind) {
-      case Kind::kLiteral:
-        if (pending_ != 0) blanks();
-        record_.append(it.literal.data(), it.literal.size());
-        break;
-      case Kind::kSkip:
-        pending_ += it.count;
-        break;
-      case Kind::kScale:
-        scale_ = it.count;
-        break;
-      case Kind::kRecordEnd:
-        end_record();
-        break;
-      case Kind::kLeaveOpen:
-        leave_open_ = true;
-        break;
-      case Kind::kGroupOpen:
-        counts_[depth_++] = it.count;
-        break;
-      case Kind::kGroupClose:
-        if (--counts_[depth_ - 1] > 0) {
-          at = it.match;  // the loop steps past the opening item
-        } else {
-          --depth_;
-        }
-        break;
-      case Kind::kInteger:
-      case Kind::kFixed:
-      case Kind::kExponent:
-      case Kind::kCharacter:
-        position_ = at;
-        return &it;
-    }
-  }
-  position_ = at;
-  return nullptr;
-}
-
-// The data item that takes the next value, with the pending blanks written
-// before its field. At the final parenthesis the record ends and the walk
-// reverts; a layout without data items aborts.
-// Kept inline in the operators: the repeat of a data item and the compiled
-// step to the next one (a run of literals and blanks, or one through the
-// closing item of a group that repeats). No blanks are pending there: a
-// field has just been written, or nothing yet. Anything else takes the
-// general walk.
-[[gnu::always_inline]] inline const LayoutItem& Write::take() {
+// The operation that takes the next value; its run is written by the
+// caller. Most often it is the next one in the program.
+[[gnu::always_inline]] inline const LayoutOp& Write::take() {
   if (ended_) std::abort();
-  const LayoutItem* const items = layout_.items().data();
-  // A repeated data item that has taken part of its values is still current.
-  if (taken_ > 0) {
-    const LayoutItem& current = items[position_];
-    if (++taken_ == current.count) {
-      taken_ = 0;
-      ++position_;
-    }
-    return current;
-  }
-  const LayoutStep& step = layout_.steps()[position_];
-  std::size_t next = step.next;
-  if (next != LayoutStep::kGeneral) {
-    record_.append_run(step.run, step.length);
-  } else if (step.loop_next != LayoutStep::kGeneral &&
-             counts_[depth_ - 1] > 1) {
-    --counts_[depth_ - 1];
-    record_.append_run(step.loop_run, step.loop_length);
-    next = step.loop_next;
-  } else {
-    return take_next();
-  }
-  const LayoutItem& it = items[next];
-  if (it.count == 1) {
-    position_ = next + 1;
-  } else {
-    position_ = next;
-    taken_ = 1;
-  }
-  return it;
+  const LayoutOp& op = program_[at_];
+  if (!op.takes_value()) return take_general();
+  ++at_;
+  return op;
 }
 
-// The compiled walk from the current position to the final parenthesis,
-// taken when every group it closes is in its last pass: returns whether it
-// was. No blanks are pending after a field or before the first item.
-[[gnu::always_inline]] inline bool Write::to_final_parenthesis() {
-  const LayoutStep& step = layout_.steps()[position_];
-  if (step.closes == LayoutStep::kGeneral ||
-      step.closes > static_cast<std::uint32_t>(depth_)) {
-    return false;
+// Does what an operation that takes no value does, its run written first;
+// false at the final parenthesis, where the walk stays.
+bool Write::step(const LayoutOp& op) {
+  record_.append(op.run, op.length);
+  switch (op.action) {
+    case Action::kRecordEnd:
+      end_record();
+      break;
+    case Action::kScale:
+      scale_ = op.width;
+      break;
+    case Action::kLeaveOpen:
+      leave_open_ = true;
+      break;
+    case Action::kFinal:
+      return false;
+    default:
+      std::abort();  // an operation that takes a value
   }
-  for (int k = 1; k <= static_cast<int>(step.closes); ++k) {
-    if (counts_[depth_ - k] != 1) return false;
-  }
-  record_.append(step.tail, step.tail_length);
-  depth_ -= static_cast<int>(step.closes);
-  position_ = layout_.items().size();
+  ++at_;
   return true;
 }
 
-[[gnu::noinline]] const LayoutItem& Write::take_next() {
-  const LayoutItem* it = to_final_parenthesis() ? nullptr : next_data_item();
-  if (it == nullptr) {
-    end_record();
-    // Every group is closed at the final parenthesis. The walk restarts at
-    // the reversion point, most often a group opening followed by a run up
-    // to a data item.
-    const LayoutItem* const items = layout_.items().data();
-    std::size_t at = layout_.reversion();
-    if (at < layout_.items().size() && items[at].kind == Kind::kGroupOpen) {
-      counts_[depth_++] = items[at].count;
-      ++at;
+// The walk through operations that take no value up to one that does. At
+// the final parenthesis the record ends and the walk goes on from the
+// reversion point; a pass from there that takes no value aborts.
+[[gnu::noinline]] const LayoutOp& Write::take_general() {
+  for (;;) {
+    const LayoutOp& op = program_[at_];
+    if (op.takes_value()) {
+      ++at_;
+      return op;
     }
-    const LayoutStep& step = layout_.steps()[at];
-    if (step.next != LayoutStep::kGeneral) {
-      record_.append(step.run, step.length);
-      position_ = step.next;
-      it = &items[step.next];
-    } else {
-      position_ = at;
-      it = next_data_item();
+    if (!step(op)) {
+      end_record();
+      if (!layout_.reversion_takes_values()) std::abort();
+      at_ = layout_.reverted();
     }
-    if (it == nullptr) std::abort();
   }
-  if (++taken_ == it->count) {
-    taken_ = 0;
-    ++position_;
-  }
-  if (pending_ != 0) blanks();
-  return *it;
 }
 
-// Appends `width` characters for a field to fill.
-char* Write::field(std::size_t width) {
+// Writes the run of a field's operation and makes room for the field after
+// it; returns where the field goes.
+[[gnu::always_inline]] inline char* Write::run_and_field(const LayoutOp& op) {
+  const std::size_t width = static_cast<std::size_t>(op.width);
+  if (op.length <= LayoutOp::kReadable) {
+    record_.reserve(LayoutOp::kReadable + width);
+    char* to = record_.text.get() + record_.size;
+    std::memcpy(to, op.run, LayoutOp::kReadable);
+    record_.size += op.length + width;
+    return to + op.length;
+  }
+  record_.append(op.run, op.length);
   record_.reserve(width);
-  char* at = record_.text.get() + record_.size;
+  char* to = record_.text.get() + record_.size;
   record_.size += width;
-  return at;
-}
-
-[[gnu::noinline]] void Write::blanks() {
-  const std::size_t n = static_cast<std::size_t>(pending_);
-  std::memset(field(n), ' ', n);
-  pending_ = 0;
+  return to;
 }
 
 // Hands the record over with its line end in one piece. Kept out of line:
@@ -284,25 +193,22 @@ char* Write::field(std::size_t width) {
   record_.text[record_.size] = '\n';
   unit_.put(record_.text.get(), record_.size + 1);
   record_.size = 0;
-  pending_ = 0;  // blanks at the end of a record are dropped
 }
 
 Write& Write::operator<<(std::int32_t value) {
-  const LayoutItem& it = take();
-  if (it.kind != Kind::kInteger) std::abort();
-  integer(value, it.width, field(static_cast<std::size_t>(it.width)));
+  const LayoutOp& op = take();
+  if (op.action != Action::kInteger) std::abort();
+  integer(value, op.width, run_and_field(op));
   return *this;
 }
 
 Write& Write::operator<<(double value) {
-  const LayoutItem& it = take();
+  const LayoutOp& op = take();
   // Fixed fields are written unscaled and exponent fields under 1P only.
-  if (it.kind == Kind::kFixed && scale_ == 0) {
-    fixed(value, it.width, it.decimals,
-          field(static_cast<std::size_t>(it.width)));
-  } else if (it.kind == Kind::kExponent && scale_ == 1) {
-    exponent(value, it.width, it.decimals,
-             field(static_cast<std::size_t>(it.width)));
+  if (op.action == Action::kFixed && scale_ == 0) {
+    fixed(value, op.width, op.decimals, run_and_field(op));
+  } else if (op.action == Action::kExponent && scale_ == 1) {
+    exponent(value, op.width, op.decimals, run_and_field(op));
   } else {
     std::abort();
   }
@@ -310,14 +216,26 @@ Write& Write::operator<<(double value) {
 }
 
 Write& Write::operator<<(std::string_view value) {
-  if (take().kind != Kind::kCharacter) std::abort();
+  const LayoutOp& op = take();
+  if (op.action != Action::kCharacter) std::abort();
+  record_.append_run(op.run, op.length);
   record_.append(value.data(), value.size());
   return *this;
 }
 
+// The walk goes on to the next operation that would take a value, writing
+// the text before it but not the blanks only its field would write, or to
+// the final parenthesis.
 void Write::end() {
   if (ended_) return;
-  if (!to_final_parenthesis()) next_data_item();
+  for (;;) {
+    const LayoutOp& op = program_[at_];
+    if (op.takes_value()) {
+      record_.append(op.run, op.text_length);
+      break;
+    }
+    if (!step(op)) break;
+  }
   // A leave-open record is a prompt: it must show before the reply.
   if (leave_open_) {
     unit_.put(record_.text.get(), record_.size);

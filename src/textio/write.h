@@ -33,24 +33,19 @@ class Write {
   void end();
 
  private:
-  const LayoutItem* next_data_item();
-  bool to_final_parenthesis();
-  const LayoutItem& take();
-  const LayoutItem& take_next();
-  char* field(std::size_t width);
-  void blanks();
+  const LayoutOp& take();
+  const LayoutOp& take_general();
+  bool step(const LayoutOp& op);
+  char* run_and_field(const LayoutOp& op);
   void end_record();
 
+  const LayoutOp* const program_;
   const Layout& layout_;
   Unit& unit_;
   RecordBuffer& record_;  // the current record, one buffer for every statement
-  std::size_t position_ = 0;       // index of the item the walk is at
-  int taken_ = 0;                  // values the current data item has taken
-  int counts_[Layout::kMaxDepth];  // repeats left in each open group
-  int depth_ = 0;
+  std::uint32_t at_ = 0;  // the operation the walk is at
   int scale_ = 0;
   bool leave_open_ = false;
-  int pending_ = 0;  // blanks of nX not yet written
   bool ended_ = false;
 };
 

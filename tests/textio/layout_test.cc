@@ -102,9 +102,32 @@ TEST(LayoutTest, ParsesItemsAndFindsTheReversionPoint) {
 
 TEST(LayoutDeathTest, MalformedLayoutAborts) {
   const char* const cases[] = {
-      "I8",   "(I8",   "(I8))",  "(I8,)", "(,I8)",   "(I8 I8)",  "(I)",
-      "(I0)", "(0I3)", "(F8)",   "(F8.)", "(E15)",   "(X)",      "(0X)",
-      "(A8)", "(Q)",   "('abc)", "(2/)",  "(0(I2))", "(F9.100)", "(I99999)",
+      "I8",
+      "(I8",
+      "(I8))",
+      "(I8,)",
+      "(,I8)",
+      "(I8 I8)",
+      "(I)",
+      "(I0)",
+      "(0I3)",
+      "(F8)",
+      "(F8.)",
+      "(E15)",
+      "(X)",
+      "(0X)",
+      "(A8)",
+      "(Q)",
+      "('abc)",
+      "(2/)",
+      "(0(I2))",
+      "(F9.100)",
+      "(I99999)",
+      // Passes too long to unroll: too many fields, too much text, too many
+      // items met.
+      "(32767(32767I1))",
+      "(32767(32767('abc')))",
+      "(32767(32767(1X)))",
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);

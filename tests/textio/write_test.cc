@@ -162,6 +162,7 @@ TEST_F(WriteTest, ItemsWithoutValues) {
   static const textio::Layout kSkipAtReversion("(I1,2X)");
   static const textio::Layout kApostrophes("('it''s ',A,'''')");
   static const textio::Layout kWordsAfter("(I2,' and',I2,' done')");
+  static const textio::Layout kSkipsAcrossScale("(I1,2X,1P,2X,E10.3)");
   static const textio::Layout kNotFinite("(2F8.1,1P,2E15.6)");
   static const textio::Layout kRuns("(I1,1X,2('<',2X,I1),'>',1X,'',I1)");
   static const textio::Layout kLongRuns(
@@ -180,6 +181,11 @@ TEST_F(WriteTest, ItemsWithoutValues) {
        [] { textio::write(kOutput, kApostrophes, "ok"); }, "it's ok'\n"},
       {"the walk stops at the next data item",
        [] { textio::write(kOutput, kWordsAfter, 1); }, " 1 and\n"},
+      {"blank skips pending across a scale factor",
+       [] { textio::write(kOutput, kSkipsAcrossScale, 1, 0.5); },
+       "1     5.000E-01\n"},
+      {"the blanks of a field left without a value are dropped",
+       [] { textio::write(kOutput, kSkipsAcrossScale, 1); }, "1\n"},
       // Literals and skips up to a data item go in one piece, after the
       // blanks left pending before a group.
       {"literals and skips before a data item",
@@ -200,8 +206,7 @@ TEST_F(WriteTest, ItemsWithoutValues) {
   }
 }
 
-// From one pass of a group to the next the walk takes a shortcut; the last
-// pass, a group opening after the return and reversion take the general way.
+// Every pass of a group, nested groups and the passes after reversion.
 TEST_F(WriteTest, GroupPassesAndTheirClosingItems) {
   static const textio::Layout kSkipsBeforeClose("(2(I1,2X),'e')");
   static const textio::Layout kNested("(2('[',2(I1,','),']'))");
