@@ -43,11 +43,6 @@ void say(const std::string& line) {
 
 }  // namespace
 
-StatementRecord& statement() {
-  static StatementRecord record;
-  return record;
-}
-
 void set_abnormal_end_hook(void (*hook)()) { end_hook = hook; }
 
 void abnormal_end() {

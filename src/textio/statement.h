@@ -13,6 +13,10 @@ struct StatementRecord {
 /// Layout text shown after a free-form read or an empty record write.
 constexpr const char* kListIo = "list io";
 
-StatementRecord& statement();
+/// The record itself: one for the process, constant-initialised, so that
+/// every statement reaches it without a call or an initialisation guard.
+inline StatementRecord current_statement;
+
+inline StatementRecord& statement() { return current_statement; }
 
 }  // namespace textio

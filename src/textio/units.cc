@@ -15,9 +15,12 @@
 #include "textio/statement.h"
 
 namespace textio {
+
+Unit detail::units[7];
+
 namespace {
 
-Unit units[7];
+using detail::units;
 
 // Blocks the signals whose handlers write out unit buffers, for the few
 // instructions in which a buffer and its length disagree with the file.
@@ -54,17 +57,6 @@ std::size_t write_all(int fd, const char* s, std::size_t n) {
 
 }  // namespace
 
-Unit& unit(int number) {
-  if (number < 0 || number > 6 || number == 4) std::abort();
-  Unit& u = units[number];
-  u.number_ = number;
-  return u;
-}
-
-bool Unit::writable() const {
-  return access_ != Access::kRead && access_ != Access::kReadOnlyOutput;
-}
-
 void Unit::write_out(const char* s, std::size_t n) {
   std::size_t done = write_all(fd_, s, n);
   position_ += static_cast<off_t>(done);
@@ -79,18 +71,14 @@ void Unit::write_out(const char* s, std::size_t n) {
   }
 }
 
-void Unit::put(const char* s, std::size_t n) {
-  if (length_ + n > kBufferSize) {
-    flush();
-    if (n > kBufferSize) {
-      SignalBlock block;
-      write_out(s, n);
-      return;
-    }
+void Unit::put_beyond_buffer(const char* s, std::size_t n) {
+  flush();
+  if (n > kBufferSize) {
+    SignalBlock block;
+    write_out(s, n);
+    return;
   }
   std::memcpy(buffer_ + length_, s, n);
-  // The bytes must be in place before the length that makes them visible to
-  // a signal handler.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   length_ = length_ + n;
 }

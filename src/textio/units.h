@@ -8,7 +8,10 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 namespace textio {
 
@@ -39,7 +42,9 @@ class Unit {
   int fd() const { return fd_; }
 
   /// True unless the unit is connected for reading only.
-  bool writable() const;
+  bool writable() const {
+    return access_ != Access::kRead && access_ != Access::kReadOnlyOutput;
+  }
   /// True when its last statement was a write.
   bool last_written() const { return last_written_; }
 
@@ -47,7 +52,14 @@ class Unit {
   /// buffer fills or flush(). A system write that fails on a file (units 1
   /// to 3: a full disk, say) ends the run with the failure report for that
   /// error and the operation "write"; on the console it goes unnoticed.
-  void put(const char* s, std::size_t n);
+  void put(const char* s, std::size_t n) {
+    if (length_ + n > kBufferSize) return put_beyond_buffer(s, n);
+    std::memcpy(buffer_ + length_, s, n);
+    // The bytes must be in place before the length that makes them visible
+    // to a signal handler.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    length_ = length_ + n;
+  }
   void flush();
 
   /// Next byte of the input, kEnd (sets the at-end flag) or kError.
@@ -100,6 +112,8 @@ class Unit {
 
  private:
   friend Unit& unit(int number);
+  // put() when the bytes do not fit in the buffer as it is.
+  void put_beyond_buffer(const char* s, std::size_t n);
   void write_out(const char* s, std::size_t n);
   // get() once the buffer is used up: reads more, or meets the end or an
   // error.
@@ -120,8 +134,17 @@ class Unit {
   std::size_t in_length_ = 0;
 };
 
+namespace detail {
+extern Unit units[7];  // by number; 4 is unused
+}
+
 /// The unit of that number (0, 1, 2, 3, 5 or 6); any other number aborts.
-Unit& unit(int number);
+inline Unit& unit(int number) {
+  if (number < 0 || number > 6 || number == 4) std::abort();
+  Unit& u = detail::units[number];
+  u.number_ = number;
+  return u;
+}
 
 /// Connects units 0, 5 and 6 to standard error, input and output.
 void connect_console();
