@@ -31,7 +31,7 @@ enum class Access { kRead, kWrite, kReadWrite, kReadOnlyOutput };
 
 class Unit {
  public:
-  static constexpr std::size_t kBufferSize = 8192;
+  static constexpr std::size_t kBufferSize = 65536;
   static constexpr std::size_t kNameSize = 4096;  // a path, with its end
 
   int number() const { return number_; }
