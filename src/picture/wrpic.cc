@@ -50,8 +50,10 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   {
     textio::Write table(kOutput, kSegmentTable);
     for (int j = 1; j <= nseg; ++j) {
-      table << std::int32_t{j} << xg[j - 1] << sg[j - 1] << bx[j - 1]
-            << by[j - 1] << xg[j] << sg[j];
+      const double row[] = {xg[j - 1], sg[j - 1], bx[j - 1],
+                            by[j - 1], xg[j],     sg[j]};
+      table << std::int32_t{j};
+      table.values(row, 6);
     }
     table.end();
   }

@@ -202,16 +202,52 @@ Write& Write::operator<<(std::int32_t value) {
   return *this;
 }
 
-Write& Write::operator<<(double value) {
+[[gnu::always_inline]] inline void Write::value(double v) {
   const LayoutOp& op = take();
   // Fixed fields are written unscaled and exponent fields under 1P only.
   if (op.action == Action::kFixed && scale_ == 0) {
-    fixed(value, op.width, op.decimals, run_and_field(op));
+    fixed(v, op.width, op.decimals, run_and_field(op));
   } else if (op.action == Action::kExponent && scale_ == 1) {
-    exponent(value, op.width, op.decimals, run_and_field(op));
+    exponent(v, op.width, op.decimals, run_and_field(op));
   } else {
     std::abort();
   }
+}
+
+Write& Write::operator<<(double v) {
+  value(v);
+  return *this;
+}
+
+// The common case, fixed fields one after the other with short runs
+// between them, runs with the walk's position and the end of the record in
+// locals; anything else goes through value().
+Write& Write::values(const double* v, std::size_t n) {
+  if (ended_) std::abort();
+  std::uint32_t at = at_;
+  char* const text = record_.text.get();
+  char* to = text + record_.size;
+  char* const limit = text + record_.capacity;
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const LayoutOp& op = program_[at];
+    const std::size_t width = static_cast<std::size_t>(op.width);
+    // Room for the run read in one piece, the field and the line end.
+    if (op.action != Action::kFixed || scale_ != 0 ||
+        op.length > LayoutOp::kReadable ||
+        static_cast<std::size_t>(limit - to) <
+            LayoutOp::kReadable + width + 1) {
+      break;
+    }
+    std::memcpy(to, op.run, LayoutOp::kReadable);
+    to += op.length;
+    fixed(v[i], op.width, op.decimals, to);
+    to += width;
+    ++at;
+  }
+  at_ = at;
+  record_.size = static_cast<std::size_t>(to - text);
+  for (; i < n; ++i) value(v[i]);
   return *this;
 }
 

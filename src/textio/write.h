@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "textio/layout.h"
 
@@ -30,9 +31,12 @@ class Write {
   Write& operator<<(std::int32_t value);
   Write& operator<<(double value);
   Write& operator<<(std::string_view value);  // all its characters
+  /// The n values in turn, as << would take them one by one.
+  Write& values(const double* v, std::size_t n);
   void end();
 
  private:
+  void value(double v);
   const LayoutOp& take();
   const LayoutOp& take_general();
   bool step(const LayoutOp& op);
@@ -53,7 +57,13 @@ class Write {
 template <typename... Values>
 void write(int unit, const Layout& layout, const Values&... values) {
   Write statement(unit, layout);
-  static_cast<void>((statement << ... << values));  // none for a prompt
+  if constexpr (sizeof...(Values) > 1 &&
+                (std::is_same_v<Values, double> && ...)) {
+    const double all[] = {values...};
+    statement.values(all, sizeof...(Values));
+  } else {
+    static_cast<void>((statement << ... << values));  // none for a prompt
+  }
   statement.end();
 }
 

@@ -206,6 +206,51 @@ TEST_F(WriteTest, ItemsWithoutValues) {
   }
 }
 
+// A statement of doubles hands them over in one call; the fields that call
+// cannot take in its own loop (a long run, an exponent field, a record that
+// outgrows the buffer, reversion) are taken one by one.
+TEST_F(WriteTest, DoublesHandedOverTogether) {
+  static const textio::Layout kLongRun("(F4.1,'abcdefghijklmnopq',F4.1)");
+  static const textio::Layout kMixed("(F4.1,1P,E10.3,0P,F4.1)");
+  static const textio::Layout kWide("(40F8.1)");
+  static const textio::Layout kOneField("(F4.1)");
+  std::string wide;
+  for (int k = 1; k <= 40; ++k) {
+    std::string field = std::to_string(k) + ".5";
+    wide += std::string(8 - field.size(), ' ') + field;
+  }
+  struct Case {
+    const char* name;
+    std::function<void()> statement;
+    std::string text;
+  } cases[] = {
+      {"a run longer than sixteen characters",
+       [] { textio::write(kOutput, kLongRun, 1.0, 2.0); },
+       " 1.0abcdefghijklmnopq 2.0\n"},
+      {"an exponent field and scale factors between",
+       [] { textio::write(kOutput, kMixed, 1.0, 2.0, 3.0); },
+       " 1.0 2.000E+00 3.0\n"},
+      {"a record longer than the buffer held at first",
+       [] {
+         double v[40];
+         for (int k = 0; k < 40; ++k) v[k] = k + 1.5;
+         textio::Write statement(kOutput, kWide);
+         statement.values(v, 40);
+         statement.end();
+       },
+       wide + "\n"},
+      {"reversion between the values",
+       [] { textio::write(kOutput, kOneField, 1.0, 2.0, 3.0); },
+       " 1.0\n 2.0\n 3.0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = written();
+    c.statement();
+    EXPECT_EQ(c.text, written().substr(before.size()));
+  }
+}
+
 // Every pass of a group, nested groups and the passes after reversion.
 TEST_F(WriteTest, GroupPassesAndTheirClosingItems) {
   static const textio::Layout kSkipsBeforeClose("(2(I1,2X),'e')");
