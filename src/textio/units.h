@@ -61,6 +61,15 @@ class Unit {
     length_ = length_ + n;
   }
   void flush();
+  /// The free part of the buffer, [spare(), buffer_end()), where a record
+  /// can be built before it is handed over by commit(end): the bytes up to
+  /// `end` are then part of the stream.
+  char* spare() { return buffer_ + length_; }
+  char* buffer_end() { return buffer_ + kBufferSize; }
+  void commit(const char* end) {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    length_ = static_cast<std::size_t>(end - buffer_);
+  }
 
   /// Next byte of the input, kEnd (sets the at-end flag) or kError.
   int get() {

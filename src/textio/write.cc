@@ -11,74 +11,21 @@
 #include "textio/units.h"
 
 namespace textio {
-
-// The record buffer, reused by every statement: it grows when a record
-// needs more room (a character field has no length limit) and is otherwise
-// never reallocated. It keeps room for the line end after the record.
-struct RecordBuffer {
-  std::unique_ptr<char[]> text;
-  std::size_t size = 0;
-  std::size_t capacity = 0;
-  bool busy = false;  // while a statement holds it
-
-  // Room for `n` more characters and the line end.
-  void reserve(std::size_t n) {
-    if (size + n + 1 > capacity) grow(n);
-  }
-
-  [[gnu::noinline]] void grow(std::size_t n) {
-    std::size_t grown = capacity == 0 ? kInitialCapacity : capacity;
-    while (grown < size + n + 1) grown *= 2;
-    std::unique_ptr<char[]> more(new char[grown]);
-    if (size > 0) std::memcpy(more.get(), text.get(), size);
-    text = std::move(more);
-    capacity = grown;
-  }
-
-  void append(const char* s, std::size_t n) {
-    if (n == 0) return;
-    reserve(n);
-    char* to = text.get() + size;
-    size += n;
-    // Most literals are a few characters: two overlapping copies of fixed
-    // size cost less than a call.
-    if (n >= 8) {
-      if (n > 16) {
-        std::memcpy(to, s, n);
-        return;
-      }
-      std::memcpy(to, s, 8);
-      std::memcpy(to + n - 8, s + n - 8, 8);
-    } else if (n >= 4) {
-      std::memcpy(to, s, 4);
-      std::memcpy(to + n - 4, s + n - 4, 4);
-    } else if (n >= 2) {
-      std::memcpy(to, s, 2);
-      std::memcpy(to + n - 2, s + n - 2, 2);
-    } else {
-      *to = *s;
-    }
-  }
-
-  // A compiled run of a layout: most of them are copied in one piece of
-  // fixed size, which the layout's texts allow to be read.
-  void append_run(const char* s, std::size_t n) {
-    if (n > LayoutOp::kReadable) {
-      append(s, n);
-      return;
-    }
-    reserve(LayoutOp::kReadable);
-    std::memcpy(text.get() + size, s, LayoutOp::kReadable);
-    size += n;
-  }
-
-  // Every record of the system's own layouts fits at once.
-  static constexpr std::size_t kInitialCapacity = 256;
-};
-
 namespace {
 
 using Action = LayoutOp::Action;
+
+// A record is built in its unit's buffer, past the bytes already handed
+// over, and handed over itself by moving the buffer's end past it. A record
+// too long for the buffer (a character field has no length limit) is built
+// here instead; the storage is kept for the next one.
+struct Overflow {
+  std::unique_ptr<char[]> text;
+  std::size_t capacity = 0;
+};
+Overflow overflow;
+
+bool busy = false;  // while a statement runs: one at a time
 
 // Starts a statement on unit n: the statement record first, so that a
 // failure report shows this statement.
@@ -93,17 +40,25 @@ Unit& start(int n, const char* layout) {
   return u;
 }
 
-// At namespace scope and constant-initialised, so that starting a statement
-// passes no guard of a function-local static.
-RecordBuffer the_record;
-
-RecordBuffer& hold_record() {
-  RecordBuffer& record = the_record;
-  if (record.busy) std::abort();
-  record.busy = true;
-  record.size = 0;
-  record.reserve(0);  // the buffer exists from the first statement on
-  return record;
+// Copies n characters. Most literals are a few characters: two overlapping
+// copies of fixed size cost less than a call.
+void copy(char* to, const char* s, std::size_t n) {
+  if (n >= 8) {
+    if (n > 16) {
+      std::memcpy(to, s, n);
+      return;
+    }
+    std::memcpy(to, s, 8);
+    std::memcpy(to + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, s, 4);
+    std::memcpy(to + n - 4, s + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(to, s, 2);
+    std::memcpy(to + n - 2, s + n - 2, 2);
+  } else if (n == 1) {
+    *to = *s;
+  }
 }
 
 }  // namespace
@@ -111,11 +66,66 @@ RecordBuffer& hold_record() {
 Write::Write(int n, const Layout& layout)
     : program_(layout.program()),
       layout_(layout),
-      unit_(start(n, layout.text())),
-      record_(hold_record()) {}
+      unit_(start(n, layout.text())) {
+  if (busy) std::abort();
+  busy = true;
+  begin_ = to_ = unit_.spare();
+  limit_ = unit_.buffer_end();
+}
 
 Write::~Write() {
   if (!ended_) end();
+}
+
+// Room for n more characters and the line end.
+[[gnu::always_inline]] inline void Write::reserve(std::size_t n) {
+  if (static_cast<std::size_t>(limit_ - to_) < n + 1) make_room(n);
+}
+
+// Where the record has no room left in the buffer, the bytes before it go
+// to the file and the record moves to the buffer's start; one that does not
+// fit even there moves to the overflow storage.
+[[gnu::noinline]] void Write::make_room(std::size_t n) {
+  const std::size_t used = static_cast<std::size_t>(to_ - begin_);
+  if (!spilled_ && used + n + 1 <= Unit::kBufferSize) {
+    unit_.flush();
+    char* const at = unit_.spare();
+    std::memmove(at, begin_, used);
+    begin_ = at;
+    limit_ = unit_.buffer_end();
+  } else {
+    std::size_t grown =
+        overflow.capacity == 0 ? 2 * Unit::kBufferSize : overflow.capacity;
+    while (grown < used + n + 1) grown *= 2;
+    if (grown > overflow.capacity) {
+      std::unique_ptr<char[]> more(new char[grown]);
+      std::memcpy(more.get(), begin_, used);
+      overflow.text = std::move(more);
+      overflow.capacity = grown;
+    } else {
+      std::memcpy(overflow.text.get(), begin_, used);  // from the buffer
+    }
+    spilled_ = true;
+    begin_ = overflow.text.get();
+    limit_ = begin_ + overflow.capacity;
+  }
+  to_ = begin_ + used;
+}
+
+void Write::append(const char* s, std::size_t n) {
+  reserve(n);
+  copy(to_, s, n);
+  to_ += n;
+}
+
+// A compiled run of a layout: most of them are copied in one piece of
+// fixed size, which the layout's texts allow to be read.
+[[gnu::always_inline]] inline void Write::append_run(const char* s,
+                                                     std::size_t n) {
+  if (n > LayoutOp::kReadable) return append(s, n);
+  reserve(LayoutOp::kReadable);
+  std::memcpy(to_, s, LayoutOp::kReadable);
+  to_ += n;
 }
 
 // The operation that takes the next value; its run is written by the
@@ -131,7 +141,7 @@ Write::~Write() {
 // Does what an operation that takes no value does, its run written first;
 // false at the final parenthesis, where the walk stays.
 bool Write::step(const LayoutOp& op) {
-  record_.append(op.run, op.length);
+  append(op.run, op.length);
   switch (op.action) {
     case Action::kRecordEnd:
       end_record();
@@ -174,32 +184,37 @@ bool Write::step(const LayoutOp& op) {
 [[gnu::always_inline]] inline char* Write::run_and_field(const LayoutOp& op) {
   const std::size_t width = static_cast<std::size_t>(op.width);
   if (op.length <= LayoutOp::kReadable) {
-    record_.reserve(LayoutOp::kReadable + width);
-    char* to = record_.text.get() + record_.size;
-    std::memcpy(to, op.run, LayoutOp::kReadable);
-    record_.size += op.length + width;
-    return to + op.length;
+    reserve(LayoutOp::kReadable + width);
+    std::memcpy(to_, op.run, LayoutOp::kReadable);
+    to_ += op.length;
+  } else {
+    append(op.run, op.length);
+    reserve(width);
   }
-  record_.append(op.run, op.length);
-  record_.reserve(width);
-  char* to = record_.text.get() + record_.size;
-  record_.size += width;
-  return to;
+  char* const field = to_;
+  to_ += width;
+  return field;
 }
 
-// Hands the record over with its line end in one piece. Kept out of line:
-// inlined, it would make the walk save more registers on every call.
+// Hands the record over with its line end, and starts the next one after
+// it. Kept out of line: inlined, it would make the walk save more registers
+// on every call.
 [[gnu::noinline]] void Write::end_record() {
-  record_.text[record_.size] = '\n';
-  unit_.put(record_.text.get(), record_.size + 1);
-  record_.size = 0;
+  reserve(0);
+  *to_++ = '\n';
+  hand_over();
 }
 
-Write& Write::operator<<(std::int32_t value) {
-  const LayoutOp& op = take();
-  if (op.action != Action::kInteger) std::abort();
-  integer(value, op.width, run_and_field(op));
-  return *this;
+// The record so far goes to the unit, and the next one starts after it.
+void Write::hand_over() {
+  if (spilled_) {
+    unit_.put(begin_, static_cast<std::size_t>(to_ - begin_));
+    spilled_ = false;
+  } else {
+    unit_.commit(to_);
+  }
+  begin_ = to_ = unit_.spare();
+  limit_ = unit_.buffer_end();
 }
 
 [[gnu::always_inline]] inline void Write::value(double v) {
@@ -214,6 +229,13 @@ Write& Write::operator<<(std::int32_t value) {
   }
 }
 
+Write& Write::operator<<(std::int32_t value) {
+  const LayoutOp& op = take();
+  if (op.action != Action::kInteger) std::abort();
+  integer(value, op.width, run_and_field(op));
+  return *this;
+}
+
 Write& Write::operator<<(double v) {
   value(v);
   return *this;
@@ -225,9 +247,8 @@ Write& Write::operator<<(double v) {
 Write& Write::values(const double* v, std::size_t n) {
   if (ended_) std::abort();
   std::uint32_t at = at_;
-  char* const text = record_.text.get();
-  char* to = text + record_.size;
-  char* const limit = text + record_.capacity;
+  char* to = to_;
+  char* const limit = limit_;
   std::size_t i = 0;
   for (; i < n; ++i) {
     const LayoutOp& op = program_[at];
@@ -246,7 +267,7 @@ Write& Write::values(const double* v, std::size_t n) {
     ++at;
   }
   at_ = at;
-  record_.size = static_cast<std::size_t>(to - text);
+  to_ = to;
   for (; i < n; ++i) value(v[i]);
   return *this;
 }
@@ -254,8 +275,8 @@ Write& Write::values(const double* v, std::size_t n) {
 Write& Write::operator<<(std::string_view value) {
   const LayoutOp& op = take();
   if (op.action != Action::kCharacter) std::abort();
-  record_.append_run(op.run, op.length);
-  record_.append(value.data(), value.size());
+  append_run(op.run, op.length);
+  append(value.data(), value.size());
   return *this;
 }
 
@@ -267,21 +288,20 @@ void Write::end() {
   for (;;) {
     const LayoutOp& op = program_[at_];
     if (op.takes_value()) {
-      record_.append(op.run, op.text_length);
+      append(op.run, op.text_length);
       break;
     }
     if (!step(op)) break;
   }
   // A leave-open record is a prompt: it must show before the reply.
   if (leave_open_) {
-    unit_.put(record_.text.get(), record_.size);
+    hand_over();
     unit_.flush();
-    record_.size = 0;
   } else {
     end_record();
   }
   ended_ = true;
-  record_.busy = false;
+  busy = false;
   statement().layout = nullptr;
 }
 

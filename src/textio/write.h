@@ -12,7 +12,6 @@
 namespace textio {
 
 class Unit;
-struct RecordBuffer;  // the record being built, in write.cc
 
 /// One fixed-field write statement on a unit: the layout is walked as values
 /// are handed over, records go to the unit as they end, and end() finishes
@@ -41,12 +40,22 @@ class Write {
   const LayoutOp& take_general();
   bool step(const LayoutOp& op);
   char* run_and_field(const LayoutOp& op);
+  void reserve(std::size_t n);
+  void make_room(std::size_t n);
+  void append(const char* s, std::size_t n);
+  void append_run(const char* s, std::size_t n);
   void end_record();
+  void hand_over();
 
   const LayoutOp* const program_;
   const Layout& layout_;
   Unit& unit_;
-  RecordBuffer& record_;  // the current record, one buffer for every statement
+  // The record being built: [begin_, to_), with room up to limit_, in the
+  // unit's buffer unless it is spilled to the overflow storage.
+  char* begin_ = nullptr;
+  char* to_ = nullptr;
+  char* limit_ = nullptr;
+  bool spilled_ = false;
   std::uint32_t at_ = 0;  // the operation the walk is at
   int scale_ = 0;
   bool leave_open_ = false;

@@ -251,6 +251,33 @@ TEST_F(WriteTest, DoublesHandedOverTogether) {
   }
 }
 
+// Records are built in the unit's buffer: one that reaches its end moves to
+// its start once the text before it is written, and one longer than the
+// whole buffer is built apart. Either way the stream gets every record whole.
+TEST_F(WriteTest, RecordsOfAnyLengthCrossTheBuffer) {
+  static const textio::Layout kTwoTexts("(A,'|',A)");
+  const std::size_t buffer = textio::Unit::kBufferSize;
+  const std::string line(999, 'a');
+  const std::string longer(buffer + buffer / 2, 'b');
+  const std::string longest(2 * buffer + 7, 'c');
+  std::string expected;
+  // Past the buffer's end several times, at a different place in the
+  // record each time.
+  for (int k = 0; k < 150; ++k) {
+    textio::write(kOutput, kTwoTexts, std::string_view(line), "x");
+    expected += line + "|x\n";
+  }
+  textio::write(kOutput, kText, std::string_view(longer));
+  textio::write(kOutput, kText, "short");
+  textio::write(kOutput, kTwoTexts, std::string_view(longer),
+                std::string_view(longest));
+  textio::write(kOutput, kText, std::string_view(longer));
+  textio::write(kOutput, kPrompt);
+  expected += longer + "\nshort\n" + longer + "|" + longest + "\n" + longer +
+              "\nEnter input filename:  ";
+  EXPECT_EQ(expected, written());
+}
+
 // Every pass of a group, nested groups and the passes after reversion.
 TEST_F(WriteTest, GroupPassesAndTheirClosingItems) {
   static const textio::Layout kSkipsBeforeClose("(2(I1,2X),'e')");
