@@ -89,9 +89,9 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
                 std::string_view("% Circles to delimit qbeziers"));
 
   char mline[kMarkerLineLength];
-  while (textio::read_line_or_end(kMarker, mline, kMarkerLineLength)) {
-    textio::write(kOutput, kText,
-                  textio::without_trailing_blanks(mline, sizeof mline));
+  std::size_t text = 0;  // the characters of mline that came from the line
+  while (textio::read_line_or_end(kMarker, mline, kMarkerLineLength, text)) {
+    textio::write(kOutput, kText, textio::without_trailing_blanks(mline, text));
   }
 
   // The picture so far reaches its file while the marker file still exists,

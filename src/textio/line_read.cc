@@ -23,7 +23,10 @@ int next_char(Unit& u) {
   return c;
 }
 
-LineResult fill(int n, char* field, std::size_t length, bool end_branch) {
+// Fills the field from the next line; `text` is set to the characters that
+// came from it when the result is kText.
+LineResult fill(int n, char* field, std::size_t length, bool end_branch,
+                std::size_t& text) {
   StatementRecord& st = statement();
   st.unit = n;
   st.layout = "(a)";
@@ -63,11 +66,13 @@ LineResult fill(int n, char* field, std::size_t length, bool end_branch) {
     }
     if (line_end) {
       std::memset(field + i, ' ', length - i);
+      text = i;
       return LineResult::kText;
     }
     field[i] = static_cast<char>(c);
   }
   // A longer line is cut: its rest goes unread, with the line end.
+  text = length;
   for (;;) {
     Unit::Buffered ahead = u.buffered();
     if (const void* lf = std::memchr(ahead.data, '\n', ahead.count)) {
@@ -86,14 +91,21 @@ LineResult fill(int n, char* field, std::size_t length, bool end_branch) {
 }  // namespace
 
 void read_line(int unit, char* field, std::size_t length) {
-  if (fill(unit, field, length, false) == LineResult::kEndInField) {
+  std::size_t text = 0;
+  if (fill(unit, field, length, false, text) == LineResult::kEndInField) {
     Fail(kEndOfFile, "fmt");
   }
   statement().layout = nullptr;
 }
 
 bool read_line_or_end(int unit, char* field, std::size_t length) {
-  LineResult result = fill(unit, field, length, true);
+  std::size_t text = 0;
+  return read_line_or_end(unit, field, length, text);
+}
+
+bool read_line_or_end(int unit, char* field, std::size_t length,
+                      std::size_t& text) {
+  LineResult result = fill(unit, field, length, true, text);
   statement().layout = nullptr;
   return result == LineResult::kText;
 }

@@ -15,5 +15,9 @@ void read_line(int unit, char* field, std::size_t length);
 /// (also when the line's text reaches the end without a line end); the field
 /// is then not to be used.
 bool read_line_or_end(int unit, char* field, std::size_t length);
+/// As above, and `text` tells how many characters at the start of the field
+/// came from the line; the rest are fill.
+bool read_line_or_end(int unit, char* field, std::size_t length,
+                      std::size_t& text);
 
 }  // namespace textio

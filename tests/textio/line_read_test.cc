@@ -155,7 +155,9 @@ TEST(LineReadTest, EightyCharacterLinesWithEndBranch) {
       {"line1\nline2\n", {"line1", "line2"}},
       {"line1\nline2", {"line1"}},
       {"a\n\n", {"a", ""}},
+      {"ab  \r\nc\n", {"ab  ", "c"}},
       {full + "\n", {full}},
+      {full + "xyz\nd\n", {full, "d"}},
       {full, {}},
       {full + "xyz", {}},
       {"", {}},
@@ -164,16 +166,24 @@ TEST(LineReadTest, EightyCharacterLinesWithEndBranch) {
     SCOPED_TRACE(c.text);
     feed(textio::kMarker, c.text);
     std::vector<std::string> lines;
+    std::vector<std::size_t> texts;  // the characters that came from a line
     Field line(80);
+    std::size_t text = 0;
     while (textio::read_line_or_end(textio::kMarker, line.bytes.data(),
-                                    line.length)) {
+                                    line.length, text)) {
       lines.push_back(line.text());
+      texts.push_back(text);
       ASSERT_LE(lines.size(), c.lines.size());
     }
     EXPECT_TRUE(line.guard_intact());
     std::vector<std::string> expected;
-    for (const std::string& s : c.lines) expected.push_back(padded(s, 80));
+    std::vector<std::size_t> expected_texts;
+    for (const std::string& s : c.lines) {
+      expected.push_back(padded(s, 80));
+      expected_texts.push_back(s.size());
+    }
     EXPECT_EQ(expected, lines);
+    EXPECT_EQ(expected_texts, texts);
     EXPECT_TRUE(unit(textio::kMarker).at_end());
     EXPECT_EQ(nullptr, textio::statement().layout);
   }
