@@ -73,10 +73,6 @@ Write::Write(int n, const Layout& layout)
   limit_ = unit_.buffer_end();
 }
 
-Write::~Write() {
-  if (!ended_) end();
-}
-
 // Room for n more characters and the line end.
 [[gnu::always_inline]] inline void Write::reserve(std::size_t n) {
   if (static_cast<std::size_t>(limit_ - to_) < n + 1) make_room(n);
@@ -285,6 +281,21 @@ Write& Write::operator<<(std::string_view value) {
 // the final parenthesis.
 void Write::end() {
   if (ended_) return;
+  // Most statements end with every value taken, at the final parenthesis
+  // with a short run before it.
+  const LayoutOp& last = program_[at_];
+  if (last.action == Action::kFinal && last.length <= LayoutOp::kReadable &&
+      !leave_open_ && !spilled_ &&
+      static_cast<std::size_t>(limit_ - to_) >= LayoutOp::kReadable + 1) {
+    std::memcpy(to_, last.run, LayoutOp::kReadable);
+    to_ += last.length;
+    *to_++ = '\n';
+    unit_.commit(to_);
+    ended_ = true;
+    busy = false;
+    statement().layout = nullptr;
+    return;
+  }
   for (;;) {
     const LayoutOp& op = program_[at_];
     if (op.takes_value()) {

@@ -23,7 +23,9 @@ class Unit;
 class Write {
  public:
   Write(int unit, const Layout& layout);
-  ~Write();  // calls end() unless it was called
+  ~Write() {  // calls end() unless it was called
+    if (!ended_) end();
+  }
   Write(const Write&) = delete;
   Write& operator=(const Write&) = delete;
 
