@@ -131,74 +131,147 @@ TEST(SplineTest, EvaluationUsesTheFirstIntervalReachingXx) {
   }
 }
 
+// Whether two doubles have the same bits, so that results that are not a
+// number compare too.
+bool same_bits(double a, double b) {
+  std::uint64_t ua, ub;
+  std::memcpy(&ua, &a, sizeof a);
+  std::memcpy(&ub, &b, sizeof b);
+  return ua == ub;
+}
+
 // The interval search must pick, for every xx, the interval that a scan
-// upward from the first would pick. Uneven knots (gaps from a billionth to
-// thousands) of several counts, probed at every knot, at its neighbours one
-// step either side and at random places; each result is checked bit for bit
-// against a two-point call on the interval the scan gives.
+// upward from the first would pick. Each set of knots leads the first guess
+// somewhere else: even knots put it on the interval or a neighbour and at
+// both ends; uneven gaps (a billionth to thousands) and powers of two put it
+// far off; knots clustered at one end or both leave it at the wrong end;
+// a range wider than the largest double, or infinite ends, give it no
+// fraction at all. Every knot is probed, with the values one step either side
+// and the midpoints of the intervals, and random places where the range is
+// finite. Each result is checked bit for bit against a two-point call on the
+// interval the scan gives; probes outside the range must fail with code 1
+// and leave the outputs alone.
 TEST(SplineTest, IntervalSearchAgreesWithTheUpwardScan) {
   std::uint64_t state = 0x9e3779b97f4a7c15u;
   auto uniform = [&state]() {  // in [0, 1)
     state = state * 6364136223846793005u + 1442695040888963407u;
     return static_cast<double>(state >> 11) * 0x1p-53;
   };
+  struct Knots {
+    std::string name;
+    std::vector<double> x;
+  };
+  std::vector<Knots> sets;
   for (int n : {2, 3, 4, 5, 8, 17, 64, 1001}) {
-    SCOPED_TRACE(n);
-    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
+    std::vector<double> x(static_cast<std::size_t>(n));
     x[0] = -3.0;
     for (std::size_t k = 1; k < x.size(); ++k) {
       const double gap = k % 7 == 3 ? 1e-9 : k % 5 == 1 ? 2500.0 : uniform();
       x[k] = x[k - 1] + gap + 0x1p-20;
-      y[k] = uniform() * 4.0 - 2.0;
     }
+    sets.push_back({"uneven, n " + std::to_string(n), x});
+  }
+  for (int n : {3, 7, 2001}) {
+    std::vector<double> x(static_cast<std::size_t>(n));
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      x[k] = 12.0 * static_cast<double>(k) / static_cast<double>(n - 1);
+    }
+    sets.push_back({"even, n " + std::to_string(n), x});
+  }
+  {
+    std::vector<double> low, high, ends, powers;
+    for (int k = 0; k < 40; ++k) {
+      low.push_back(1e-6 * k);
+      high.push_back(1000.0 - 1e-6 * (39 - k));
+    }
+    low.push_back(1000.0);
+    high.insert(high.begin(), 0.0);
+    for (int k = 0; k < 20; ++k) ends.push_back(1e-6 * k);
+    for (int k = 0; k < 20; ++k) ends.push_back(1000.0 + 1e-6 * k);
+    for (int k = 0; k <= 62; ++k) powers.push_back(std::ldexp(1.0, k));
+    sets.push_back({"clustered low", low});
+    sets.push_back({"clustered high", high});
+    sets.push_back({"clustered at both ends", ends});
+    sets.push_back({"powers of two", powers});
+  }
+  sets.push_back({"wider than the largest double",
+                  {-1e308, -7.5e307, -1e300, 0, 1e300, 5e307, 1e308}});
+  sets.push_back({"infinite ends", {-kInf, -1, 0, 2, kInf}});
+
+  for (const Knots& set : sets) {
+    SCOPED_TRACE(set.name);
+    const std::vector<double>& x = set.x;
+    const int n = static_cast<int>(x.size());
+    std::vector<double> y(x.size());
+    for (double& v : y) v = uniform() * 4.0 - 2.0;
     std::vector<double> w(2 * x.size());
     ASSERT_EQ(0, call(x, y, n, 0, x[0], w).ierr);
 
     std::vector<double> probes;
-    for (double k : x) {
-      probes.push_back(k);
-      probes.push_back(std::nextafter(k, -kInf));
-      probes.push_back(std::nextafter(k, kInf));
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      probes.push_back(x[k]);
+      probes.push_back(std::nextafter(x[k], -kInf));
+      probes.push_back(std::nextafter(x[k], kInf));
+      if (k + 1 < x.size()) probes.push_back(x[k] / 2 + x[k + 1] / 2);
     }
-    for (int r = 0; r < 2000; ++r) {
-      probes.push_back(x.front() + uniform() * (x.back() - x.front()));
+    const double range = x.back() - x.front();
+    if (std::isfinite(range)) {
+      for (int r = 0; r < 2000; ++r) {
+        probes.push_back(x.front() + uniform() * range);
+      }
     }
     for (double xx : probes) {
-      if (!(x.front() <= xx && xx <= x.back())) continue;
+      Eval whole = call(x, y, n, 1, xx, w);
+      if (!(x.front() <= xx && xx <= x.back())) {
+        ASSERT_EQ(1, whole.ierr) << xx;
+        ASSERT_EQ(kSentinel, whole.s) << xx;
+        continue;
+      }
       std::size_t i = 0;  // 0-based upward scan
       while (i + 2 < x.size() && !(xx <= x[i + 1])) ++i;
       const std::vector<double> xi = {x[i], x[i + 1]}, yi = {y[i], y[i + 1]};
       std::vector<double> wi = {w[i], w[i + 1], 0, 0};
-      Eval whole = call(x, y, n, 1, xx, w);
       Eval alone = call(xi, yi, 2, 1, xx, wi);
       ASSERT_EQ(0, whole.ierr) << xx;
-      ASSERT_EQ(alone.s, whole.s) << xx << " interval " << i + 1;
-      ASSERT_EQ(alone.sp, whole.sp) << xx << " interval " << i + 1;
-      ASSERT_EQ(alone.spp, whole.spp) << xx << " interval " << i + 1;
+      ASSERT_TRUE(same_bits(alone.s, whole.s)) << xx << " interval " << i + 1;
+      ASSERT_TRUE(same_bits(alone.sp, whole.sp)) << xx << " interval " << i + 1;
+      ASSERT_TRUE(same_bits(alone.spp, whole.spp))
+          << xx << " interval " << i + 1;
     }
   }
 }
 
 // An evaluation call on x that is not in order is the caller's mistake; it
-// gives meaningless numbers but reads nothing outside x(1) ... x(n). The
+// gives meaningless numbers but reads nothing outside x(1) ... x(n), also
+// where xx's place between x(1) and x(n) is not a number (x(1) = x(n)). The
 // knots sit in a larger array between guard values that would be picked up
 // (and show in the result) if the search strayed past either end.
 TEST(SplineTest, UnorderedXOnEvaluationStaysInsideTheArrays) {
-  const std::vector<double> inner = {0, 9, 1, 8, 2, 7, 3, 10};
-  std::vector<double> x = {kInf};
-  x.insert(x.end(), inner.begin(), inner.end());
-  x.push_back(-kInf);
-  const int n = static_cast<int>(inner.size());
-  const std::vector<double> y(x.size(), 1.0);
-  std::vector<double> w(2 * x.size() + 2, 0.0);
-  for (double xx : {0.0, 0.5, 1.5, 4.0, 8.5, 9.5, 10.0}) {
-    SCOPED_TRACE(xx);
-    Eval e;
-    spline(x.data() + 1, y.data() + 1, n, 1, xx, e.s, e.sp, e.spp, e.ierr,
-           w.data() + 1);
-    EXPECT_EQ(0, e.ierr);
-    EXPECT_TRUE(std::isfinite(e.s));
-    EXPECT_EQ(1.0, e.s);  // y is 1 everywhere and w holds no curvature
+  struct Case {
+    const char* name;
+    std::vector<double> inner, probes;
+  } cases[] = {
+      {"zigzag",
+       {0, 9, 1, 8, 2, 7, 3, 10},
+       {0.0, 0.5, 1.5, 4.0, 8.5, 9.5, 10.0}},
+      {"equal ends", {5, 9, 1, 8, 5}, {5.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> x = {kInf};
+    x.insert(x.end(), c.inner.begin(), c.inner.end());
+    x.push_back(-kInf);
+    const int n = static_cast<int>(c.inner.size());
+    const std::vector<double> y(x.size(), 1.0);
+    std::vector<double> w(2 * x.size() + 2, 0.0);
+    for (double xx : c.probes) {
+      SCOPED_TRACE(xx);
+      Eval e;
+      spline(x.data() + 1, y.data() + 1, n, 1, xx, e.s, e.sp, e.spp, e.ierr,
+             w.data() + 1);
+      EXPECT_EQ(0, e.ierr);
+      EXPECT_EQ(1.0, e.s);  // y is 1 everywhere and w holds no curvature
+    }
   }
 }
 
