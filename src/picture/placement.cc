@@ -7,13 +7,16 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// Turns the scaled pair at p[0], p[1] about the origin; both new values come
-// from the scaled pair before either is stored.
-void rotate(const Rotation& rotation, double* p) {
-  double x = p[0];
-  double y = p[1];
-  p[0] = rotation.cosa * x - rotation.sina * y;
-  p[1] = rotation.sina * x + rotation.cosa * y;
+// A point in picture units.
+struct Point {
+  double x, y;
+};
+
+// The scaled pair (x, y) turned about the origin; both new values come from
+// the scaled pair.
+Point rotate(const Rotation& rotation, double x, double y) {
+  return {rotation.cosa * x - rotation.sina * y,
+          rotation.sina * x + rotation.cosa * y};
 }
 
 }  // namespace
@@ -33,18 +36,22 @@ void place(int j, const double xg[], const double sg[], const double bx[],
            const Rotation& rotation, double pxy[6]) {
   const int a = j - 1;  // start point and control point of segment j
   const int c = j;      // end point: the start point of segment j + 1
-  pxy[0] = settings.xmult * xg[a];
-  pxy[1] = settings.ymult * sg[a];
-  pxy[2] = settings.xmult * bx[a];
-  pxy[3] = settings.ymult * by[a];
-  pxy[4] = settings.xmult * xg[c];
-  pxy[5] = settings.ymult * sg[c];
-  rotate(rotation, pxy);
-  rotate(rotation, pxy + 2);
-  rotate(rotation, pxy + 4);
-  pxy[0] += settings.shift;
-  pxy[2] += settings.shift;
-  pxy[4] += settings.shift;
+  // Scale, rotate, shift, each step on the values of the step before. They
+  // are held in locals and pxy is written once at the end: pxy might alias
+  // the settings or the rotation as far as the compiler knows, so storing
+  // each step there would make it read them all again.
+  const Point start =
+      rotate(rotation, settings.xmult * xg[a], settings.ymult * sg[a]);
+  const Point control =
+      rotate(rotation, settings.xmult * bx[a], settings.ymult * by[a]);
+  const Point end =
+      rotate(rotation, settings.xmult * xg[c], settings.ymult * sg[c]);
+  pxy[0] = start.x + settings.shift;
+  pxy[1] = start.y;
+  pxy[2] = control.x + settings.shift;
+  pxy[3] = control.y;
+  pxy[4] = end.x + settings.shift;
+  pxy[5] = end.y;
 }
 
 }  // namespace picture
