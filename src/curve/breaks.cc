@@ -25,12 +25,16 @@ int sample(const double x[], const double y[], int npts, Samples& g, int& iflag,
   for (int i = 2; i <= ngrid; ++i) g.xg[i - 1] = g.xg[i - 2] + h;
   g.xg[ngrid - 1] = x[npts - 1];
 
+  // The first call fits; iflag is 1 from its success on, set once rather
+  // than after every call.
   iflag = 0;
-  for (int i = 1; i <= ngrid; ++i) {
+  spline(x, y, npts, iflag, g.xg[0], g.sg[0], g.spg[0], g.sppg[0], ierr, w);
+  if (ierr > 0) return ierr;
+  iflag = 1;
+  for (int i = 2; i <= ngrid; ++i) {
     spline(x, y, npts, iflag, g.xg[i - 1], g.sg[i - 1], g.spg[i - 1],
            g.sppg[i - 1], ierr, w);
     if (ierr > 0) return ierr;
-    iflag = 1;
   }
   return 0;
 }
