@@ -109,6 +109,55 @@ TEST(PlacementTest, ThirtyDegreesPlacesBothSegmentsOfTheExample) {
   EXPECT_EQ(first[5], second[1]);
 }
 
+// The picture file is compared byte for byte: these bits follow the scale,
+// the rotation and the shift term by term, and a regrouping (a multiplier
+// folded into cosa or sina, the shift added before the turn) shows here.
+TEST(PlacementTest, ArithmeticOrderGivesTheseBits) {
+  const double xg[] = {0.1, 2.7, -4.3};
+  const double sg[] = {-1.9, 0.35, 5.15};
+  const double bx[] = {1.3, -0.7};
+  const double by[] = {3.1, 2.2};
+  // The rotations of 30 and -137.5 degrees, given whole so that only the
+  // arithmetic of place is under test.
+  const Rotation r30{0x1.0c152382d7365p-1, 0x1.bb67ae8584cabp-1,
+                     0x1.fffffffffffffp-2};
+  const Rotation r137{-0x1.332d8e05ebee4p+1, -0x1.797c6a435ce84p-1,
+                      -0x1.59e6f5ae6a0a8p-1};
+  struct Case {
+    Settings settings;
+    const Rotation& rotation;
+    int j;
+    double pxy[6];
+  } cases[] = {
+      {{25, 20, 30, 10},
+       r30,
+       1,
+       {0x1.f2a419a26e5fcp+4, -0x1.fa8b1f3e8db0cp+4, 0x1.c95534fe6b77cp+2,
+        0x1.17c63888ac523p+6, 0x1.03d3ad086906ep+6, 0x1.3e7f57169a862p+5}},
+      {{25, 20, 30, 10},
+       r30,
+       2,
+       {0x1.03d3ad086906ep+6, 0x1.3e7f57169a862p+5, -0x1.b27cb371049ecp+4,
+        0x1.d5ae8ff79696cp+4, -0x1.0d3209c911432p+7, 0x1.1b9adcdee1b65p+5}},
+      {{17.3, -4.1, -137.5, -2.25},
+       r137,
+       1,
+       {0x1.bcc37d2bcb628p+0, -0x1.ba60daaeabf5bp+2, -0x1.b6b09d62756a2p+4,
+        -0x1.74afc7ed0f246p+2, -0x1.2d42f64ddae7ep+5, -0x1.e7fb30929c055p+4}},
+      {{17.3, -4.1, -137.5, -2.25},
+       r137,
+       2,
+       {-0x1.2d42f64ddae7ep+5, -0x1.e7fb30929c055p+4, 0x1.2b51548fab2dp-1,
+        0x1.da9cc96039c19p+3, 0x1.32a5d59e60348p+5, 0x1.074c8f97a30b5p+6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.settings.angle << " segment " << c.j);
+    double pxy[6];
+    place(c.j, xg, sg, bx, by, c.settings, c.rotation, pxy);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(c.pxy[k], pxy[k]) << k;
+  }
+}
+
 TEST(PlacementTest, NonFiniteControlPointLeavesEndsFinite) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
