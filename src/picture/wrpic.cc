@@ -9,7 +9,7 @@
 #include "textio/blanks.h"
 #include "textio/failure.h"
 #include "textio/layout.h"
-#include "textio/line_read.h"
+#include "textio/line_copy.h"
 #include "textio/statement.h"
 #include "textio/units.h"
 #include "textio/write.h"
@@ -88,11 +88,9 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   textio::write(kOutput, kText,
                 std::string_view("% Circles to delimit qbeziers"));
 
-  char mline[kMarkerLineLength];
-  std::size_t text = 0;  // the characters of mline that came from the line
-  while (textio::read_line_or_end(kMarker, mline, kMarkerLineLength, text)) {
-    textio::write(kOutput, kText, textio::without_trailing_blanks(mline, text));
-  }
+  // Each line read into an 80-character variable and written without its
+  // trailing blanks, up to the end of the marker file.
+  textio::copy_lines(kMarker, kOutput, kMarkerLineLength);
 
   // The picture so far reaches its file while the marker file still exists,
   // so that a failure here leaves the markers behind for the user.
