@@ -27,12 +27,13 @@ struct Field {
 };
 
 // The system's fields first, then others that reach every d from 0 to 6,
-// the leading-0 drop (w = d + 1), the larger d of the exact conversion and
-// widths that hold whole numbers up to 2^53.
+// the leading-0 drop (w = d + 1), the larger d of the exact conversion,
+// widths that hold whole numbers up to 2^53, and widths either side of 15
+// with few decimals.
 constexpr Field kFixedFields[] = {
-    {8, 1},   {9, 2},   {10, 4},  {1, 0},  {4, 0},  {2, 1},
-    {3, 2},   {7, 3},   {12, 5},  {15, 6}, {7, 6},  {24, 12},
-    {30, 17}, {30, 19}, {40, 20}, {20, 0}, {25, 3},
+    {8, 1},   {9, 2},  {10, 4}, {1, 0},  {4, 0},   {2, 1},   {3, 2},
+    {7, 3},   {12, 5}, {15, 6}, {7, 6},  {24, 12}, {30, 17}, {30, 19},
+    {40, 20}, {20, 0}, {25, 3}, {15, 1}, {16, 2},  {11, 3},
 };
 constexpr Field kExponentFields[] = {{15, 6}, {9, 3}, {8, 1}, {30, 17}};
 
@@ -230,6 +231,51 @@ TEST(FieldsDifferentialTest, ValuesNextToEveryOverflowBound) {
         check.fixed(-down, f.w, f.d);
         up = std::nextafter(up, kInf);
         down = std::nextafter(down, 0.0);
+      }
+    }
+  }
+  check.done();
+}
+
+// Where the rounded text gains a digit before the point: the halfway
+// values below every power of ten that fits, and the powers themselves,
+// with the 20 doubles on either side.
+TEST(FieldsDifferentialTest, ValuesWhereTheTextGainsADigit) {
+  Checker check;
+  for (const Field& f : kFixedFields) {
+    SCOPED_TRACE(testing::Message() << "F" << f.w << "." << f.d);
+    const double half = 0.5 / power_of_ten(f.d);
+    for (int k = 1; k < f.w - f.d && k <= 16; ++k) {
+      for (double b : {power_of_ten(k) - half, power_of_ten(k)}) {
+        double up = b;
+        double down = b;
+        for (int i = 0; i <= 20; ++i) {
+          check.fixed(up, f.w, f.d);
+          check.fixed(-up, f.w, f.d);
+          check.fixed(down, f.w, f.d);
+          check.fixed(-down, f.w, f.d);
+          up = std::nextafter(up, kInf);
+          down = std::nextafter(down, 0.0);
+        }
+      }
+    }
+  }
+  check.done();
+}
+
+// Values with few bits after the binary point, k / 2^j: whole numbers,
+// exact ties and values that lie on a decimal place exactly, and their
+// neighbours, which differ from them in the lowest bit only.
+TEST(FieldsDifferentialTest, ValuesWithFewBitsAfterThePoint) {
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<std::int64_t> any_k(0, 1 << 24);
+  Checker check;
+  for (int j = 0; j <= 12; ++j) {
+    for (int i = 0; i < 400; ++i) {
+      const double x =
+          std::ldexp(static_cast<double>(i < 100 ? i : any_k(random)), -j);
+      for (double y : {std::nextafter(x, 0.0), x, std::nextafter(x, kInf)}) {
+        check.all_fixed(y);
       }
     }
   }
