@@ -34,13 +34,9 @@ bool read_points(std::int32_t& npts, double x[], double y[]) {
     return false;
   }
 
-  textio::ListRead pairs(textio::kInput);
-  for (std::int32_t i = 0; i < npts; ++i) {
-    x[i] = 0.0;  // a value left null reads as 0.0
-    y[i] = 0.0;
-    pairs >> x[i] >> y[i];
-  }
-  pairs.end();
+  textio::ListRead statement(textio::kInput);
+  statement.pairs(x, y, npts, 0.0);  // a value left null reads as 0.0
+  statement.end();
 
   double xmin = 1.0e25, xmax = -1.0e25, ymin = 1.0e25, ymax = -1.0e25;
   for (std::int32_t i = 0; i < npts; ++i) {

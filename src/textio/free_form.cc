@@ -1,6 +1,7 @@
 #include "textio/free_form.h"
 
 #include <cstddef>
+#include <cstring>
 #include <exception>
 
 #include "textio/decimal.h"
@@ -95,6 +96,246 @@ std::int32_t to_int32(double v) {
   return INT32_MIN;
 }
 
+// Eight characters of the buffer as one word, the first in the low byte
+// whatever the machine's byte order.
+std::uint64_t eight_bytes(const char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);  // one load
+  return word;
+#else
+  std::uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  }
+  return word;
+#endif
+}
+
+// Index of the lowest byte that is not zero in a word that is not zero.
+int lowest_marked_byte(std::uint64_t marks) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(marks) / 8;
+#else
+  int i = 0;
+  while ((marks & 0xFF) == 0) {
+    marks >>= 8;
+    ++i;
+  }
+  return i;
+#endif
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+// Index of the first of the eight characters in `word` that is not a digit,
+// or 7 when the first seven all are (the caller then finds a digit at 7).
+// With the digits turned into 0 to 9 by the exclusive or, a byte is marked
+// when its high half is not zero or 6 added carries into it. Only the lowest
+// mark counts: a carry out of a byte reaches the bytes above it alone, and
+// below the first non-digit every byte is a digit, which never carries. Byte
+// 7 is marked in any case, so that the word of marks is never zero.
+int first_non_digit(std::uint64_t word) {
+  const std::uint64_t t = word ^ 0x30 * kEachByte;
+  const std::uint64_t marks = (t | (t + 0x06 * kEachByte)) & 0xF0 * kEachByte;
+  return lowest_marked_byte(marks | std::uint64_t{0x80} << 56);
+}
+
+// The number written by up to eight digits at the top of `word` (the bytes
+// below them zero, so they act as leading zeros): pairs of digits, then
+// pairs of those, then the two halves, each combined by one multiply.
+std::uint64_t eight_digit_value(std::uint64_t word) {
+  word = ((word & 0x0F * kEachByte) * ((10u << 8) + 1)) >> 8;
+  word = ((word & 0x00FF00FF00FF00FF) * ((100u << 16) + 1)) >> 16;
+  return ((word & 0x0000FFFF0000FFFF) * ((10000ull << 32) + 1)) >> 32;
+}
+
+constexpr std::uint64_t kPowerOfTen[8] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+};
+
+// Most digits a plain value may have: below 10^19, so their integer has not
+// overflowed 64 bits.
+constexpr std::ptrdiff_t kPlainDigits = 19;
+
+// What a character may be around a plain value, as bits of its entry in
+// kCharacterClass. kSign is 1, so that the entry of a value's first
+// character, masked with it, is the length of the value's sign.
+enum CharacterClass : unsigned char {
+  kSign = 1,             // + or -
+  kBlank = 2,            // blank or tab
+  kBlankOrLineFeed = 4,  // passed before a value
+  kValueEnd = 8,         // may end a plain value
+  kComma = 16,
+  kCarriageReturn = 32,
+};
+
+struct CharacterClasses {
+  unsigned char of[256];
+};
+
+constexpr CharacterClasses character_classes() {
+  CharacterClasses c{};
+  c.of[static_cast<unsigned char>('+')] = kSign;
+  c.of[static_cast<unsigned char>('-')] = kSign;
+  c.of[static_cast<unsigned char>(' ')] = kBlank | kBlankOrLineFeed | kValueEnd;
+  c.of[static_cast<unsigned char>('\t')] =
+      c.of[static_cast<unsigned char>(' ')];
+  c.of[static_cast<unsigned char>('\n')] = kBlankOrLineFeed | kValueEnd;
+  c.of[static_cast<unsigned char>('\r')] = kCarriageReturn | kValueEnd;
+  c.of[static_cast<unsigned char>(',')] = kComma | kValueEnd;
+  c.of[static_cast<unsigned char>('/')] = kValueEnd;
+  return c;
+}
+
+constexpr CharacterClasses kCharacterClass = character_classes();
+
+unsigned class_of(char c) {
+  return kCharacterClass.of[static_cast<unsigned char>(c)];
+}
+
+// What a plain value read from the buffer came to.
+enum class Plain {
+  kNone,       // not a plain value: the general scan reads it
+  kValue,      // a value and its whole separator
+  kValueOpen,  // a value whose trailing blanks reach the buffer's end
+};
+
+struct PlainRead {
+  const char* next;
+  Plain status;
+  double value;
+};
+
+// The separator after a value that ends at p: blanks and tabs, then at most
+// one comma.
+PlainRead after_value(const char* p, const char* const end, double value) {
+  while (p < end && (class_of(*p) & kBlank) != 0) ++p;
+  if (p == end) return {p, Plain::kValueOpen, value};
+  if (*p == ',') ++p;
+  return {p, Plain::kValue, value};
+}
+
+// A plain value at p, read from the buffered text [p, end) a character at
+// a time: a sign, digits, a point and digits, with at most 15 significant
+// digits and 22 after the point, ended within the buffer by a blank, tab,
+// line end, comma or slash; then blanks and tabs and at most one comma. The
+// general scan gives such a value the digits' integer divided by a power of
+// ten, which is what this computes. For any other value (an exponent, a
+// repeat count, a value cut by the buffer's end) the status is kNone.
+PlainRead read_plain_bounded(const char* p, const char* const end) {
+  const PlainRead none = {p, Plain::kNone, 0.0};
+  bool minus = false;
+  if (p < end && (*p == '+' || *p == '-')) minus = *p++ == '-';
+  std::uint64_t m = 0;
+  std::ptrdiff_t digits = 0;
+  for (; p < end && is_digit(*p) && digits <= kPlainDigits; ++digits) {
+    m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  }
+  std::ptrdiff_t after_point = 0;
+  if (p < end && *p == '.') {
+    for (++p; p < end && is_digit(*p) && digits <= kPlainDigits; ++digits) {
+      m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+      ++after_point;
+    }
+  }
+  if (digits == 0 || digits > kPlainDigits || m >= 1000000000000000 ||
+      after_point > kExactPower || p == end ||
+      (class_of(*p) & kValueEnd) == 0) {
+    return none;
+  }
+  return after_value(p, end,
+                     scaled_exactly(minus, m, -static_cast<int>(after_point)));
+}
+
+// Inlined into the loops that call it once per value; the call would cost
+// more than some of its paths.
+#if defined(__GNUC__)
+#define ZARN_INLINE_VALUE __attribute__((always_inline)) inline
+#else
+#define ZARN_INLINE_VALUE inline
+#endif
+
+// Passes blanks, tabs and line ends.
+ZARN_INLINE_VALUE const char* past_blanks_and_line_ends(const char* p,
+                                                        const char* end) {
+  while (p < end) {
+    const unsigned c = class_of(*p);
+    if ((c & kBlankOrLineFeed) != 0) {
+      ++p;
+    } else if ((c & kCarriageReturn) != 0 && end - p >= 2 && p[1] == '\n') {
+      p += 2;  // a line end of two characters
+    } else {
+      break;
+    }
+  }
+  return p;
+}
+
+// Characters that take_point_value may look at from the start of a value.
+constexpr std::ptrdiff_t kPointValueWindow = 18;
+
+// The shape of a point file's values, read from at least kPointValueWindow
+// characters at p without a test of the buffer's end: a sign, up to seven
+// digits, a point and one to seven digits, ended by a blank, tab, line end,
+// comma or slash. Its separator is taken with it when that is a comma, or
+// one blank or tab followed by anything but a blank, tab or comma; a line
+// end or slash after it is left for the next item. The digits before the
+// point are few in a point file and taken one at a time; those after it come
+// in one load. True with the value and p moved past the separator; false,
+// with p unmoved, for anything else, which read_plain_bounded takes.
+ZARN_INLINE_VALUE bool take_point_value(const char*& p, double& value) {
+  const bool minus = *p == '-';
+  const char* q = p + (class_of(*p) & kSign);
+  const char* const whole = q;
+  std::uint64_t m = 0;
+  while (is_digit(*q) && q - whole < 7) {
+    m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+  }
+  if (*q != '.') return false;
+  const std::uint64_t fraction = eight_bytes(q + 1);
+  const int n2 = first_non_digit(fraction);
+  const char* const e = q + 1 + n2;  // where the value ends
+  const unsigned ends = class_of(*e);
+  if (n2 == 0 || (ends & kValueEnd) == 0) return false;
+  const char* next = e;
+  if ((ends & (kComma | kBlank)) != 0) {
+    if ((ends & kBlank) != 0 && (class_of(e[1]) & (kBlank | kComma)) != 0) {
+      return false;
+    }
+    next = e + 1;
+  }
+  // At most 14 digits: below 10^15, with at most 7 after the point.
+  m = m * kPowerOfTen[n2] + eight_digit_value(fraction << (8 * (8 - n2)));
+  // m / 10^n2 is the quotient scaled_exactly(minus, m, -n2) forms.
+  const double v = static_cast<double>(m) / kExactPowerOfTen[n2];
+  value = minus ? -v : v;
+  p = next;
+  return true;
+}
+
+// Takes items k, k+1, ... of `count` (item k is x[k / 2] for an even k,
+// y[k / 2] for an odd one) while they are values of a point file's shape
+// with the window they need buffered before `end`. Returns the first item
+// not taken, p at its start after the blanks and line ends before it.
+std::size_t take_point_values(const char*& p, const char* const end,
+                              double* const x, double* const y, std::size_t k,
+                              const std::size_t count) {
+  // The item to take and the one after it.
+  double* item = k % 2 == 0 ? x + k / 2 : y + k / 2;
+  double* after = k % 2 == 0 ? y + k / 2 : x + k / 2 + 1;
+  const char* at = p;
+  for (; k < count; ++k) {
+    at = past_blanks_and_line_ends(at, end);
+    if (end - at < kPointValueWindow || !take_point_value(at, *item)) break;
+    double* const taken = item;
+    item = after;
+    after = taken + 1;
+  }
+  p = at;
+  return k;
+}
+
 }  // namespace
 
 ListRead::ListRead(int n) : unit_(unit(n)) {
@@ -131,6 +372,7 @@ ListRead& ListRead::operator>>(std::int32_t& item) {
 }
 
 ListRead& ListRead::operator>>(double& item) {
+  if (pending_ == 0 && !slash_ && !ended_ && plain_value(item)) return *this;
   double value;
   if (next(false, value)) item = value;
   return *this;
@@ -162,10 +404,6 @@ bool ListRead::next(bool integer_item, double& value) {
     get();
     slash_ = true;
     return false;
-  }
-  if (!integer_item && plain_value(value)) {
-    skip_separator();
-    return true;
   }
   Value v = scan(integer_item, true);
   if (v.repeat > 1) {
@@ -207,45 +445,55 @@ void ListRead::skip_separator() {
   if (c == ',') get();
 }
 
-// The common value of a point file, read straight from the buffer: a sign,
-// digits, a point and digits, with at most 15 significant digits and 22
-// after the point, ended within the buffer by a blank, tab, line end, comma
-// or slash. The general scan gives it the digits' integer divided by a power
-// of ten, which is what this computes. False, with nothing consumed, for any
-// other value (an exponent, a repeat count, a value cut by the buffer's end).
-bool ListRead::plain_value(double& value) {
+// Takes a plain value at the read position into `item`; false, with only
+// the blanks and line ends before the value consumed, when the general scan
+// must read it.
+bool ListRead::plain_value(double& item) {
   const Unit::Buffered ahead = unit_.buffered();
-  const char* p = ahead.data;
-  const char* const end = p + ahead.count;
-  bool minus = false;
-  if (p < end && (*p == '+' || *p == '-')) minus = *p++ == '-';
-  // The integer of all the digits; with at most 19 of them it cannot
-  // overflow, and below 10^15 it has at most 15 significant digits.
-  std::uint64_t m = 0;
-  const char* const first = p;
-  while (p < end && is_digit(*p))
-    m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
-  std::ptrdiff_t digits = p - first;
-  std::ptrdiff_t after_point = 0;
-  if (p < end && *p == '.') {
-    const char* const fraction = ++p;
-    while (p < end && is_digit(*p))
-      m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    after_point = p - fraction;
-    digits += after_point;
+  const char* const end = ahead.data + ahead.count;
+  const char* p = past_blanks_and_line_ends(ahead.data, end);
+  if (end - p >= kPointValueWindow && take_point_value(p, item)) {
+    unit_.consume(static_cast<std::size_t>(p - ahead.data));
+    return true;
   }
-  if (digits == 0 || digits > 19 || m >= 1000000000000000 || after_point > 22 ||
-      p == end) {
-    return false;
-  }
-  const char next = *p;
-  if (!is_blank(next) && next != '\n' && next != '\r' && next != ',' &&
-      next != '/') {
-    return false;
-  }
-  unit_.consume(static_cast<std::size_t>(p - ahead.data));
-  value = scaled_exactly(minus, m, -static_cast<int>(after_point));
+  const PlainRead r = read_plain_bounded(p, end);
+  unit_.consume(static_cast<std::size_t>(r.next - ahead.data));
+  if (r.status == Plain::kNone) return false;
+  item = r.value;
+  if (r.status == Plain::kValueOpen) skip_separator();
   return true;
+}
+
+void ListRead::pairs(double x[], double y[], std::int32_t n, double preset) {
+  const std::size_t count = 2 * static_cast<std::size_t>(n < 0 ? 0 : n);
+  std::size_t k = 0;
+  while (k < count) {
+    if (pending_ == 0 && !slash_ && !ended_) {
+      // Plain values straight from the buffer while they last, the read
+      // position kept here and handed back to the unit once.
+      const Unit::Buffered ahead = unit_.buffered();
+      const char* p = ahead.data;
+      const char* const end = p + ahead.count;
+      k = take_point_values(p, end, x, y, k, count);
+      Plain status = Plain::kValue;
+      if (k < count) {
+        const PlainRead r = read_plain_bounded(p, end);
+        p = r.next;
+        status = r.status;
+        if (status != Plain::kNone) {
+          (k % 2 == 0 ? x : y)[k / 2] = r.value;
+          ++k;
+        }
+      }
+      unit_.consume(static_cast<std::size_t>(p - ahead.data));
+      if (status == Plain::kValueOpen) skip_separator();
+      if (status != Plain::kNone) continue;
+    }
+    double value;
+    if (!next(false, value)) value = preset;
+    (k % 2 == 0 ? x : y)[k / 2] = value;
+    ++k;
+  }
 }
 
 ListRead::Value ListRead::scan(bool integer_item, bool repeat_allowed) {

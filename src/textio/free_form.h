@@ -25,6 +25,11 @@ class ListRead {
 
   ListRead& operator>>(std::int32_t& item);
   ListRead& operator>>(double& item);
+  /// The point pairs x[0], y[0], x[1], y[1], ... x[n-1], y[n-1] as 2n
+  /// double items, read as `*this >> x[i] >> y[i]` for each i would after
+  /// every x[i] and y[i] was set to `preset`: an item that receives a null
+  /// value, or comes after a slash, holds `preset`.
+  void pairs(double x[], double y[], std::int32_t n, double preset);
   void end();
 
  private:
@@ -38,7 +43,7 @@ class ListRead {
   // Next value for an item; false when the item keeps its value.
   bool next(bool integer_item, double& value);
   Value scan(bool integer_item, bool repeat_allowed);
-  bool plain_value(double& value);
+  bool plain_value(double& item);
   int skip_to_value();
   void skip_separator();
   int peek();
