@@ -250,6 +250,15 @@ void store_word(std::uint64_t v, char* p) {
 #endif
 }
 
+// Stores the four bytes of v at p, the lowest byte first.
+void store_half(std::uint32_t v, char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(p, &v, sizeof v);
+#else
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(v >> 8 * i & 0xFF);
+#endif
+}
+
 // The short conversion below needs double arithmetic rounded to double at
 // every step; where the platform evaluates in a wider type it is not used.
 constexpr bool kDoubleArithmetic = FLT_EVAL_METHOD == 0;
@@ -259,6 +268,8 @@ constexpr bool kDoubleArithmetic = FLT_EVAL_METHOD == 0;
 constexpr int kShortBelow = 16;
 constexpr int kShortDecimals = 5;
 constexpr int kShortWidth = 8;
+// Iw takes it for widths of 4 to 15.
+constexpr int kShortIntegerWidth = 4;
 
 // What the short conversion needs for d decimals. The eight digit places of
 // a scaled value are the bytes 0 to 7 of a word, the most significant
@@ -293,6 +304,10 @@ struct ShortTables {
   // first of the eight digit places a leading zero. Zero for the widths
   // the conversion does not take.
   double limit[kShortBelow] = {};
+  // The magnitudes below which Iw takes the short conversion: at most
+  // w - 1 digits leave room for a sign, and at most seven keep the first
+  // digit place a leading zero. Zero for widths below 4.
+  std::uint32_t integer_limit[kShortBelow] = {};
 };
 
 constexpr ShortTables short_tables() {
@@ -328,6 +343,11 @@ constexpr ShortTables short_tables() {
     double top = 1;
     for (int k = 0; k < w - 2 && k < 7; ++k) top *= 10;
     t.limit[w] = top - 0.5;
+  }
+  for (int w = kShortIntegerWidth; w < kShortBelow; ++w) {
+    std::uint32_t top = 1;
+    for (int k = 0; k < w - 1 && k < 7; ++k) top *= 10;
+    t.integer_limit[w] = top;
   }
   return t;
 }
@@ -390,6 +410,35 @@ constexpr ShortTables kShort = short_tables();
   return true;
 }
 
+// Iw for widths of 4 to 15 and magnitudes below the width's limit (see
+// ShortTables::integer_limit): the digits as in fixed_short, the text right-
+// aligned in one word and its last w characters stored in two pieces.
+// Returns false, having written nothing, for any other field or value.
+[[gnu::always_inline]] inline bool integer_short(std::int32_t v, int w,
+                                                 char* field) {
+  if (static_cast<unsigned>(w) >= kShortBelow) return false;
+  const bool sign = v < 0;
+  // Unsigned, so that the magnitude of the most negative value does not
+  // overflow; that one is beyond every limit.
+  const std::uint32_t m =
+      sign ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  if (m >= kShort.integer_limit[w]) return false;
+  const std::uint64_t digits = kShort.digit_groups[m / 10000] |
+                               std::uint64_t{kShort.digit_groups[m % 10000]}
+                                   << 32;
+  // Leading zeros are not shown, but the units digit, byte 7, always is.
+  const int hidden = low_zero_bytes(digits | std::uint64_t{1} << 56);
+  const std::uint64_t text = digits + kShort.bases[sign][hidden];
+  if (w >= 8) {
+    store_word(0x2020202020202020u, field);
+    store_word(text, field + w - 8);
+  } else {
+    store_half(static_cast<std::uint32_t>(text >> 8 * (8 - w)), field);
+    store_half(static_cast<std::uint32_t>(text >> 32), field + w - 4);
+  }
+  return true;
+}
+
 // Fw.d by the exact conversion: any field, and values up to the bound of
 // 64-bit digits; beyond that, or for a text that does not fit as it
 // stands, the formatted print.
@@ -418,9 +467,8 @@ constexpr ShortTables kShort = short_tables();
   fixed_text(x, w, d, field);
 }
 
-}  // namespace
-
-void integer(std::int32_t v, int w, char* field) {
+// Iw for any field and value.
+[[gnu::noinline]] void integer_text(std::int32_t v, int w, char* field) {
   check(w, 0);
   // Wide enough for the magnitude of the most negative value.
   std::int64_t magnitude = v < 0 ? -std::int64_t{v} : std::int64_t{v};
@@ -433,6 +481,12 @@ void integer(std::int32_t v, int w, char* field) {
   if (v < 0) *--begin = '-';
   justify(begin, static_cast<std::size_t>(text + sizeof text - begin), w,
           field);
+}
+
+}  // namespace
+
+void integer(std::int32_t v, int w, char* field) {
+  if (!integer_short(v, w, field)) integer_text(v, w, field);
 }
 
 void fixed(double x, int w, int d, char* field) {

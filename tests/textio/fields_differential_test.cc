@@ -1,8 +1,8 @@
-// Fw.d and Ew.d against text built independently from the formatted-print
-// conversion under the field rules, on about a million random values and on
-// the values where rounding and the width rules are hardest: exact ties and
-// their neighbours, the edges of every field's range, subnormals, powers of
-// two and of ten, zeros and values that are not finite.
+// Iw, Fw.d and Ew.d against text built independently from the formatted-
+// print conversion under the field rules, on about a million random values
+// and on the values where rounding and the width rules are hardest: exact
+// ties and their neighbours, the edges of every field's range, subnormals,
+// powers of two and of ten, zeros and values that are not finite.
 
 #include <cmath>
 #include <cstdint>
@@ -73,6 +73,12 @@ std::string expect_exponent(double x, int w, int d) {
   return right(s, w);
 }
 
+std::string expect_integer(std::int32_t v, int w) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", static_cast<int>(v));
+  return right(text, w);
+}
+
 // Runs both conversions on each value and keeps the first few mismatches.
 class Checker {
  public:
@@ -80,6 +86,11 @@ class Checker {
     std::string got(static_cast<std::size_t>(w), '#');
     textio::fixed(x, w, d, &got[0]);
     compare('F', x, w, d, expect_fixed(x, w, d), got);
+  }
+  void integer(std::int32_t v, int w) {
+    std::string got(static_cast<std::size_t>(w), '#');
+    textio::integer(v, w, &got[0]);
+    compare('I', static_cast<double>(v), w, 0, expect_integer(v, w), got);
   }
   void exponent(double x, int w, int d) {
     std::string got(static_cast<std::size_t>(w), '#');
@@ -278,6 +289,30 @@ TEST(FieldsDifferentialTest, ValuesWithFewBitsAfterThePoint) {
         check.all_fixed(y);
       }
     }
+  }
+  check.done();
+}
+
+// Iw on every width from 1 to 16: the values next to every power of ten,
+// the extremes of the type and random values of every size.
+TEST(FieldsDifferentialTest, IntegerFields) {
+  std::vector<std::int32_t> values = {0, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+  for (std::int64_t p = 1; p <= INT32_MAX; p *= 10) {
+    for (std::int64_t v : {p - 1, p, p + 1}) {
+      values.push_back(static_cast<std::int32_t>(v));
+      values.push_back(static_cast<std::int32_t>(-v));
+    }
+  }
+  std::mt19937_64 random(13);
+  for (int i = 0; i < 20000; ++i) {
+    const int bits = static_cast<int>(random() % 32);
+    values.push_back(static_cast<std::int32_t>(
+        static_cast<std::int64_t>(random() % (std::uint64_t{1} << bits)) *
+        (random() & 1 ? 1 : -1)));
+  }
+  Checker check;
+  for (std::int32_t v : values) {
+    for (int w = 1; w <= 16; ++w) check.integer(v, w);
   }
   check.done();
 }
