@@ -258,7 +258,7 @@ TEST(LineReadTest, LinesAcrossBufferRefills) {
       "tab\there\n\n\nend\n",
   };
   const std::size_t refill = textio::Unit::kBufferSize;
-  for (std::size_t length : {30, 80}) {
+  for (std::size_t length : {std::size_t{30}, std::size_t{80}}) {
     for (const std::string& tail : tails) {
       for (std::size_t at = refill - 4; at <= refill + 4; ++at) {
         SCOPED_TRACE(testing::Message() << length << " " << at << " " << tail);
