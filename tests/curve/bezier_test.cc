@@ -52,6 +52,9 @@ TEST(ControlPointsTest, TangentsMeetOrTheSegmentIsStraight) {
        -(0x1p42 - 4), -(0x1p42 - 4)},
       {"parallel apart: midpoint", 0, 0, 0, 1, 1, 0, 0.5, 0.5},
       {"one line: midpoint", 0, 0, 1, 1, 1, 1, 0.5, 0.5},
+      // The abscissa, about -6.7e15, is finite; the ordinate is not.
+      {"ordinate beyond the largest double: midpoint", 0, 0, 1e300, 1, 0,
+       std::nextafter(1e300, 0.0), 0.5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
