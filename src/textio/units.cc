@@ -58,7 +58,7 @@ std::size_t write_all(int fd, const char* s, std::size_t n) {
 }  // namespace
 
 void Unit::write_out(const char* s, std::size_t n) {
-  std::size_t done = write_all(fd_, s, n);
+  std::size_t done = write_all(descriptor(), s, n);
   position_ += static_cast<off_t>(done);
   if (done < n && named()) {
     // A file that cannot take its text (a full disk) would otherwise be
@@ -86,7 +86,7 @@ void Unit::put_beyond_buffer(const char* s, std::size_t n) {
 void Unit::flush() {
   if (length_ == 0) return;
   SignalBlock block;
-  if (fd_ >= 0) write_out(buffer_, length_);
+  if (connected_) write_out(buffer_, length_);
   length_ = 0;
 }
 
@@ -97,7 +97,7 @@ int Unit::refill_and_get() {
   if (at_end_) return kEnd;
   ssize_t r;
   do {
-    r = ::read(fd_, in_, kBufferSize);
+    r = ::read(descriptor(), in_, kBufferSize);
   } while (r < 0 && errno == EINTR);
   if (r < 0) {
     error_ = errno;
@@ -123,12 +123,12 @@ bool Unit::ready_for_reading() {
 
 bool Unit::rewind() {
   flush();
-  if (last_written_ && ::ftruncate(fd_, position_) != 0) return false;
+  if (last_written_ && ::ftruncate(descriptor(), position_) != 0) return false;
   last_written_ = false;
   position_ = 0;
   at_end_ = false;
   in_next_ = in_length_ = 0;
-  return ::lseek(fd_, 0, SEEK_SET) == 0;
+  return ::lseek(descriptor(), 0, SEEK_SET) == 0;
 }
 
 void Unit::set_name(const char* name) {
@@ -148,17 +148,18 @@ void Unit::connect(int fd, const char* name, Access access) {
   length_ = 0;
   in_next_ = in_length_ = 0;
   fd_ = fd;
+  connected_ = true;
 }
 
 void Unit::flush_for_exit() {
-  if (fd_ >= 0 && length_ > 0) {
+  if (connected_ && length_ > 0) {
     position_ += static_cast<off_t>(write_all(fd_, buffer_, length_));
     length_ = 0;
   }
 }
 
 void Unit::close() {
-  if (fd_ < 0) return;
+  if (!connected_) return;
   flush_for_exit();
   if (last_written_) {
     // Position as the bytes written so far count it, so that the cut is
@@ -166,9 +167,8 @@ void Unit::close() {
     off_t end = position_;
     (void)::ftruncate(fd_, end);
   }
-  int fd = fd_;
-  fd_ = -1;
-  ::close(fd);
+  connected_ = false;
+  ::close(fd_);
 }
 
 void connect_console() {

@@ -27,19 +27,20 @@ constexpr int kEnd = -1;    // end of the stream; the at-end flag is now set
 constexpr int kError = -2;  // error of the stream itself; see Unit::error()
 
 /// How a descriptor may be used.
-enum class Access { kRead, kWrite, kReadWrite, kReadOnlyOutput };
+enum class Access { kReadWrite, kRead, kWrite, kReadOnlyOutput };
 
 class Unit {
  public:
-  static constexpr std::size_t kBufferSize = 65536;
+  static constexpr std::size_t kBufferSize = 32768;
   static constexpr std::size_t kNameSize = 4096;  // a path, with its end
 
   int number() const { return number_; }
   /// Units 1 to 3 carry a name (possibly empty); the console units do not.
   bool named() const { return number_ >= 1 && number_ <= 3; }
   const char* name() const { return name_; }
-  bool connected() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
+  bool connected() const { return connected_; }
+  /// The descriptor, or -1 when not connected.
+  int fd() const { return descriptor(); }
 
   /// True unless the unit is connected for reading only.
   bool writable() const {
@@ -121,6 +122,9 @@ class Unit {
 
  private:
   friend Unit& unit(int number);
+  // What system calls get: -1 (refused as a bad descriptor) when the unit
+  // is not connected.
+  int descriptor() const { return connected_ ? fd_ : -1; }
   // put() when the bytes do not fit in the buffer as it is.
   void put_beyond_buffer(const char* s, std::size_t n);
   void write_out(const char* s, std::size_t n);
@@ -128,8 +132,11 @@ class Unit {
   // error.
   int refill_and_get();
 
-  int number_ = -1;
-  int fd_ = -1;
+  // Every member starts as zero, so that the units, buffers and all, take
+  // no room in the program file and no page before it is used.
+  int number_ = 0;  // set by unit()
+  bool connected_ = false;
+  int fd_ = 0;  // while connected
   Access access_ = Access::kReadWrite;
   bool last_written_ = false;
   bool at_end_ = false;
