@@ -55,9 +55,12 @@ int select(int iopt, Samples& g) {
     }
     return k - 1;
   }
+  // Grid point i, 2 <= i <= 2001, is selected when i mod step = 1: those
+  // are 1 + step, 1 + 2 step, ..., visited in order without testing the
+  // others. A step of 1 selects none.
   const int step = nsteps / iopt;
-  for (int i = 2; i <= ngrid; ++i) {
-    if (i % step == 1) copy_entry(g, ++k, i);
+  if (step > 1) {
+    for (int i = 1 + step; i <= ngrid; i += step) copy_entry(g, ++k, i);
   }
   // The last run ends at the grid's end whatever k has reached.
   copy_entry(g, iopt + 1, ngrid);
