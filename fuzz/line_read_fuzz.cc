@@ -4,7 +4,8 @@
 // Input: one byte that picks the unit (bit 0: the input file, unit 1, else
 // standard input) and the number of statements (1 to 8); then one byte per
 // statement (bit 0: with the end-of-file branch, bit 1: 80 characters, else
-// 30); the rest is the unit's text.
+// 30, bit 2: the rest of the lines copied to the output file, which ends the
+// statements); the rest is the unit's text.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "harness.h"
+#include "textio/line_copy.h"
 #include "textio/line_read.h"
 #include "textio/units.h"
 
@@ -91,12 +93,25 @@ const char* name(Outcome outcome) {
   return "?";
 }
 
+// What copying the rest of the stream gives: each line read with the
+// end-of-file branch, without its trailing blanks, as a record.
+std::string copied(Stream& in, std::size_t length) {
+  std::string out;
+  std::string field;
+  while (model(in, true, length, field) == Outcome::kText) {
+    const std::size_t end = field.find_last_not_of(' ');
+    out += field.substr(0, end == std::string::npos ? 0 : end + 1) + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   static fuzz::ScratchFile input;
   static fuzz::ScratchFile errors;
+  static fuzz::ScratchFile output;
   fuzz::throw_on_abnormal_end();  // only sets the hook: cheap to repeat
 
   fuzz::Bytes bytes(data, size);
@@ -108,11 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string text = bytes.rest();
   input.fill(text);
   errors.fill("");
+  output.fill("");
 
   const int free_before = fuzz::lowest_free_descriptor();
   input.connect(n, n == textio::kInput ? "points.dat" : nullptr,
                 textio::Access::kRead);
   errors.connect(textio::kStderr, nullptr, textio::Access::kWrite);
+  output.connect(textio::kOutput, "out.tex", textio::Access::kReadWrite);
 
   Stream stream(text);
   Outcome expected = Outcome::kText;
@@ -120,6 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     for (int s = 0; s < count; ++s) {
       const bool branch = kinds[s] & 1;
       const std::size_t length = (kinds[s] & 2) ? 80 : 30;
+      if (kinds[s] & 4) {
+        const std::string want = copied(stream, length);
+        expected = Outcome::kBranch;
+        textio::copy_lines(n, textio::kOutput, length);
+        textio::unit(textio::kOutput).flush();
+        const std::string got = output.contents();
+        if (got != want) fuzz::mismatch("lines copied", want, got);
+        break;
+      }
       std::string want;
       expected = model(stream, branch, length, want);
       // Exactly the field's bytes, so that a write past it is caught.
