@@ -304,9 +304,7 @@ namespace {
   const std::uint32_t m =
       sign ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
   if (m >= kShort.integer_limit[w]) return false;
-  const std::uint64_t digits = kShort.digit_groups[m / 10000] |
-                               std::uint64_t{kShort.digit_groups[m % 10000]}
-                                   << 32;
+  const std::uint64_t digits = digit_places(m);
   // Leading zeros are not shown, but the units digit, byte 7, always is.
   const unsigned hidden = low_zero_bytes(digits | std::uint64_t{1} << 56);
   const std::uint64_t text = digits + kShort.bases[sign][hidden];

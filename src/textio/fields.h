@@ -114,6 +114,21 @@ struct ShortTables {
 
 extern const ShortTables kShort;
 
+// The eight digit places of n, below 10^8, as the values 0 to 9 in the
+// bytes of a word, the most significant lowest. Most values of the
+// system's fields have no more than four digits: one look-up.
+[[gnu::always_inline]] inline std::uint64_t digit_places(std::uint32_t n) {
+  std::uint64_t places;
+  if (n < 10000) {
+    places = std::uint64_t{kShort.digit_groups[n]} << 32;
+  } else {
+    const std::uint32_t high = n / 10000;
+    places = kShort.digit_groups[high] |
+             std::uint64_t{kShort.digit_groups[n - high * 10000]} << 32;
+  }
+  return places;
+}
+
 // Fw.d for the fields of the system and others like them (see the tables
 // above). Returns false, having written nothing, for any other field or
 // value.
@@ -151,9 +166,7 @@ extern const ShortTables kShort;
   std::memcpy(&bits, &rounded, sizeof bits);
   const std::uint32_t n = static_cast<std::uint32_t>(bits);
 
-  const std::uint64_t digits = kShort.digit_groups[n / 10000] |
-                               std::uint64_t{kShort.digit_groups[n % 10000]}
-                                   << 32;
+  const std::uint64_t digits = digit_places(n);
   // Leading zeros are not shown, but the digit before the point always is.
   const unsigned hidden = low_zero_bytes(digits | f.units);
   // A small negative value that rounds to zero is written as zero; a
