@@ -144,9 +144,9 @@ extern const ShortTables kShort;
 // conversion.
 //
 // The last eight characters of the field (whole digits, point, decimals)
-// are built in one word; the field is blanked, that word stored at its end,
-// and the ninth character from the end, a blank or the sign, set on its
-// own.
+// are built in one word. A wider field is blanked, that word stored at its
+// end, and the ninth character from the end, a blank or the sign, set on
+// its own.
 [[gnu::always_inline]] inline bool fixed_short(double x, int w, int d,
                                                char* field) {
   if (!kDoubleArithmetic) return false;
@@ -177,9 +177,14 @@ extern const ShortTables kShort;
   // The whole digits move down one byte to make room for the point.
   const std::uint64_t last =
       ((text >> 8) & f.whole) | f.point | (text & f.decimals);
-  store_word(0x2020202020202020u, field);
-  store_word(last, field + w - 8);
-  if (w > 8) field[w - 9] = static_cast<char>(text & 0xFF);
+  // A field of 8 is that word alone.
+  if (w > 8) {
+    store_word(0x2020202020202020u, field);
+    store_word(last, field + w - 8);
+    field[w - 9] = static_cast<char>(text & 0xFF);
+  } else {
+    store_word(last, field);
+  }
   return true;
 }
 
