@@ -241,6 +241,7 @@ void store_half(std::uint32_t v, char* p) {
 // Iw takes it for widths of 4 to 15.
 constexpr int kShortIntegerWidth = 4;
 
+// The tables of the short conversions, built when compiled.
 constexpr ShortTables short_tables() {
   ShortTables t{};
   for (std::uint32_t n = 0; n < 10000; ++n) {
