@@ -133,7 +133,9 @@ class Unit {
   int refill_and_get();
 
   // Every member starts as zero, so that the units, buffers and all, take
-  // no room in the program file and no page before it is used.
+  // no room in the program file and no page before it is used. The state
+  // comes before the arrays, so that a unit's state and a short name share
+  // one page, and a buffer's pages are touched only as far as it is used.
   int number_ = 0;  // set by unit()
   bool connected_ = false;
   int fd_ = 0;  // while connected
@@ -142,12 +144,12 @@ class Unit {
   bool at_end_ = false;
   int error_ = 0;
   off_t position_ = 0;  // file offset just past the last byte written
-  char name_[kNameSize] = {};
-  char buffer_[kBufferSize] = {};
   volatile std::size_t length_ = 0;  // bytes of buffer_ not yet written
-  char in_[kBufferSize] = {};
   std::size_t in_next_ = 0;
   std::size_t in_length_ = 0;
+  char name_[kNameSize] = {};
+  char buffer_[kBufferSize] = {};
+  char in_[kBufferSize] = {};
 };
 
 namespace detail {
