@@ -481,7 +481,10 @@ void ListRead::pairs(double x[], double y[], std::int32_t n, double preset) {
         p = r.next;
         status = r.status;
         if (status != Plain::kNone) {
-          (k % 2 == 0 ? x : y)[k / 2] = r.value;
+          // The element's address is formed whole: g++ 12 under its
+          // undefined-behaviour sanitizer stores through a conditional
+          // array base, (c ? x : y)[i], to the wrong place.
+          *(k % 2 == 0 ? x + k / 2 : y + k / 2) = r.value;
           ++k;
         }
       }
@@ -491,7 +494,7 @@ void ListRead::pairs(double x[], double y[], std::int32_t n, double preset) {
     }
     double value;
     if (!next(false, value)) value = preset;
-    (k % 2 == 0 ? x : y)[k / 2] = value;
+    *(k % 2 == 0 ? x + k / 2 : y + k / 2) = value;
     ++k;
   }
 }
