@@ -14,7 +14,7 @@ script exits 0 whether the goals are met or not. It exits non-zero only when
 it cannot measure (no compiler, the job fails, wrong number of records).
 
     python3 benchmarks/whole_run.py                  # builds in build-bench
-    python3 benchmarks/whole_run.py --zarn build/zarn --pairs 500 --cpu 3
+    python3 benchmarks/whole_run.py --zarn build/zarn --pairs 500 --cpu 1
 """
 
 import argparse
