@@ -104,6 +104,19 @@ class Checker {
       fixed(-x, f.w, f.d);
     }
   }
+  // Fw.d of b and of the 20 doubles on either side of it, with both signs.
+  void fixed_around(double b, int w, int d) {
+    double up = b;
+    double down = b;
+    for (int i = 0; i <= 20; ++i) {
+      fixed(up, w, d);
+      fixed(-up, w, d);
+      fixed(down, w, d);
+      fixed(-down, w, d);
+      up = std::nextafter(up, kInf);
+      down = std::nextafter(down, 0.0);
+    }
+  }
   void all_exponent(double x) {
     for (const Field& f : kExponentFields) {
       exponent(x, f.w, f.d);
@@ -232,18 +245,7 @@ TEST(FieldsDifferentialTest, ValuesNextToEveryOverflowBound) {
         1.0,
         half,  // below it a value rounds to zero
     };
-    for (double b : bounds) {
-      double up = b;
-      double down = b;
-      for (int i = 0; i <= 20; ++i) {
-        check.fixed(up, f.w, f.d);
-        check.fixed(-up, f.w, f.d);
-        check.fixed(down, f.w, f.d);
-        check.fixed(-down, f.w, f.d);
-        up = std::nextafter(up, kInf);
-        down = std::nextafter(down, 0.0);
-      }
-    }
+    for (double b : bounds) check.fixed_around(b, f.w, f.d);
   }
   check.done();
 }
@@ -258,16 +260,7 @@ TEST(FieldsDifferentialTest, ValuesWhereTheTextGainsADigit) {
     const double half = 0.5 / power_of_ten(f.d);
     for (int k = 1; k < f.w - f.d && k <= 16; ++k) {
       for (double b : {power_of_ten(k) - half, power_of_ten(k)}) {
-        double up = b;
-        double down = b;
-        for (int i = 0; i <= 20; ++i) {
-          check.fixed(up, f.w, f.d);
-          check.fixed(-up, f.w, f.d);
-          check.fixed(down, f.w, f.d);
-          check.fixed(-down, f.w, f.d);
-          up = std::nextafter(up, kInf);
-          down = std::nextafter(down, 0.0);
-        }
+        check.fixed_around(b, f.w, f.d);
       }
     }
   }
