@@ -206,8 +206,9 @@ constexpr std::size_t kMaxVisits = 1u << 22;  // items met while unrolling
 // them: literals and blanks gather into the run before the next action.
 class Compiler {
  public:
+  // The runs go one after the other into `runs`, in the order of `ops`.
   Compiler(const std::vector<LayoutItem>& items, std::vector<LayoutOp>& ops,
-           std::vector<std::string>& runs)
+           std::string& runs)
       : items_(items), ops_(ops), runs_(runs) {}
 
   // The items from `from` to the end, then the final parenthesis.
@@ -267,7 +268,7 @@ class Compiler {
 
   void repeat(const LayoutItem& it, Action action) {
     for (int r = 0; r < it.count; ++r) {
-      const std::size_t text = text_.size();
+      const std::size_t text = gathered();
       // The blanks before a field are written by the field alone.
       add_blanks(pending_);
       pending_ = 0;
@@ -280,41 +281,40 @@ class Compiler {
     pending_ = 0;
   }
 
+  // The length of the run gathered for the next operation.
+  std::size_t gathered() const { return runs_.size() - start_; }
+
   void add(const char* s, std::size_t n) {
-    if (text_.size() + n > kMaxRunText) std::abort();
-    text_.append(s, n);
+    if (runs_.size() + n > kMaxRunText) std::abort();
+    runs_.append(s, n);
   }
 
   void add_blanks(std::size_t n) {
-    if (text_.size() + n > kMaxRunText) std::abort();
-    text_.append(n, ' ');
+    if (runs_.size() + n > kMaxRunText) std::abort();
+    runs_.append(n, ' ');
   }
 
   void emit(Action action, int width, int decimals) {
-    emit(action, width, decimals, text_.size());
+    emit(action, width, decimals, gathered());
   }
 
   void emit(Action action, int width, int decimals, std::size_t text_length) {
     if (ops_.size() == kMaxOps) std::abort();
-    total_ += text_.size();
-    if (total_ > kMaxRunText) std::abort();
     LayoutOp op;
     op.action = action;
     op.width = width;
     op.decimals = decimals;
-    op.length = static_cast<std::uint32_t>(text_.size());
+    op.length = static_cast<std::uint32_t>(gathered());
     op.text_length = static_cast<std::uint32_t>(text_length);
     ops_.push_back(op);
-    runs_.push_back(std::move(text_));
-    text_.clear();
+    start_ = runs_.size();
   }
 
   const std::vector<LayoutItem>& items_;
   std::vector<LayoutOp>& ops_;
-  std::vector<std::string>& runs_;  // the run of each operation
-  std::string text_;                // the run gathered so far
-  std::size_t pending_ = 0;         // blanks of nX not yet placed
-  std::size_t total_ = 0;           // characters of all runs
+  std::string& runs_;
+  std::size_t start_ = 0;    // where the run of the next operation starts
+  std::size_t pending_ = 0;  // blanks of nX not yet placed
   std::size_t visits_ = 0;
 };
 
@@ -326,8 +326,7 @@ Layout::Layout(const char* text) : text_(text) {
 
   // The first pass, then the pass every reversion makes. The reversion
   // starts after a record end, with no blanks pending.
-  std::vector<std::string> runs;
-  Compiler compiler(items_, program_, runs);
+  Compiler compiler(items_, program_, runs_);
   compiler.pass(0);
   reverted_ = static_cast<std::uint32_t>(program_.size());
   compiler.pass(reversion_);
@@ -335,17 +334,15 @@ Layout::Layout(const char* text) : text_(text) {
     if (program_[i].takes_value()) reversion_takes_values_ = true;
   }
 
-  // The runs in one piece of storage, reserved whole so that they never
-  // move, and followed by blanks so that any of them can be read in a piece
-  // of LayoutOp::kReadable characters.
-  std::size_t total = LayoutOp::kReadable;
-  for (const std::string& r : runs) total += r.size();
-  runs_.reserve(total);
-  for (std::size_t i = 0; i < program_.size(); ++i) {
-    program_[i].run = runs_.data() + runs_.size();
-    runs_ += runs[i];
-  }
+  // The runs lie one after the other; blanks after the last let any of them
+  // be read in a piece of LayoutOp::kReadable characters. The storage does
+  // not change after this, so the runs' addresses hold.
   runs_.append(LayoutOp::kReadable, ' ');
+  std::size_t at = 0;
+  for (LayoutOp& op : program_) {
+    op.run = runs_.data() + at;
+    at += op.length;
+  }
 }
 
 }  // namespace textio
