@@ -137,7 +137,7 @@ void Write::append(const char* s, std::size_t n) {
 // Does what an operation that takes no value does, its run written first;
 // false at the final parenthesis, where the walk stays.
 bool Write::step(const LayoutOp& op) {
-  append(op.run, op.length);
+  append_run(op.run, op.length);
   switch (op.action) {
     case Action::kRecordEnd:
       end_record();
