@@ -78,9 +78,7 @@ void Unit::put_beyond_buffer(const char* s, std::size_t n) {
     write_out(s, n);
     return;
   }
-  std::memcpy(buffer_ + length_, s, n);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  length_ = length_ + n;
+  put(s, n);  // the buffer is empty now: they fit
 }
 
 void Unit::flush() {
