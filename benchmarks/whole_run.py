@@ -7,7 +7,13 @@ nothing, the two run in turn over many pairs so that a slow spell of the
 machine hits both; each run gets the same replies file on standard input and
 writes into a scratch directory, and the picture file is removed before every
 run of zarn. The median of each and the median of the per-pair ratios are
-printed, and the do-nothing program is timed once more in a row of its own. The job's instructions are counted once with callgrind.
+printed, and the do-nothing program is timed once more in a row of its own.
+The job's instructions are counted once with callgrind.
+
+The point file holds the same curve in every run; --shape picks how its
+numbers are written (see SHAPES), so that the read can be measured on the
+shapes that other programs write as well as on the six decimals of the
+default.
 
 A benchmark, not a test: the figures are printed next to the goals and the
 script exits 0 whether the goals are met or not. It exits non-zero only when
@@ -15,6 +21,7 @@ it cannot measure (no compiler, the job fails, wrong number of records).
 
     python3 benchmarks/whole_run.py                  # builds in build-bench
     python3 benchmarks/whole_run.py --zarn build/zarn --pairs 500 --cpu 1
+    python3 benchmarks/whole_run.py --shape e18 --pairs 50
 """
 
 import argparse
@@ -55,13 +62,31 @@ def build_zarn(build_dir):
     return os.path.join(build_dir, "zarn")
 
 
-def write_points(path):
-    """A damped wave over [0, 12], x ascending, one point a line."""
+# How the numbers of the point file are written: name -> (what it is, the
+# text of one value, the separator between x and y).
+SHAPES = {
+    "f6": ("%.6f, blank between (the default)", lambda v: f"{v:.6f}", " "),
+    "f4-tab": ("%.4f, tab between", lambda v: f"{v:.4f}", "\t"),
+    "f10": ("%.10f, blank between", lambda v: f"{v:.10f}", " "),
+    "repr": ("Python's repr, up to 17 significant digits, blank between",
+             repr, " "),
+    "E15-comma": ("%.15E, comma between", lambda v: f"{v:.15E}", ","),
+    "e18": ("%.18e, blank between (numpy.savetxt's default)",
+            lambda v: f"{v:.18e}", " "),
+}
+DEFAULT_SHAPE = "f6"
+
+
+def write_points(path, shape):
+    """A damped wave over [0, 12], x ascending, one point a line, its numbers
+    written in the given shape."""
+    _, text, between = SHAPES[shape]
     with open(path, "w") as f:
         f.write(f"{POINTS}\n")
         for i in range(POINTS):
             x = 12.0 * i / (POINTS - 1)
-            f.write(f"{x:.6f} {math.exp(-x / 5) * math.sin(x) * 2:.6f}\n")
+            y = math.exp(-x / 5) * math.sin(x) * 2
+            f.write(f"{text(x)}{between}{text(y)}\n")
 
 
 # The environment of every child, converted once: os.posix_spawn converts
@@ -106,7 +131,11 @@ def verdict(ok):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(
+        description=__doc__.splitlines()[0],
+        formatter_class=argparse.RawDescriptionHelpFormatter,
+        epilog="shapes of the point file's numbers:\n" + "\n".join(
+            f"  {name:10} {what}" for name, (what, _, _) in SHAPES.items()))
     parser.add_argument("--zarn", help="binary to time (default: build it)")
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build-bench"),
                         help="Release build directory used without --zarn")
@@ -116,6 +145,9 @@ def main():
                         help="pin this script and its children to one core")
     parser.add_argument("--no-callgrind", action="store_true",
                         help="skip the instruction count")
+    parser.add_argument("--shape", choices=SHAPES, default=DEFAULT_SHAPE,
+                        help="how the point file's numbers are written "
+                        f"(default {DEFAULT_SHAPE}; listed below)")
     args = parser.parse_args()
 
     if args.cpu is not None:
@@ -131,7 +163,7 @@ def main():
         cc = os.environ.get("CC", "cc")
         subprocess.run([cc, "-O2", "-o", nothing,
                         os.path.join(HERE, "nothing.c")], check=True)
-        write_points(os.path.join(scratch, "big.dat"))
+        write_points(os.path.join(scratch, "big.dat"), args.shape)
         replies = os.path.join(scratch, "replies.txt")
         with open(replies, "w") as f:
             f.write(REPLIES)
@@ -193,8 +225,8 @@ def main():
          f"goal <= {GOAL_RATIO}: {verdict(strict <= GOAL_RATIO)}"),
     ]
     print(f"zarn: {zarn}")
-    print(f"job: {POINTS} points, option {OPTION}, {RECORDS} records; "
-          f"{args.pairs} interleaved pairs")
+    print(f"job: {POINTS} points ({args.shape}: {SHAPES[args.shape][0]}), "
+          f"option {OPTION}, {RECORDS} records; {args.pairs} interleaved pairs")
     for name, figure, goal in rows:
         print(f"{name + ':':33}{figure:>12}   {goal}".rstrip())
     return 0
