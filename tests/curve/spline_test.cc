@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -345,6 +346,36 @@ TEST(SplineTest, ErrorsSetOnlyTheCode) {
     EXPECT_EQ(kSentinel, e.sp);
     EXPECT_EQ(kSentinel, e.spp);
     for (double v : w) EXPECT_EQ(kSentinel, v);
+  }
+}
+
+// The order test must look at every neighbouring pair: for every point count
+// up to 12, a pair out of order at any one place (equal, or the wrong way
+// round with the ends still in order) fails the fitting call with code 2 and
+// writes nothing, whatever the place.
+TEST(SplineTest, DisorderAtAnyPlaceGivesCodeTwo) {
+  for (int n = 2; n <= 12; ++n) {
+    for (int i = 1; i <= n - 1; ++i) {
+      for (bool swapped : {false, true}) {
+        // Swapping x(1) and x(2) of two points makes them descend, code 1.
+        if (swapped && n == 2) continue;
+        SCOPED_TRACE("n " + std::to_string(n) + ", x(" + std::to_string(i) +
+                     (swapped ? ") > x(" : ") = x(") + std::to_string(i + 1) +
+                     ")");
+        std::vector<double> x;
+        for (int j = 1; j <= n; ++j) x.push_back(0.5 * j);
+        const auto k = static_cast<std::size_t>(i - 1);
+        if (swapped) {
+          std::swap(x[k], x[k + 1]);
+        } else {
+          x[k + 1] = x[k];
+        }
+        const std::vector<double> y(x.size(), 1.0);
+        std::vector<double> w(2 * x.size(), kSentinel);
+        EXPECT_EQ(2, call(x, y, n, 0, x[0], w).ierr);
+        for (double v : w) EXPECT_EQ(kSentinel, v);
+      }
+    }
   }
 }
 

@@ -185,6 +185,11 @@ TEST_F(DialogueTest, SplineErrorsEndTheRunAfterTheShift) {
        "x range   0.000000E+00   3.000000E+00\n"
        "y range   0.000000E+00   3.000000E+00\n",
        "Spline error 2, x values not in strictly ascending order\n"},
+      {"5\n0 0\n1 1\n2 2\n4 3\n3 4\n",
+       "       5 points read\n"
+       "x range   0.000000E+00   4.000000E+00\n"
+       "y range   0.000000E+00   4.000000E+00\n",
+       "Spline error 2, x values not in strictly ascending order\n"},
       {"3\n3 0\n2 1\n1 2\n",
        "       3 points read\n"
        "x range   1.000000E+00   3.000000E+00\n"
