@@ -23,96 +23,58 @@ constexpr double six = 6.0;
 inline double at(const double a[], int i) { return a[i - 1]; }
 inline double& at(double a[], int i) { return a[i - 1]; }
 
-// True when x(1) < x(2) < ... < x(n). Four comparisons a pass, each against
-// the entry loaded for the one before, then the rest one at a time.
+// True when x(i) < x(i+1) for i = 1 ... n-1. A not-a-number fails the test.
 bool ascending(const double x[], int n) {
-  double prev = at(x, 1);
-  int i = 2;
-  for (; i + 3 <= n; i += 4) {
-    const double a = at(x, i), b = at(x, i + 1), c = at(x, i + 2),
-                 d = at(x, i + 3);
-    if (!(prev < a) || !(a < b) || !(b < c) || !(c < d)) return false;
-    prev = d;
-  }
-  for (; i <= n; ++i) {
-    const double a = at(x, i);
-    if (!(prev < a)) return false;
-    prev = a;
+  for (int i = 1; i <= n - 1; ++i) {
+    if (!(at(x, i) < at(x, i + 1))) return false;
   }
   return true;
 }
 
-// Row i of the forward elimination below: h(i), d(i), and the reduced
-// diagonal w(i) and right-hand side w(n+i).
-struct Row {
-  double h, d, diag, rhs;
-};
+// h(i) = x(i+1) - x(i), the width of interval i.
+inline double h(const double x[], int i) { return at(x, i + 1) - at(x, i); }
 
-// Row i, 3 <= i <= n-1, from row i-1. The picture file is compared byte for
-// byte, so every factor and term keeps the order written here.
-inline Row next_row(const double x[], const double y[], int i,
-                    const Row& prev) {
-  Row r;
-  r.h = at(x, i + 1) - at(x, i);
-  r.d = (at(y, i + 1) - at(y, i)) / r.h;
-  r.diag = (at(x, i + 1) - at(x, i - 1)) * two - (prev.h * prev.h) / prev.diag;
-  r.rhs = (r.d - prev.d) * six - (prev.h * prev.rhs) / prev.diag;
-  return r;
-}
-
-// M(i+1) from row i's w(n+i) and w(i) and M(i+2), for the back substitution.
-inline double up(const double x[], const double w[], int n, int i,
-                 double m_next) {
-  return (at(w, n + i) - (at(x, i + 1) - at(x, i)) * m_next) / at(w, i);
+// d(i) = (y(i+1) - y(i)) / h(i), the chord slope of interval i.
+inline double d(const double x[], const double y[], int i) {
+  return (at(y, i + 1) - at(y, i)) / h(x, i);
 }
 
 // Fits the second derivatives M(1) ... M(n) of the natural spline through
 // the n >= 2 points, x strictly ascending, into w(1) ... w(n), and the
-// reduced right-hand sides into w(n+2) ... w(2n-1).
+// reduced right-hand sides into w(n+2) ... w(2n-1). The picture file is
+// compared byte for byte, so every factor and term keeps the order written
+// here.
 void fit(const double x[], const double y[], int n, double w[]) {
-  // Forward elimination of the tridiagonal system for the second derivatives
-  // at the inner knots, rows i = 2 ... n-1, with h(i) = x(i+1) - x(i) and
-  // d(i) = (y(i+1) - y(i)) / h(i). Each row is computed from the one before,
-  // carried over in locals (which gives the same bits as computing h and d
-  // again or reading w back); the loops take two rows a pass, so that the
-  // carried values need no copying between registers.
+  // M(2) ... M(n-1) solve, for i = 2 ... n-1,
+  //   h(i-1) M(i-1) + 2 (x(i+1) - x(i-1)) M(i) + h(i) M(i+1)
+  //     = 6 (d(i) - d(i-1)),
+  // with M(1) = M(n) = 0. The forward elimination (no pivoting: the system
+  // is strictly diagonally dominant for ascending x) leaves row i's reduced
+  // diagonal in w(i) and its reduced right-hand side in w(n+i).
   if (n >= 3) {
-    Row r;
-    r.h = at(x, 3) - at(x, 2);
-    r.d = (at(y, 3) - at(y, 2)) / r.h;
-    const double d1 = (at(y, 2) - at(y, 1)) / (at(x, 2) - at(x, 1));
-    r.diag = (at(x, 3) - at(x, 1)) * two;
-    r.rhs = (r.d - d1) * six;
-    at(w, 2) = r.diag;
-    at(w, n + 2) = r.rhs;
-    int i = 3;
-    for (; i + 1 <= n - 1; i += 2) {
-      const Row a = next_row(x, y, i, r);
-      at(w, i) = a.diag;
-      at(w, n + i) = a.rhs;
-      r = next_row(x, y, i + 1, a);
-      at(w, i + 1) = r.diag;
-      at(w, n + i + 1) = r.rhs;
+    // h(i-1) and d(i-1), carried from each row to the next.
+    double h_prev = h(x, 2), d_prev = d(x, y, 2);
+    at(w, 2) = (at(x, 3) - at(x, 1)) * two;
+    at(w, n + 2) = (d_prev - d(x, y, 1)) * six;
+    for (int i = 3; i <= n - 1; ++i) {
+      const double h_i = h(x, i), d_i = d(x, y, i);
+      at(w, i) = (at(x, i + 1) - at(x, i - 1)) * two -
+                 (h_prev * h_prev) / at(w, i - 1);
+      at(w, n + i) =
+          (d_i - d_prev) * six - (h_prev * at(w, n + i - 1)) / at(w, i - 1);
+      h_prev = h_i;
+      d_prev = d_i;
     }
-    if (i <= n - 1) {
-      r = next_row(x, y, i, r);
-      at(w, i) = r.diag;
-      at(w, n + i) = r.rhs;
-    }
-    // Back substitution, i = n-1 down to 2; the natural ends have second
-    // derivative zero. r is row n-1.
-    double m = r.rhs / r.diag;
-    at(w, n - 1) = m;
-    i = n - 2;
-    for (; i >= 3; i -= 2) {
-      m = up(x, w, n, i, m);
-      at(w, i) = m;
-      m = up(x, w, n, i - 1, m);
-      at(w, i - 1) = m;
-    }
-    if (i == 2) at(w, 2) = up(x, w, n, 2, m);
   }
+  // Back substitution from the natural end M(n) = 0; row n-1 has no
+  // M(n) term left.
   at(w, n) = zero;
+  if (n >= 3) {
+    at(w, n - 1) = at(w, 2 * n - 1) / at(w, n - 1);
+    for (int i = n - 2; i >= 2; --i) {
+      at(w, i) = (at(w, n + i) - h(x, i) * at(w, i + 1)) / at(w, i);
+    }
+  }
   at(w, 1) = zero;
 }
 
@@ -169,12 +131,8 @@ inline std::ptrdiff_t interval(const double x[], std::ptrdiff_t n, double xx) {
 }
 
 // The value, slope and second derivative at xx of the spline fitted in w.
-// Inlined into both of its callers, so that an evaluating call makes no
-// call of its own.
-[[gnu::always_inline]] inline void evaluate(const double x[], const double y[],
-                                            int n, double xx, double& s,
-                                            double& sp, double& spp,
-                                            const double w[]) {
+inline void evaluate(const double x[], const double y[], int n, double xx,
+                     double& s, double& sp, double& spp, const double w[]) {
   // Interval i = k + 1: from (x(i), y(i)), second derivative M(i) = w(i),
   // to (x(i+1), y(i+1)), M(i+1) = w(i+1).
   const std::ptrdiff_t k = interval(x, n, xx);
@@ -195,9 +153,9 @@ inline std::ptrdiff_t interval(const double x[], std::ptrdiff_t n, double xx) {
   s = yi + t * ((p + t * mi / two) + qt * t / six);
 }
 
-// A fitting call after the domain test: the order test, the fit, then the
-// evaluation; returns the error code. Kept out of line, so that an
-// evaluating call needs no registers saved for it.
+// A fitting call, once its abscissa has passed the domain test: the order
+// test, the fit, then the evaluation. Returns the error code. Kept out of
+// line: it comes once a point set, the evaluating calls once a grid point.
 [[gnu::noinline]] int fit_and_evaluate(const double x[], const double y[],
                                        int n, double xx, double& s, double& sp,
                                        double& spp, double w[]) {
@@ -212,8 +170,7 @@ inline std::ptrdiff_t interval(const double x[], std::ptrdiff_t n, double xx) {
 void spline(const double x[], const double y[], const int& n, const int& iflag,
             const double& xx, double& s, double& sp, double& spp, int& ierr,
             double w[]) {
-  // Every way out sets ierr, the successful ones last, so that its pointer
-  // need not be held while the spline is evaluated.
+  ierr = 0;
   if (n < 2) {
     ierr = 3;
     return;
@@ -228,7 +185,6 @@ void spline(const double x[], const double y[], const int& n, const int& iflag,
     return;
   }
   evaluate(x, y, n, xx, s, sp, spp, w);
-  ierr = 0;
 }
 
 }  // namespace curve
