@@ -12,7 +12,8 @@ root=$(pwd)
 build=${BUILD_DIR:-build}
 dpi=${DPI:-150}
 
-cmake -S . -B "$build" -G Ninja >/dev/null
+. scripts/configure.sh
+configure_build "$build"
 cmake --build "$build" --target zarn >/dev/null
 case $build in
   /*) zarn=$build/zarn ;;

@@ -11,8 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${ZARN_ASAN_DIR:-build-asan}
 
-cmake -S . -B "$dir" -G Ninja -DZARN_SANITIZE=ON -DZARN_WERROR=ON \
-  ${CMAKE_ARGS:-} >/dev/null
+. scripts/configure.sh
+configure_build "$dir" -DZARN_SANITIZE=ON -DZARN_WERROR=ON -DZARN_REQUIRE_GTEST=ON \
+  ${CMAKE_ARGS:-}
 cmake --build "$dir"
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:exitcode=86:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Builds zarn and every test in ./build and runs them all.
+# Builds zarn and every test in ./build and runs them all. Installs the
+# packages that the tests lack when run as root; otherwise names them and
+# stops. Fails when GoogleTest cannot be found rather than leave its tests out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja ${CMAKE_ARGS:-} >/dev/null
-cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+. scripts/packages.sh
+. scripts/configure.sh
+install_missing test "${test_packages[@]}"
+configure_build build -DBUILD_TESTING=ON -DZARN_REQUIRE_GTEST=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=OFF ${CMAKE_ARGS:-}
+cmake --build build -j "$(nproc)"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)"
