@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "textio/bytes.h"
+
 namespace textio {
 using namespace fields_internal;
 namespace {
@@ -25,28 +27,6 @@ void check(int w, int d) {
 std::size_t width(int w) { return static_cast<std::size_t>(w); }
 
 void stars(int w, char* field) { std::memset(field, '*', width(w)); }
-
-// Writes k blanks at p. A field has few of them; overlapping stores of
-// fixed size beat a call for those.
-void fill_blanks(char* p, std::size_t k) {
-  static constexpr char kBlanks[] = "        ";
-  if (k >= 8) {
-    if (k > 16) {
-      std::memset(p, ' ', k);
-      return;
-    }
-    std::memcpy(p, kBlanks, 8);
-    std::memcpy(p + k - 8, kBlanks, 8);
-  } else if (k >= 4) {
-    std::memcpy(p, kBlanks, 4);
-    std::memcpy(p + k - 4, kBlanks, 4);
-  } else if (k >= 2) {
-    std::memcpy(p, kBlanks, 2);
-    std::memcpy(p + k - 2, kBlanks, 2);
-  } else if (k == 1) {
-    *p = ' ';
-  }
-}
 
 // Places `n` characters of text, right-justified, or asterisks when they do
 // not fit.
@@ -229,15 +209,6 @@ char* digits_of(std::uint64_t n, int d, char* end) {
   justify(digits, n, w, field);
 }
 
-// Stores the four bytes of v at p, the lowest byte first.
-void store_half(std::uint32_t v, char* p) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::memcpy(p, &v, sizeof v);
-#else
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(v >> 8 * i & 0xFF);
-#endif
-}
-
 // Iw takes it for widths of 4 to 15.
 constexpr int kShortIntegerWidth = 4;
 
@@ -307,14 +278,15 @@ namespace {
   if (m >= kShort.integer_limit[w]) return false;
   const std::uint64_t digits = digit_places(m);
   // Leading zeros are not shown, but the units digit, byte 7, always is.
-  const unsigned hidden = low_zero_bytes(digits | std::uint64_t{1} << 56);
+  const unsigned hidden =
+      bytes::low_zero_bytes(digits | std::uint64_t{1} << 56);
   const std::uint64_t text = digits + kShort.bases[sign][hidden];
   if (w >= 8) {
-    store_word(0x2020202020202020u, field);
-    store_word(text, field + w - 8);
+    bytes::store_word(0x2020202020202020u, field);
+    bytes::store_word(text, field + w - 8);
   } else {
-    store_half(static_cast<std::uint32_t>(text >> 8 * (8 - w)), field);
-    store_half(static_cast<std::uint32_t>(text >> 32), field + w - 4);
+    bytes::store_half(static_cast<std::uint32_t>(text >> 8 * (8 - w)), field);
+    bytes::store_half(static_cast<std::uint32_t>(text >> 32), field + w - 4);
   }
   return true;
 }
@@ -358,7 +330,7 @@ void fields_internal::fixed_exact(double x, int w, int d, char* field) {
     if (room >= d + 1 && (room > kExactDecimals || scaled_a < kPowers[room])) {
       char* digits = digits_of(scaled_a, d, field + w);
       if (sign) *--digits = '-';
-      fill_blanks(field, static_cast<std::size_t>(digits - field));
+      bytes::fill_blanks(field, static_cast<std::size_t>(digits - field));
       return;
     }
   }

@@ -9,31 +9,11 @@
 #include <cstring>
 #include <limits>
 
+#include "textio/bytes.h"
+
 namespace textio {
 
 namespace fields_internal {
-
-// The number of zero bytes below the lowest one that is not zero; v is not
-// zero.
-inline unsigned low_zero_bytes(std::uint64_t v) {
-#if defined(__GNUC__)
-  return static_cast<unsigned>(__builtin_ctzll(v)) >> 3;
-#else
-  unsigned k = 0;
-  for (; (v & 0xFF) == 0; v >>= 8) ++k;
-  return k;
-#endif
-}
-
-// Stores the eight bytes of v at p, the lowest byte first, whatever the
-// byte order of the machine.
-inline void store_word(std::uint64_t v, char* p) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::memcpy(p, &v, sizeof v);
-#else
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(v >> 8 * i & 0xFF);
-#endif
-}
 
 // The short conversion below needs double arithmetic rounded to double at
 // every step; where the platform evaluates in a wider type it is not used.
@@ -140,7 +120,7 @@ extern const ShortTables kShort;
 
   const std::uint64_t digits = digit_places(n);
   // Leading zeros are not shown, but the digit before the point always is.
-  const unsigned hidden = low_zero_bytes(digits | f.units);
+  const unsigned hidden = bytes::low_zero_bytes(digits | f.units);
   // A small negative value that rounds to zero is written as zero; a
   // negative zero is not below zero. y is not one half: it rounds to zero
   // when below it.
@@ -151,11 +131,11 @@ extern const ShortTables kShort;
       ((text >> 8) & f.whole) | f.point | (text & f.decimals);
   // A field of 8 is that word alone.
   if (w > 8) {
-    store_word(0x2020202020202020u, field);
-    store_word(last, field + w - 8);
+    bytes::store_word(0x2020202020202020u, field);
+    bytes::store_word(last, field + w - 8);
     field[w - 9] = static_cast<char>(text & 0xFF);
   } else {
-    store_word(last, field);
+    bytes::store_word(last, field);
   }
   return true;
 }

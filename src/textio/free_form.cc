@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "textio/bytes.h"
 #include "textio/decimal.h"
 #include "textio/failure.h"
 #include "textio/statement.h"
@@ -18,7 +19,7 @@ constexpr long long kMaxExponent = 99999999;  // largest exponent written
 // that the conversion can tell from infinity or zero.
 constexpr long long kMaxShift = 1000000000;
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
+using bytes::is_digit;
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
 [[noreturn]] void syntax(const char* what) { Fail(kBadListInput, what); }
@@ -96,36 +97,6 @@ std::int32_t to_int32(double v) {
   return INT32_MIN;
 }
 
-// Eight characters of the buffer as one word, the first in the low byte
-// whatever the machine's byte order.
-std::uint64_t eight_bytes(const char* p) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);  // one load
-  return word;
-#else
-  std::uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) {
-    word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-  }
-  return word;
-#endif
-}
-
-// Index of the lowest byte that is not zero in a word that is not zero.
-int lowest_marked_byte(std::uint64_t marks) {
-#if defined(__GNUC__)
-  return __builtin_ctzll(marks) / 8;
-#else
-  int i = 0;
-  while ((marks & 0xFF) == 0) {
-    marks >>= 8;
-    ++i;
-  }
-  return i;
-#endif
-}
-
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
 // Index of the first of the eight characters in `word` that is not a digit,
@@ -138,7 +109,8 @@ constexpr std::uint64_t kEachByte = 0x0101010101010101;
 int first_non_digit(std::uint64_t word) {
   const std::uint64_t t = word ^ 0x30 * kEachByte;
   const std::uint64_t marks = (t | (t + 0x06 * kEachByte)) & 0xF0 * kEachByte;
-  return lowest_marked_byte(marks | std::uint64_t{0x80} << 56);
+  return static_cast<int>(
+      bytes::low_zero_bytes(marks | std::uint64_t{0x80} << 56));
 }
 
 // The number written by up to eight digits at the top of `word` (the bytes
@@ -293,7 +265,7 @@ ZARN_INLINE_VALUE bool take_point_value(const char*& p, double& value) {
     m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
   }
   if (*q != '.') return false;
-  const std::uint64_t fraction = eight_bytes(q + 1);
+  const std::uint64_t fraction = bytes::load_word(q + 1);
   const int n2 = first_non_digit(fraction);
   const char* const e = q + 1 + n2;  // where the value ends
   const unsigned ends = class_of(*e);

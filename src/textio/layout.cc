@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "textio/bytes.h"
 #include "textio/fields.h"
 
 namespace textio {
 namespace {
 
+using bytes::is_digit;
 using Kind = LayoutItem::Kind;
 
 // Largest repeat count, width or decimal count a layout may state.
@@ -17,8 +19,6 @@ constexpr int kMaxNumber = 32767;
 char upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A recursive-descent reading of the layout text. Any deviation from the
 // notation is a mistake in the program's own fixed texts, so it aborts.

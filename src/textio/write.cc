@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "textio/bytes.h"
 #include "textio/failure.h"
 #include "textio/fields.h"
 #include "textio/statement.h"
@@ -38,27 +39,6 @@ Unit& start(int n, const char* layout) {
   if (!u.writable()) Fail(kCannotWrite, "write start");
   u.begin_write();
   return u;
-}
-
-// Copies n characters. Most literals are a few characters: two overlapping
-// copies of fixed size cost less than a call.
-void copy(char* to, const char* s, std::size_t n) {
-  if (n >= 8) {
-    if (n > 16) {
-      std::memcpy(to, s, n);
-      return;
-    }
-    std::memcpy(to, s, 8);
-    std::memcpy(to + n - 8, s + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, s, 4);
-    std::memcpy(to + n - 4, s + n - 4, 4);
-  } else if (n >= 2) {
-    std::memcpy(to, s, 2);
-    std::memcpy(to + n - 2, s + n - 2, 2);
-  } else if (n == 1) {
-    *to = *s;
-  }
 }
 
 }  // namespace
@@ -110,7 +90,7 @@ Write::Write(int n, const Layout& layout)
 
 void Write::append(const char* s, std::size_t n) {
   reserve(n);
-  copy(to_, s, n);
+  bytes::copy_short(to_, s, n);
   to_ += n;
 }
 

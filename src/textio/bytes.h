@@ -1,0 +1,93 @@
+// Byte helpers of the text layer: characters tested, eight characters taken
+// or stored as one word, short copies. Internal to src/textio.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace textio {
+namespace bytes {
+
+inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+/// The eight characters at p as one word, the first in the lowest byte
+/// whatever the machine's byte order.
+inline std::uint64_t load_word(const char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);  // one load
+  return word;
+#else
+  std::uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  }
+  return word;
+#endif
+}
+
+/// Stores the eight bytes of v at p, the lowest byte first.
+inline void store_word(std::uint64_t v, char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(p, &v, sizeof v);
+#else
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(v >> 8 * i & 0xFF);
+#endif
+}
+
+/// Stores the four bytes of v at p, the lowest byte first.
+inline void store_half(std::uint32_t v, char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(p, &v, sizeof v);
+#else
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(v >> 8 * i & 0xFF);
+#endif
+}
+
+/// The number of zero bytes below the lowest one that is not zero; v must
+/// not be zero.
+inline unsigned low_zero_bytes(std::uint64_t v) {
+#if defined(__GNUC__)
+  return static_cast<unsigned>(__builtin_ctzll(v)) >> 3;
+#else
+  unsigned k = 0;
+  for (; (v & 0xFF) == 0; v >>= 8) ++k;
+  return k;
+#endif
+}
+
+/// Copies n characters, the places overlapping neither. Most texts copied
+/// are a few characters: two overlapping stores of fixed size cost less
+/// than a call.
+inline void copy_short(char* to, const char* s, std::size_t n) {
+  if (n >= 8) {
+    if (n > 16) {
+      std::memcpy(to, s, n);
+      return;
+    }
+    std::memcpy(to, s, 8);
+    std::memcpy(to + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, s, 4);
+    std::memcpy(to + n - 4, s + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(to, s, 2);
+    std::memcpy(to + n - 2, s + n - 2, 2);
+  } else if (n == 1) {
+    *to = *s;
+  }
+}
+
+/// Writes n blanks at p.
+inline void fill_blanks(char* p, std::size_t n) {
+  static constexpr char kBlanks[] = "                ";  // sixteen
+  if (n > 16) {
+    std::memset(p, ' ', n);
+  } else {
+    copy_short(p, kBlanks, n);
+  }
+}
+
+}  // namespace bytes
+}  // namespace textio
