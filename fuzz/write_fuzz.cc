@@ -11,10 +11,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "field_oracle.h"
 #include "harness.h"
 #include "textio/layout.h"
 #include "textio/units.h"
@@ -28,47 +28,11 @@ using textio::Write;
 
 // ---- The expected fields, from the formatted-print conversion.
 
-std::string right(const std::string& text, int w) {
-  const std::size_t width = static_cast<std::size_t>(w);
-  if (text.size() > width) return std::string(width, '*');
-  return std::string(width - text.size(), ' ') + text;
-}
+using testing_support::oracle_fixed;
+using testing_support::oracle_integer;
 
-std::string expect_integer(std::int32_t v, int w) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", v);
-  return right(text, w);
-}
-
-// Fw.d: the signed text rounded to d decimals; a not-a-number, and a value
-// that rounds to zero, lose their sign.
-std::string expect_fixed(double x, int w, int d) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%.*f", d, x);
-  std::string s = text;
-  const bool zero_digits = s.find_first_of("123456789") == std::string::npos;
-  if (s[0] == '-' && (std::isnan(x) || (std::isfinite(x) && zero_digits))) {
-    s.erase(0, 1);
-  }
-  // A leading 0 is left out when that alone makes the text fit.
-  const std::size_t lead = s[0] == '-' ? 1 : 0;
-  if (s.size() == static_cast<std::size_t>(w) + 1 &&
-      s.compare(lead, 2, "0.") == 0) {
-    s.erase(lead, 1);
-  }
-  return right(s, w);
-}
-
-// E15.6 under 1P: the conversion's exponent text, with a three-digit
-// exponent written as its sign and digits without the letter.
-std::string expect_exponent(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6E", x);
-  std::string s = text;
-  if (s[0] == '-' && (std::isnan(x) || x == 0.0)) s.erase(0, 1);
-  const std::size_t e = s.find('E');
-  if (std::isfinite(x) && s.size() - e - 2 == 3) s.erase(e, 1);
-  return right(s, 15);
+std::string oracle_e156(double x) {
+  return testing_support::oracle_exponent(x, 15, 6);
 }
 
 // ---- Values.
@@ -154,17 +118,17 @@ std::string single_fields(Bytes& b, int which) {
       static const int kWidths[] = {2, 6, 8};
       std::int32_t v = draw_integer(b);
       w << v;
-      want += expect_integer(v, kWidths[which]);
+      want += oracle_integer(v, kWidths[which]);
     } else if (which < 6) {
       static const int kWidths[] = {8, 9, 10};
       static const int kDecimals[] = {1, 2, 4};
       double x = draw_double(b);
       w << x;
-      want += expect_fixed(x, kWidths[which - 3], kDecimals[which - 3]);
+      want += oracle_fixed(x, kWidths[which - 3], kDecimals[which - 3]);
     } else if (which == 6) {
       double x = draw_double(b);
       w << x;
-      want += expect_exponent(x);
+      want += oracle_e156(x);
     } else {
       std::string s = draw_string(b);
       w << std::string_view(s);
@@ -186,11 +150,11 @@ std::string segment_table(Bytes& b) {
   for (int r = 0; r < rows; ++r) {
     std::int32_t j = draw_integer(b);
     w << j;
-    want += "% " + expect_integer(j, 6);
+    want += "% " + oracle_integer(j, 6);
     for (int k = 0; k < 6; ++k) {
       double x = draw_double(b);
       w << x;
-      want += expect_fixed(x, 10, 4);
+      want += oracle_fixed(x, 10, 4);
     }
     want += '\n';
   }
@@ -218,9 +182,9 @@ std::string system_layout(Bytes& b, int which) {
       double v[4];
       for (double& x : v) x = draw_double(b);
       textio::write(textio::kOutput, kSettingsLine, v[0], v[1], v[2], v[3]);
-      return "% zarn multipliers" + expect_fixed(v[0], 9, 2) +
-             expect_fixed(v[1], 9, 2) + ", rotation" +
-             expect_fixed(v[2], 9, 2) + ", shift" + expect_fixed(v[3], 9, 2) +
+      return "% zarn multipliers" + oracle_fixed(v[0], 9, 2) +
+             oracle_fixed(v[1], 9, 2) + ", rotation" +
+             oracle_fixed(v[2], 9, 2) + ", shift" + oracle_fixed(v[3], 9, 2) +
              "\n";
     }
     case 3: {
@@ -230,8 +194,8 @@ std::string system_layout(Bytes& b, int which) {
                     v[5]);
       want = "\\qbezier";
       for (int k = 0; k < 6; k += 2) {
-        want += "(" + expect_fixed(v[k], 8, 1) + "," +
-                expect_fixed(v[k + 1], 8, 1) + " )";
+        want += "(" + oracle_fixed(v[k], 8, 1) + "," +
+                oracle_fixed(v[k + 1], 8, 1) + " )";
       }
       return want + "\n";
     }
@@ -239,33 +203,33 @@ std::string system_layout(Bytes& b, int which) {
       double v[2];
       for (double& x : v) x = draw_double(b);
       textio::write(textio::kOutput, kMarkerLine, v[0], v[1]);
-      return "\\put(" + expect_fixed(v[0], 8, 1) + "," +
-             expect_fixed(v[1], 8, 1) + "){\\circle*{4}}\n";
+      return "\\put(" + oracle_fixed(v[0], 8, 1) + "," +
+             oracle_fixed(v[1], 8, 1) + "){\\circle*{4}}\n";
     }
     case 5: {
       double v[4];
       for (double& x : v) x = draw_double(b);
       textio::write(textio::kOutput, kRanges, v[0], v[1], v[2], v[3]);
-      return "x range" + expect_exponent(v[0]) + expect_exponent(v[1]) +
-             "\ny range" + expect_exponent(v[2]) + expect_exponent(v[3]) + "\n";
+      return "x range" + oracle_e156(v[0]) + oracle_e156(v[1]) + "\ny range" +
+             oracle_e156(v[2]) + oracle_e156(v[3]) + "\n";
     }
     case 6: {
       std::int32_t v = draw_integer(b);
       textio::write(textio::kOutput, kPointsRead, v);
-      return expect_integer(v, 8) + " points read\n";
+      return oracle_integer(v, 8) + " points read\n";
     }
     case 7: {
       std::int32_t v = draw_integer(b);
       std::int32_t limit = draw_integer(b);
       textio::write(textio::kOutput, kTooMany, v, limit);
-      return "Number of points" + expect_integer(v, 8) + " exceeds dimension" +
-             expect_integer(limit, 8) + "\n";
+      return "Number of points" + oracle_integer(v, 8) + " exceeds dimension" +
+             oracle_integer(limit, 8) + "\n";
     }
     default: {
       std::int32_t v = draw_integer(b);
       std::string text = draw_string(b);
       textio::write(textio::kOutput, kSplineError, v, std::string_view(text));
-      return "Spline error" + expect_integer(v, 2) + ", " + text + "\n";
+      return "Spline error" + oracle_integer(v, 2) + ", " + text + "\n";
     }
   }
 }

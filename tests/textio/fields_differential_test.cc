@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "field_oracle.h"
 #include "gtest/gtest.h"
 #include "textio/fields.h"
 
@@ -37,65 +38,24 @@ constexpr Field kFixedFields[] = {
 };
 constexpr Field kExponentFields[] = {{15, 6}, {9, 3}, {8, 1}, {30, 17}};
 
-std::string right(const std::string& text, int w) {
-  const std::size_t width = static_cast<std::size_t>(w);
-  if (text.size() > width) return std::string(width, '*');
-  return std::string(width - text.size(), ' ') + text;
-}
-
-std::string expect_fixed(double x, int w, int d) {
-  char text[512];
-  std::snprintf(text, sizeof text, "%#.*f", d,
-                std::isnan(x) ? std::fabs(x) : x);
-  std::string body = text;
-  bool minus = body[0] == '-';
-  if (minus) body.erase(0, 1);
-  if (minus && std::isfinite(x) &&
-      body.find_first_of("123456789") == std::string::npos) {
-    minus = false;  // a value that rounds to zero has no sign
-  }
-  const std::size_t width = static_cast<std::size_t>(w);
-  std::size_t n = body.size() + (minus ? 1 : 0);
-  if (n > width && body[0] == '0' && n - 1 == width) body.erase(0, 1);
-  return right((minus ? "-" : "") + body, w);
-}
-
-std::string expect_exponent(double x, int w, int d) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%#.*E", d,
-                std::isnan(x) ? std::fabs(x) : x);
-  std::string s = text;
-  if (x == 0.0 && s[0] == '-') s.erase(0, 1);  // zero of either sign
-  if (std::isfinite(x)) {
-    const std::size_t e = s.find('E');
-    if (s.size() - e == 5) s.erase(e, 1);  // E+ddd becomes +ddd
-  }
-  return right(s, w);
-}
-
-std::string expect_integer(std::int32_t v, int w) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", static_cast<int>(v));
-  return right(text, w);
-}
-
 // Runs both conversions on each value and keeps the first few mismatches.
 class Checker {
  public:
   void fixed(double x, int w, int d) {
     std::string got(static_cast<std::size_t>(w), '#');
     textio::fixed(x, w, d, &got[0]);
-    compare('F', x, w, d, expect_fixed(x, w, d), got);
+    compare('F', x, w, d, testing_support::oracle_fixed(x, w, d), got);
   }
   void integer(std::int32_t v, int w) {
     std::string got(static_cast<std::size_t>(w), '#');
     textio::integer(v, w, &got[0]);
-    compare('I', static_cast<double>(v), w, 0, expect_integer(v, w), got);
+    compare('I', static_cast<double>(v), w, 0,
+            testing_support::oracle_integer(v, w), got);
   }
   void exponent(double x, int w, int d) {
     std::string got(static_cast<std::size_t>(w), '#');
     textio::exponent(x, w, d, &got[0]);
-    compare('E', x, w, d, expect_exponent(x, w, d), got);
+    compare('E', x, w, d, testing_support::oracle_exponent(x, w, d), got);
   }
   // Every fixed field, with x and -x.
   void all_fixed(double x) {
