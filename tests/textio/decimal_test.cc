@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "test_random.h"
 
 namespace {
 
@@ -102,13 +103,8 @@ TEST(DecimalTest, EdgeCasesMatchTheStandardConversion) {
 // Random digit strings of 1 to 20 digits (the exact path and beyond) with
 // exponents mostly around the exact range and sometimes far outside it.
 TEST(DecimalTest, RandomNumbersMatchTheStandardConversion) {
-  std::uint64_t state = 0x2545f4914f6cdd1du;
-  auto next = [&state](std::uint64_t bound) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state % bound;
-  };
+  testing_support::TestRandom random(0x2545f4914f6cdd1du);
+  auto next = [&random](std::size_t bound) { return random.below(bound); };
   for (int r = 0; r < 400000; ++r) {
     std::string digits(static_cast<std::size_t>(1 + next(20)), '0');
     for (char& d : digits) d = static_cast<char>('0' + next(10));

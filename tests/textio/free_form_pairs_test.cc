@@ -12,6 +12,7 @@
 
 #include "gtest/gtest.h"
 #include "scratch.h"
+#include "test_random.h"
 #include "textio/free_form.h"
 #include "textio/units.h"
 
@@ -39,24 +40,7 @@ struct PointText {
   std::vector<double> items;
 };
 
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::size_t below(std::size_t bound) {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return static_cast<std::size_t>(state_ % bound);
-  }
-  std::string digits(std::size_t n) {
-    std::string d(n, '0');
-    for (char& c : d) c = static_cast<char>('0' + below(10));
-    return d;
-  }
-
- private:
-  std::uint64_t state_;
-};
+using Random = testing_support::TestRandom;
 
 // Values of every length either side of the point around the seven digits
 // that the short path takes, the forms it must leave to the general scan

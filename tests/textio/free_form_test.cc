@@ -15,6 +15,7 @@
 
 #include "gtest/gtest.h"
 #include "scratch.h"
+#include "test_random.h"
 #include "textio/statement.h"
 #include "textio/units.h"
 
@@ -337,13 +338,8 @@ TEST(FreeFormTest, ValuesAcrossBufferRefills) {
 // that must leave that path (an exponent, more digits than it takes), must
 // read as the standard conversion reads the same number.
 TEST(FreeFormTest, RandomPlainValuesMatchTheStandardConversion) {
-  std::uint64_t state = 0x853c49e6748fea9bu;
-  auto next = [&state](std::uint64_t bound) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<std::size_t>(state % bound);
-  };
+  testing_support::TestRandom random(0x853c49e6748fea9bu);
+  auto next = [&random](std::size_t bound) { return random.below(bound); };
   auto digit = [&next]() { return static_cast<char>('0' + next(10)); };
   const char* const ends[] = {" ",    "\t",  ",",     "/",   "\n",
                               "\r\n", "e2 ", "D-21 ", "+3 ", "-17,"};
