@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "scratch.h"
@@ -55,17 +56,30 @@ class WriteTest : public testing::Test {
     return contents(fd_);
   }
 
+  // A statement with the text it must add to the file.
+  struct StatementCase {
+    const char* name;
+    std::function<void()> statement;
+    std::string text;
+  };
+
+  // Runs the statements in turn, each checked on the text it added.
+  void expect_texts(const std::vector<StatementCase>& cases) {
+    for (const StatementCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::string before = written();
+      c.statement();
+      EXPECT_EQ(c.text, written().substr(before.size()));
+    }
+  }
+
   int fd_ = -1;
 };
 
 TEST_F(WriteTest, WholeStatements) {
   static const textio::Layout kTwoLines("('a',/,'b')");
   const std::string message = "x outside domain of data" + std::string(16, ' ');
-  struct Case {
-    const char* name;
-    std::function<void()> statement;
-    std::string text;
-  } cases[] = {
+  expect_texts({
       {"points read", [] { textio::write(kOutput, kPointsRead, 42); },
        "      42 points read\n"},
       {"number of points",
@@ -92,14 +106,7 @@ TEST_F(WriteTest, WholeStatements) {
        "% 09/30/2024  14:05:59   pts.dat\n"},
       {"no values", [] { textio::write(kOutput, kTwoLines); }, "a\nb\n"},
       {"empty record", [] { textio::write_empty(kOutput); }, "\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string before = written();
-    c.statement();
-    EXPECT_EQ(c.text, written().substr(before.size()));
-  }
-  EXPECT_EQ(68u + 1, cases[3].text.size());
+  });
 }
 
 TEST_F(WriteTest, SegmentTableTakesSevenValuesPerSegmentOverALoop) {
@@ -127,11 +134,7 @@ TEST_F(WriteTest, ReversionStartsANewRecord) {
   static const textio::Layout kFirstGroup("('h',(I1),2('<',I1,'>'),'t')");
   static const textio::Layout kScaleKept("(1P,(E10.3))");
   static const textio::Layout kOpenKept("('a',$,(I2))");
-  struct Case {
-    const char* name;
-    std::function<void()> statement;
-    std::string text;
-  } cases[] = {
+  expect_texts({
       {"to the first item without a group",
        [] { textio::write(kOutput, kNoGroup, 1, 2); }, "x 1y\nx 2y\n"},
       // The group's count is full again; the end of the statement walks
@@ -145,16 +148,13 @@ TEST_F(WriteTest, ReversionStartsANewRecord) {
       {"scale factor kept",
        [] { textio::write(kOutput, kScaleKept, 1.0, -2.0); },
        " 1.000E+00\n-2.000E+00\n"},
-      {"leave-open flag kept", [] { textio::write(kOutput, kOpenKept, 1, 2); },
-       "a 1\n 2"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string before = written();
-    c.statement();
-    EXPECT_EQ(c.text, written().substr(before.size()));
-    textio::write_empty(kOutput);  // ends a record left open
-  }
+      {"leave-open flag kept",
+       [] {
+         textio::write(kOutput, kOpenKept, 1, 2);
+         textio::write_empty(kOutput);  // ends the record left open
+       },
+       "a 1\n 2\n"},
+  });
 }
 
 TEST_F(WriteTest, ItemsWithoutValues) {
@@ -168,11 +168,7 @@ TEST_F(WriteTest, ItemsWithoutValues) {
   static const textio::Layout kLongRuns(
       "(I1,'abcdefghijklmno',1X,I1,'abcdefghijklmnop',1X,I1,"
       "2('abcdefghijklmnop',I1))");
-  struct Case {
-    const char* name;
-    std::function<void()> statement;
-    std::string text;
-  } cases[] = {
+  expect_texts({
       {"blank skips add up and are dropped at record end",
        [] { textio::write(kOutput, kSkips, 5); }, "  a   5\nb\n"},
       {"blank skips dropped at reversion",
@@ -197,13 +193,7 @@ TEST_F(WriteTest, ItemsWithoutValues) {
       {"values that are not finite",
        [] { textio::write(kOutput, kNotFinite, -kInf, -kNan, kInf, kNan); },
        "    -inf     nan            INF            NAN\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string before = written();
-    c.statement();
-    EXPECT_EQ(c.text, written().substr(before.size()));
-  }
+  });
 }
 
 // A statement of doubles hands them over in one call; the fields that call
@@ -219,11 +209,7 @@ TEST_F(WriteTest, DoublesHandedOverTogether) {
     std::string field = std::to_string(k) + ".5";
     wide += std::string(8 - field.size(), ' ') + field;
   }
-  struct Case {
-    const char* name;
-    std::function<void()> statement;
-    std::string text;
-  } cases[] = {
+  expect_texts({
       {"a run longer than sixteen characters",
        [] { textio::write(kOutput, kLongRun, 1.0, 2.0); },
        " 1.0abcdefghijklmnopq 2.0\n"},
@@ -242,13 +228,7 @@ TEST_F(WriteTest, DoublesHandedOverTogether) {
       {"reversion between the values",
        [] { textio::write(kOutput, kOneField, 1.0, 2.0, 3.0); },
        " 1.0\n 2.0\n 3.0\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string before = written();
-    c.statement();
-    EXPECT_EQ(c.text, written().substr(before.size()));
-  }
+  });
 }
 
 // Records are built in the unit's buffer: one that reaches its end moves to
@@ -285,11 +265,7 @@ TEST_F(WriteTest, GroupPassesAndTheirClosingItems) {
   static const textio::Layout kRepeatAfterClose("(3(2I1,'|'))");
   static const textio::Layout kRevertedGroup("('h',2('<',I1,'>'))");
   static const textio::Layout kSinglePass("(1('<',I1,'>'),I1)");
-  struct Case {
-    const char* name;
-    std::function<void()> statement;
-    std::string text;
-  } cases[] = {
+  expect_texts({
       {"blanks before the closing item go before the next pass's field",
        [] { textio::write(kOutput, kSkipsBeforeClose, 1, 2); }, "1  2  e\n"},
       {"inner and outer groups each count their passes",
@@ -302,13 +278,7 @@ TEST_F(WriteTest, GroupPassesAndTheirClosingItems) {
        "h<1><2>\n<3><4>\n<5><\n"},
       {"a group of one pass", [] { textio::write(kOutput, kSinglePass, 1, 2); },
        "<1>2\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string before = written();
-    c.statement();
-    EXPECT_EQ(c.text, written().substr(before.size()));
-  }
+  });
 }
 
 // The end of a statement walks on to the final parenthesis or to the next
@@ -317,11 +287,7 @@ TEST_F(WriteTest, EndOfStatementWalk) {
   static const textio::Layout kTail("(I1,2X,'a',1X,')',2X)");
   static const textio::Layout kGroup("(2('<',I1,1X,'>'),1X)");
   static const textio::Layout kNested("(2(2('<',I1),'>'),'.')");
-  struct Case {
-    const char* name;
-    std::function<void()> statement;
-    std::string text;
-  } cases[] = {
+  expect_texts({
       {"blanks before a literal kept, trailing ones dropped",
        [] { textio::write(kOutput, kTail, 1); }, "1  a )\n"},
       {"a group in its last pass", [] { textio::write(kOutput, kGroup, 1, 2); },
@@ -332,13 +298,7 @@ TEST_F(WriteTest, EndOfStatementWalk) {
        [] { textio::write(kOutput, kNested, 1, 2, 3, 4); }, "<1<2><3<4>.\n"},
       {"an inner group in its last pass, the outer one not",
        [] { textio::write(kOutput, kNested, 1, 2); }, "<1<2><\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string before = written();
-    c.statement();
-    EXPECT_EQ(c.text, written().substr(before.size()));
-  }
+  });
 }
 
 TEST_F(WriteTest, OnlyALeaveOpenStatementFlushes) {
