@@ -81,7 +81,7 @@ void expect_same_as_statements(const std::string& before,
 
 TEST(LineCopyTest, DoesWhatTheReadAndWriteStatementsDo) {
   const std::string full(80, 'm');
-  const char* const cases[] = {
+  const std::string cases[] = {
       "",
       "\n",
       "a\nb\n",
@@ -89,9 +89,9 @@ TEST(LineCopyTest, DoesWhatTheReadAndWriteStatementsDo) {
       "trailing   \n\n  lead\n",
       "cr lf\r\nlone\rcr\n\r\n",
       "tab\t \n",
-      "nul\0byte\n",
+      std::string("nul\0byte\n", 9),
   };
-  for (const char* c : cases) {
+  for (const std::string& c : cases) {
     SCOPED_TRACE(c);
     expect_same_as_statements("", c, 80);
   }
