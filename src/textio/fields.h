@@ -32,7 +32,8 @@ inline void fixed(double x, int w, int d, char* field);
 /// four-character exponent, "E+dd" or, beyond two digits, "+ddd".
 /// exponent(-12345.678, 15, 6) -> "  -1.234568E+04";
 /// exponent(1.0e100, 15, 6) -> "   1.000000+100";
-/// exponent(-1.5, 9, 3) -> "*********"; exponent(NAN, 15, 6) -> " NAN"
+/// exponent(-1.5, 9, 3) -> "*********";
+/// exponent(NAN, 15, 6) -> "            NAN"
 void exponent(double x, int w, int d, char* field);
 
 inline void fixed(double x, int w, int d, char* field) {

@@ -101,7 +101,8 @@ class Unit {
   /// Makes a unit last written ready for reading at its current position;
   /// false when its descriptor cannot be read.
   bool ready_for_reading();
-  /// Flushes, then marks the unit as written by the current statement.
+  /// Marks the unit as written by the current statement; nothing is
+  /// flushed.
   void begin_write() { last_written_ = true; }
 
   /// Flushes, cuts the file at the end of what was written (false, with
