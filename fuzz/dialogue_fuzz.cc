@@ -143,7 +143,8 @@ void check_picture(const std::string& outfil) {
     if (r.size() > kLongestRecord) {
       fuzz::mismatch("picture record too long", "71 characters or fewer", r);
     }
-    if (begins(r, "\\qbezier(")) ++nseg;
+    // A curve that prints as one point is written as a comment.
+    if (begins(r, "\\qbezier(") || begins(r, "%qbezier(")) ++nseg;
     if (begins(r, "\\put(")) ++markers;
   }
   if (nseg == 0 || records.size() != 3 * nseg + 7 || markers != nseg + 1 ||

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "picture/collapsed.h"
 #include "textio/blanks.h"
 #include "textio/failure.h"
 #include "textio/layout.h"
@@ -27,6 +28,8 @@ static const textio::Layout kDateLine(
 static const textio::Layout kSettingsLine(
     "('% zarn multipliers',2F9.2,', rotation',F9.2,', shift',F9.2)");
 static const textio::Layout kCurve("('\\qbezier',3('(',F8.1,',',F8.1,' )'))");
+static const textio::Layout kCollapsedCurve(
+    "('%qbezier',3('(',F8.1,',',F8.1,' )'))");
 static const textio::Layout kMarkerLine(
     "('\\put(',F8.1,',',F8.1,'){\\circle*{4}}')");
 static const textio::Layout kText("(a)");
@@ -68,12 +71,13 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
                 settings.angle, settings.shift);
 
   // The curves go straight to the picture file; their markers wait in the
-  // marker file so that all of them follow the last curve.
+  // marker file so that all of them follow the last curve. A curve that
+  // shows one point draws nothing and stops plain LaTeX: it is a comment.
   double pxy[6];
   for (int j = 1; j <= nseg; ++j) {
     place(j, xg, sg, bx, by, settings, rotation, pxy);
-    textio::write(kOutput, kCurve, pxy[0], pxy[1], pxy[2], pxy[3], pxy[4],
-                  pxy[5]);
+    textio::write(kOutput, collapsed(pxy) ? kCollapsedCurve : kCurve, pxy[0],
+                  pxy[1], pxy[2], pxy[3], pxy[4], pxy[5]);
     textio::write(kMarker, kMarkerLine, pxy[0], pxy[1]);
     if (j == nseg) textio::write(kMarker, kMarkerLine, pxy[4], pxy[5]);
   }

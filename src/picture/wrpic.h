@@ -9,6 +9,8 @@ namespace picture {
 /// Writes the whole picture file on unit 2 for segments 1..nseg: the curves
 /// first, then the markers collected on unit 3 (the marker file), which is
 /// then closed and deleted by its name; a failed deletion goes unreported.
+/// A curve whose start, control and end point print as the same point is
+/// written as a comment, "%qbezier(...", and still gets its markers.
 /// When the marker file cannot be cut and rewound the run ends with the
 /// "endfile" failure report. inpfil is blank-filled, cdate is yyyymmdd and
 /// ctime starts with hhmmss.

@@ -30,6 +30,35 @@ std::vector<std::string> records(const std::string& text) {
 
 const std::regex kDateLine(R"(% \d\d/\d\d/\d{4}  \d\d:\d\d:\d\d  (.*))");
 
+// A curve record, drawn or commented out.
+const std::regex kCurveRecord(R"([\\%]qbezier(\(.{8},.{8} \)){3})");
+
+// True when a curve record's three points have the same text and no field
+// is asterisks.
+bool one_point(const std::string& curve) {
+  for (std::size_t k : {9u, 18u}) {
+    const std::string field = curve.substr(k, 8);
+    if (field[0] == '*' || field != curve.substr(k + 20, 8) ||
+        field != curve.substr(k + 40, 8)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The number of curve records that begin with '%', after checking that
+// exactly those that show one point do.
+std::size_t commented_curves(const std::vector<std::string>& lines,
+                             std::size_t first, std::size_t count) {
+  std::size_t commented = 0;
+  for (std::size_t j = first; j < first + count; ++j) {
+    EXPECT_TRUE(std::regex_match(lines[j], kCurveRecord)) << lines[j];
+    EXPECT_EQ(one_point(lines[j]), lines[j][0] == '%') << lines[j];
+    commented += lines[j][0] == '%';
+  }
+  return commented;
+}
+
 class PictureFileTest : public testing::Test {
  protected:
   std::string file(const std::string& name) const { return dir_.file(name); }
@@ -83,9 +112,10 @@ TEST_F(PictureFileTest, TwoThousandSegmentsJoinExactly) {
   ASSERT_EQ(6007u, lines.size());
   EXPECT_EQ("%   2000", lines[2001].substr(0, 8));
   const std::size_t first_curve = 2004, first_marker = 4005;
+  // 20 units of x over 2000 segments: most of them print as one point.
+  EXPECT_EQ(1618u, commented_curves(lines, first_curve, 2000));
   for (std::size_t j = 0; j < 2000; ++j) {
     const std::string& curve = lines[first_curve + j];
-    ASSERT_EQ(0u, curve.find("\\qbezier(")) << j;
     ASSERT_EQ(68u, curve.size());
     // The start point's text is the marker's, and the previous end's.
     EXPECT_EQ(curve.substr(9, 17), lines[first_marker + j].substr(5, 17)) << j;
@@ -96,6 +126,56 @@ TEST_F(PictureFileTest, TwoThousandSegmentsJoinExactly) {
   EXPECT_EQ("% Circles to delimit qbeziers", lines[4004]);
   EXPECT_EQ(lines[4003].substr(49, 17), lines[6005].substr(5, 17));
   EXPECT_EQ("", lines[6006]);
+}
+
+TEST_F(PictureFileTest, CurvesThatPrintAsOnePointAreComments) {
+  // y = x^2 - 0.000001 from -1 to 1: the minimum and both zero crossings
+  // lie within 0.05 unit of the origin.
+  std::string points = "41\n";
+  for (int i = 0; i <= 40; ++i) {
+    char pair[64];
+    const double x = -1 + 0.05 * i;
+    std::snprintf(pair, sizeof pair, "%.2f %.7f\n", x, x * x - 0.000001);
+    points += pair;
+  }
+  e2e::Result r = run(points, "1");
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  std::vector<std::string> lines = records(read_file(file("out.tex")));
+  ASSERT_EQ(19u, lines.size());
+  ASSERT_TRUE(std::regex_match(lines[6], kDateLine)) << lines[6];
+  lines[6] = "% date line";
+  const std::vector<std::string> expected = {
+      "% Qbezier triplets in physical coordinates before rotating and "
+      "shifting",
+      "% Bezier        Ax        Ay        Bx        By        Cx        Cy",
+      "%      1   -1.0000    1.0000   -0.4932    0.0010   -0.0010    0.0000",
+      "%      2   -0.0010    0.0000   -0.0005    0.0000    0.0000    0.0000",
+      "%      3    0.0000    0.0000    0.0010    0.0000    0.0020    0.0000",
+      "%      4    0.0020    0.0000    0.4937    0.0020    1.0000    1.0000",
+      "% date line",
+      "% zarn multipliers    10.00    10.00, rotation     0.00, shift     "
+      "0.00",
+      "\\qbezier(   -10.0,    10.0 )(    -4.9,     0.0 )(     0.0,     0.0 )",
+      "%qbezier(     0.0,     0.0 )(     0.0,     0.0 )(     0.0,     0.0 )",
+      "%qbezier(     0.0,     0.0 )(     0.0,     0.0 )(     0.0,     0.0 )",
+      "\\qbezier(     0.0,     0.0 )(     4.9,     0.0 )(    10.0,    10.0 )",
+      "% Circles to delimit qbeziers",
+      "\\put(   -10.0,    10.0){\\circle*{4}}",
+      "\\put(     0.0,     0.0){\\circle*{4}}",
+      "\\put(     0.0,     0.0){\\circle*{4}}",
+      "\\put(     0.0,     0.0){\\circle*{4}}",
+      "\\put(    10.0,    10.0){\\circle*{4}}",
+      "",
+  };
+  EXPECT_EQ(expected, lines);
+
+  // Many segments on a small picture, rotated and shifted.
+  write_file(file("pts.dat"), "3\n0 0\n1 1\n2 0\n");
+  r = run_zarn(dir_.path(), "pts.dat\nout.tex\n2000\n25 20\n30\n10\n");
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  lines = records(read_file(file("out.tex")));
+  ASSERT_EQ(6007u, lines.size());
+  EXPECT_EQ(1253u, commented_curves(lines, 2004, 2000));
 }
 
 TEST_F(PictureFileTest, LongerOldOutputIsCutToThisRun) {

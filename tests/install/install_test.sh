@@ -33,7 +33,8 @@ picture=$work/$(sed -n 2p "$source/examples/replies.txt")
 
 # 3 nseg + 7 records: nseg curves, nseg + 1 markers, the last record empty.
 records=$(wc -l <"$picture")
-curves=$(grep -c '^\\qbezier(' "$picture" || true)
+# A curve that prints as one point is written as a comment, %qbezier.
+curves=$(grep -c '^[\\%]qbezier(' "$picture" || true)
 markers=$(grep -c '^\\put(.*){\\circle\*{4}}$' "$picture" || true)
 [ "$curves" -ge 1 ] || fail "no \\qbezier line in the picture file"
 [ "$records" -eq $((3 * curves + 7)) ] ||

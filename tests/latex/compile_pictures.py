@@ -4,8 +4,10 @@
 Usage: compile_pictures.py ZARN EXAMPLES_DIR
 
 Runs zarn in scratch directories on generated point sets and on the shipped
-example, wraps each picture file in a minimal document sized to its placed
-values and compiles it with latex, once plain and once with pict2e.  It also
+example, checks that exactly the curves whose three points print alike are
+written as comments (%qbezier), wraps each picture file in a minimal document
+sized to its placed values and compiles it with latex, once plain and once
+with pict2e.  It also
 pins the limits of TeX that a picture file runs into (dimensions, dots of a
 plain \\qbezier, short control legs, filled discs), each case with the outcome
 it must have, and checks that broken picture files are refused.
@@ -59,6 +61,7 @@ def document(body, unitlength, pict2e, preamble=""):
 
 
 POINT = re.compile(r"\(([^,()]*),([^,()]*)\)")
+CURVE = re.compile(r"^[\\%]qbezier(\((.{8}),(.{8}) \)){3}$")
 
 
 def placed_points(picture):
@@ -74,6 +77,25 @@ def placed_points(picture):
                 if math.isfinite(px) and math.isfinite(py):
                     points.append((px, py))
     return points
+
+
+def commented_curves(picture):
+    """The number of curve records written as comments, or None when one of
+    them is commented and does not show one point, or the reverse."""
+    commented = 0
+    for line in picture.splitlines():
+        if not line[1:].startswith("qbezier"):
+            continue
+        if not CURVE.match(line):
+            return None
+        xs = {line[9 + 20 * k:17 + 20 * k] for k in range(3)}
+        ys = {line[18 + 20 * k:26 + 20 * k] for k in range(3)}
+        one_point = (len(xs) == 1 and len(ys) == 1 and
+                     "*" not in xs.pop() + ys.pop())
+        if one_point != line.startswith("%"):
+            return None
+        commented += one_point
+    return commented
 
 
 def wrap(picture_name, picture, unitlength, pict2e):
@@ -113,6 +135,12 @@ def wave(n, x_end):
 WAVE = wave(49, 12.0)
 DENSE = wave(2001, 20.0)
 TWO = [(-5.0, -2.0), (5.0, 3.0)]
+# A minimum and two zero crossings within 0.05 unit of the origin at
+# multipliers 10: two of option 1's segments print as one point.
+PARABOLA = [(x, x * x - 0.000001) for x in
+            (-1 + 0.05 * i for i in range(41))]
+TRIANGLE = [(0.0, 0.0), (1.0, 1.0), (2.0, 0.0)]
+EXAMPLE = "the shipped example's points"
 
 # name, points, option, xmult, ymult, angle, shift, \unitlength,
 # expected first error: plain LaTeX, with pict2e (None: compiles).
@@ -135,12 +163,23 @@ RUNS = [
      None),
     ("two points, 5 segments, shift 50", TWO, 5, -10, 10, 0, 50, "1mm", None,
      None),
-    # Segments whose three points print alike have no control leg of 0.1pt:
-    # 120 units of x hold 1000 segments (0.12 apart) but not 1200 (0.1 apart).
-    ("zero multipliers", WAVE, 0, 0, 0, 0, 0, "1mm", OVERFLOW, None),
-    ("1000 segments over 120 units", WAVE, 1000, 10, 10, 0, 0, "1pt", None,
+    # A curve whose three points print alike is a comment and stops nothing;
+    # every other one has a leg of 0.1 unit or more, which at 1pt or more
+    # plain LaTeX draws. Below 1pt legs can be too short.
+    ("zero multipliers", WAVE, 0, 0, 0, 0, 0, "1mm", None, None),
+    ("option 1 through a minimum at the origin", PARABOLA, 1, 10, 10, 0, 0,
+     "1mm", None, None),
+    ("2000 segments of three points, angle 30", TRIANGLE, 2000, 25, 20, 30,
+     10, "1pt", None, None),
+    ("2000 segments over 120 units", WAVE, 2000, 10, 10, 0, 0, "1pt", None,
      None),
-    ("1200 segments over 120 units", WAVE, 1200, 10, 10, 0, 0, "1pt",
+    ("example, 2000 segments at 1mm", EXAMPLE, 2000, 10, 25, 0, 0, "1mm",
+     None, None),
+    ("example, 2000 segments at 1cm", EXAMPLE, 2000, 1, 2.5, 0, 0, "1cm",
+     None, None),
+    ("example, 400 segments at 0.5pt", EXAMPLE, 400, 10, 25, 0, 0, "0.5pt",
+     None, None),
+    ("example, 500 segments at 0.5pt", EXAMPLE, 500, 10, 25, 0, 0, "0.5pt",
      OVERFLOW, None),
     # Placed values times \unitlength must stay within 16383pt.
     ("x multiplier 2000 at 1pt", WAVE, 0, 2000, 25, 0, 0, "1pt", DIM, DIM),
@@ -158,6 +197,13 @@ LIMITS = [
     ("put at 5759mm (16385.9pt)", "1mm", "\\put(5759,0){\\circle*{4}}", DIM,
      DIM),
     ("legs of 0.1pt", "1pt", "\\qbezier(0,0)(0.1,0)(0.1,0)", None, None),
+    # Whatever the tenths, a leg of 0.1 unit at 1pt is long enough.
+    ("legs of 0.1 unit at 1pt from -1.5 to 1.5 and from 8000 to 8001", "1pt",
+     "".join("\\qbezier(%.1f,%.1f)(%.1f,%.1f)(%.1f,%.1f)" %
+             (a, -a, b, -b, b, -b)
+             for a, b in [(k / 10, k / 10 + 0.1) for k in range(-15, 15)] +
+             [(8000 + k / 10, 8000.1 + k / 10) for k in range(10)]),
+     None, None),
     ("legs of 0.09pt", "1pt", "\\qbezier(0,0)(0.09,0)(0.09,0)", OVERFLOW,
      None),
     ("one point", "1pt", "\\qbezier(5,5)(5,5)(5,5)", OVERFLOW, None),
@@ -191,15 +237,43 @@ def expect_compile(name, workdir, text, expected):
           "expected %s, got %s" % (expected or "no error", error or "no error"))
 
 
-def run_cases(zarn, scratch):
+def point_file(path):
+    """The points of a point file whose values are plain numbers."""
+    with open(path) as f:
+        count = int(f.readline().split()[0])
+        values = [float(v) for v in f.read().split()]
+    return list(zip(values[0:2 * count:2], values[1:2 * count:2]))
+
+
+# Curves written as comments, for the runs that have them.
+COMMENTED = {
+    "zero multipliers": "all",
+    "option 1 through a minimum at the origin": 2,
+    "2000 segments of three points, angle 30": 1253,
+    "2000 segments over 120 units": 658,
+    "example, 2000 segments at 1mm": 352,
+    "example, 2000 segments at 1cm": 1743,
+}
+
+
+def run_cases(zarn, examples, scratch):
+    example = point_file(os.path.join(examples, "damped.dat"))
     for (name, points, option, xmult, ymult, angle, shift, unit, plain,
          with_pict2e) in RUNS:
         workdir = tempfile.mkdtemp(dir=scratch)
+        if points is EXAMPLE:
+            points = example
         picture = run_zarn(zarn, workdir, points, option, xmult, ymult, angle,
                            shift)
         check("zarn run: " + name, picture is not None, "no picture file")
         if picture is None:
             continue
+        commented = commented_curves(picture)
+        expected = COMMENTED.get(name, 0)
+        if expected == "all":
+            expected = picture.count("\n\\put(") - 1
+        check("commented curves: " + name, commented == expected,
+              "expected %s, got %s" % (expected, commented))
         if points is TWO:
             check("finite values: " + name,
                   not re.search(r"nan|inf", picture, re.I), picture)
@@ -305,7 +379,7 @@ def main():
         return SKIP
     zarn, examples = os.path.abspath(sys.argv[1]), sys.argv[2]
     with tempfile.TemporaryDirectory(prefix="zarn-latex-") as scratch:
-        run_cases(zarn, scratch)
+        run_cases(zarn, examples, scratch)
         example_cases(zarn, examples, scratch)
         limit_cases(scratch)
     print("latex: %d passed, %d failed" % (results["passed"], results["failed"]))

@@ -201,6 +201,51 @@ TEST_F(WrpicTest, DateLineEndsWithTheNameUpToItsLastNonBlank) {
   }
 }
 
+TEST_F(WrpicTest, CurveThatPrintsAsOnePointIsWrittenAsAComment) {
+  // Multipliers 1 and angle 0 place each point where it is.
+  struct Case {
+    double a[2], b[2], c[2];  // start, control, end
+    const char* curve;        // the record written
+  };
+  const Case cases[] = {
+      // Different values, the same text; -0.04 prints without its sign.
+      {{0.04, 1.01},
+       {-0.04, 0.96},
+       {0.0, 1.049},
+       "%qbezier(     0.0,     1.0 )(     0.0,     1.0 )(     0.0,     1.0 )"},
+      // One field a tenth apart draws a curve.
+      {{0.049, 0},
+       {0.05, 0},
+       {0.05, 0},
+       "\\qbezier(     0.0,     0.0 )(     0.1,     0.0 )(     0.1,     0.0 )"},
+      // Asterisks never count as one point; not-a-numbers do.
+      {{1e7, 0},
+       {1e7, 0},
+       {1e7, 0},
+       "\\qbezier(********,     0.0 )(********,     0.0 )(********,     0.0 )"},
+      {{HUGE_VAL, 0},
+       {HUGE_VAL, 0},
+       {HUGE_VAL, 0},
+       "%qbezier(     inf,     nan )(     inf,     nan )(     inf,     nan )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.curve);
+    Segments s;
+    s.nseg = 1;
+    s.xg[0] = c.a[0], s.sg[0] = c.a[1], s.bx[0] = c.b[0], s.by[0] = c.b[1];
+    s.xg[1] = c.c[0], s.sg[1] = c.c[1];
+    const std::vector<std::string> r =
+        records(write(s, "pts.dat", Settings{1, 1, 0, 0}));
+    ASSERT_EQ(10u, r.size());
+    EXPECT_EQ(c.curve, r[5]);
+    // The markers and the table row are written as for any curve.
+    EXPECT_EQ("\\put(" + r[5].substr(9, 17) + "){\\circle*{4}}", r[7]);
+    EXPECT_EQ("\\put(" + r[5].substr(49, 17) + "){\\circle*{4}}", r[8]);
+    EXPECT_EQ("%      1", r[2].substr(0, 8));
+    TearDown();
+  }
+}
+
 TEST_F(WrpicTest, FailedDeletionOfTheMarkerFileGoesUnreported) {
   // The marker unit reads back through its descriptor; its name leads
   // nowhere, so the deletion fails.
