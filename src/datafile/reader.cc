@@ -46,6 +46,7 @@ ReadResult read_data(std::string_view text, const Columns& columns,
       fault.column = chosen[k];
       if (column > fields.size()) {
         fault.status = ReadStatus::kNoColumn;
+        fault.field = {};
         break;
       }
       fault.field = fields[column - 1];

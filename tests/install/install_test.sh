@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
 # Installs BUILD_DIR into a scratch prefix, runs <prefix>/bin/zarn on the
-# shipped example in a scratch directory and checks the picture file, then
-# checks that <prefix>/share/man/man1/zarn.1 renders without warnings.
+# shipped example in a scratch directory and checks the picture file, runs
+# <prefix>/bin/zarn-points on the example's data, then checks that each
+# manual page in <prefix>/share/man/man1 renders without warnings.
 set -euo pipefail
 cmake_command=$1 build=$2 source=$3
 
@@ -44,15 +45,38 @@ markers=$(grep -c '^\\put(.*){\\circle\*{4}}$' "$picture" || true)
 [ -z "$(tail -n 1 "$picture")" ] || fail "the picture file does not end with an empty record"
 echo "installed zarn: $curves segments, $records records, Done."
 
-manual=$prefix/share/man/man1/zarn.1
-[ -f "$manual" ] || fail "no manual page $manual"
+# The installed zarn-points: the example's data file (a header line, then
+# one pair a line) becomes a point file of the same 31 points.
+[ -x "$prefix/bin/zarn-points" ] || fail "no executable $prefix/bin/zarn-points"
+status=0
+(cd "$work" && "$prefix/bin/zarn-points" -o points.dat damped.dat \
+  2>points-errors.txt) || status=$?
+[ "$status" -eq 0 ] ||
+  fail "zarn-points exited with status $status: $(cat "$work/points-errors.txt")"
+[ ! -s "$work/points-errors.txt" ] ||
+  fail "zarn-points wrote to standard error: $(cat "$work/points-errors.txt")"
+[ "$(head -n 1 "$work/points.dat")" = 31 ] && [ "$(sed -n 2p "$work/points.dat")" = "0 0" ] &&
+  [ "$(wc -l <"$work/points.dat")" -eq 32 ] ||
+  fail "unexpected point file from zarn-points: $(head -n 3 "$work/points.dat")"
+version=$(sed -n 's/^project(zarn VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+[ "$("$prefix/bin/zarn-points" --version)" = "zarn-points (zarn) $version" ] ||
+  fail "zarn-points --version: $("$prefix/bin/zarn-points" --version)"
+echo "installed zarn-points: 31 points"
+
+for page in zarn zarn-points; do
+  manual=$prefix/share/man/man1/$page.1
+  [ -f "$manual" ] || fail "no manual page $manual"
+done
 if ! command -v groff >/dev/null; then
-  echo "groff is not installed: the rendering of the manual page is not checked"
+  echo "groff is not installed: the rendering of the manual pages is not checked"
   exit 0
 fi
-groff -ww -man -Tutf8 "$manual" >"$scratch/manual.txt" 2>"$scratch/groff.txt" ||
-  fail "groff failed: $(cat "$scratch/groff.txt")"
-[ ! -s "$scratch/groff.txt" ] || fail "groff warns: $(cat "$scratch/groff.txt")"
-grep -q '^NAME' <(sed 's/.\x08//g' "$scratch/manual.txt") ||
-  fail "the rendered manual page has no NAME section"
-echo "installed manual page renders without warnings"
+for page in zarn zarn-points; do
+  manual=$prefix/share/man/man1/$page.1
+  groff -ww -man -Tutf8 "$manual" >"$scratch/manual.txt" 2>"$scratch/groff.txt" ||
+    fail "groff failed on $page.1: $(cat "$scratch/groff.txt")"
+  [ ! -s "$scratch/groff.txt" ] || fail "groff warns on $page.1: $(cat "$scratch/groff.txt")"
+  grep -q '^NAME' <(sed 's/.\x08//g' "$scratch/manual.txt") ||
+    fail "the rendered manual page $page.1 has no NAME section"
+  echo "installed manual page $page.1 renders without warnings"
+done

@@ -1,0 +1,513 @@
+// Runs of the real zarn-points binary in scratch directories: standard
+// output, standard error, exit status and every file of the directory
+// compared byte for byte.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "run_tool.h"
+#include "scratch.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+using testing_support::ScratchDir;
+
+// Every file of `dir` with its contents; a symbolic link as "-> target".
+Files files_in(const std::string& dir) {
+  Files files;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return files;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    const std::string path = dir + "/" + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      char target[4096];
+      const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+      files[name] = "-> " + std::string(target, n > 0 ? std::size_t(n) : 0);
+    } else if (S_ISREG(st.st_mode)) {
+      files[name] = testing_support::read_file(path);
+    }
+  }
+  ::closedir(d);
+  return files;
+}
+
+void put_files(const ScratchDir& dir, const Files& files) {
+  for (const auto& f : files)
+    testing_support::write_file(dir.file(f.first), f.second);
+}
+
+points_e2e::Run zarn_points(const ScratchDir& dir,
+                            const std::vector<std::string>& args,
+                            const std::string& input = "") {
+  return points_e2e::run_tool(ZARN_POINTS_BINARY, args, dir.path(), input);
+}
+
+// n points (i, 2i), one a line.
+std::string counted_points(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    s += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+  }
+  return s;
+}
+
+struct Case {
+  std::string what;
+  Files files;  // in the directory before the run, and unchanged after it
+  std::vector<std::string> args;
+  std::string input;  // standard input
+  std::string out;
+  std::string err;
+  int status;
+};
+
+void expect_run(const Case& c) {
+  SCOPED_TRACE(c.what);
+  ScratchDir dir;
+  put_files(dir, c.files);
+  const points_e2e::Run run = zarn_points(dir, c.args, c.input);
+  EXPECT_EQ(c.out, run.out);
+  EXPECT_EQ(c.err, run.err);
+  EXPECT_EQ(c.status, run.exit_code);
+  EXPECT_EQ(c.files, files_in(dir.path()));
+}
+
+const char kNote[] =
+    "zarn-points: d.txt: note: x descends; the points are written in "
+    "ascending order\n";
+
+TEST(ZarnPointsTest, DataFilesBecomePointFiles) {
+  std::string thinned = "2001\n";  // 2002 points less the one at index 1000
+  for (int i = 0; i < 2002; ++i) {
+    if (i != 1000)
+      thinned += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+  }
+  const Case cases[] = {
+      {"comment and header lines, y from column 3",
+       {{"scan.csv",
+         "# scan 3\ntime,voltage,current\n0.0,1.02,0.5\n0.5,1.10,0.75\n\n"
+         "1.0,1.31,1.25\n"}},
+       {"-y", "3", "scan.csv"},
+       "",
+       "3\n0 0.5\n0.5 0.75\n1 1.25\n",
+       "",
+       0},
+      {"blanks, tabs, CRLF, no line end at the end, columns swapped",
+       {{"d.txt", "% t v\r\n  1\t10\r\n2   20  \r\n3\t\t30"}},
+       {"-x", "2", "-y1", "d.txt"},
+       "",
+       "3\n10 1\n20 2\n30 3\n",
+       "",
+       0},
+      {"decimal comma, semicolons",
+       {{"d.txt", "t;v\n0;1,5\n0,5;-2,25e1\n1;3,\n"}},
+       {"--decimal-comma", "d.txt"},
+       "",
+       "3\n0 1.5\n0.5 -22.5\n1 3\n",
+       "",
+       0},
+      {"decimal comma, blanks",
+       {{"d.txt", "0 1,5\n1 2,5\n"}},
+       {"d.txt", "--decimal-comma"},
+       "",
+       "2\n0 1.5\n1 2.5\n",
+       "",
+       0},
+      {"byte order mark",
+       {{"d.txt",
+         "\xEF\xBB\xBF"
+         "0,1\n1,2\n"}},
+       {"d.txt"},
+       "",
+       "2\n0 1\n1 2\n",
+       "",
+       0},
+      {"plain decimal forms",
+       {{"d.txt", "-1.5 .5\n3. 1e-3\n1E+03 +2\n"}},
+       {"d.txt"},
+       "",
+       "3\n-1.5 0.5\n3 0.001\n1000 2\n",
+       "",
+       0},
+      {"shortest forms that read back",
+       {{"d.txt",
+         "1.0E-300 -0.0\n0.10 4.9406564584124654e-324\n"
+         "2.50000 0.30000000000000004\n1e21 100\n"}},
+       {"d.txt"},
+       "",
+       "4\n1e-300 -0\n0.1 5e-324\n2.5 0.30000000000000004\n1e+21 100\n",
+       "",
+       0},
+      {"standard input without FILE",
+       {},
+       {},
+       "0 0\n1 1\n",
+       "2\n0 0\n1 1\n",
+       "",
+       0},
+      {"standard input as -", {}, {"-"}, "0 0\n1 1\n", "2\n0 0\n1 1\n", "", 0},
+      {"output - is standard output",
+       {{"d.txt", "0 0\n1 1\n"}},
+       {"-o", "-", "d.txt"},
+       "",
+       "2\n0 0\n1 1\n",
+       "",
+       0},
+      {"a file named like an option, after --",
+       {{"-x.dat", "0 0\n1 1\n"}},
+       {"--", "-x.dat"},
+       "",
+       "2\n0 0\n1 1\n",
+       "",
+       0},
+      {"descending x",
+       {{"d.txt", "3 30\n2 20\n1 10\n"}},
+       {"d.txt"},
+       "",
+       "3\n1 10\n2 20\n3 30\n",
+       kNote,
+       0},
+      {"--max 3 of 5",
+       {{"d.txt", "0 0\n1 1\n2 4\n3 9\n4 16\n"}},
+       {"--max", "3", "d.txt"},
+       "",
+       "3\n0 0\n2 4\n4 16\n",
+       "",
+       0},
+      {"--max=3 of 6, halves rounded up",
+       {{"d.txt", "0 0\n1 1\n2 4\n3 9\n4 16\n5 25\n"}},
+       {"--max=3", "d.txt"},
+       "",
+       "3\n0 0\n3 9\n5 25\n",
+       "",
+       0},
+      {"--max above the count",
+       {{"d.txt", "0 0\n1 1\n2 4\n"}},
+       {"--max", "10", "d.txt"},
+       "",
+       "3\n0 0\n1 1\n2 4\n",
+       "",
+       0},
+      {"--max on descending x: chosen in file order, then turned",
+       {{"d.txt", "5 25\n4 16\n3 9\n2 4\n1 1\n0 0\n"}},
+       {"--max", "3", "d.txt"},
+       "",
+       "3\n0 0\n2 4\n5 25\n",
+       kNote,
+       0},
+      {"2001 points",
+       {{"d.txt", counted_points(2001)}},
+       {"d.txt"},
+       "",
+       "2001\n" + counted_points(2001),
+       "",
+       0},
+      {"2002 points, --max 2001",
+       {{"d.txt", counted_points(2002)}},
+       {"--max", "2001", "d.txt"},
+       "",
+       thinned,
+       "",
+       0},
+  };
+  for (const Case& c : cases) expect_run(c);
+}
+
+Case data_error(const char* what, const std::string& data,
+                std::vector<std::string> options, const std::string& message) {
+  options.push_back("d.txt");
+  return {what,    {{"d.txt", data}},
+          options, "",
+          "",      "zarn-points: " + message + "\n",
+          1};
+}
+
+TEST(ZarnPointsTest, ErrorsInTheDataWriteNothing) {
+  std::vector<Case> cases;
+  for (const char* bad : {"2*10", "5+2", "2020-01-05", "nan", "inf"}) {
+    cases.push_back(data_error(bad, std::string("t v\n0 1\n1 ") + bad + "\n",
+                               {},
+                               std::string("d.txt:3: column 2 (y) is not a "
+                                           "number: '") +
+                                   bad + "'"));
+  }
+  const std::string long_field(45, 'a');
+  const Case more[] = {
+      data_error("a header after the data", "x y\n0 1\nx y\n1 2\n", {},
+                 "d.txt:3: column 1 (x) is not a number: 'x'"),
+      data_error("a long field, cut short", "0 1\n1 " + long_field + "\n", {},
+                 "d.txt:2: column 2 (y) is not a number: '" +
+                     long_field.substr(0, 40) + "...'"),
+      data_error("a missing column", "0 1\n1\n", {},
+                 "d.txt:2: no column 2 (y): the line has 1 column"),
+      data_error("a missing column 3", "0 1 2\n1 2\n", {"-y", "3"},
+                 "d.txt:2: no column 3 (y): the line has 2 columns"),
+      data_error("an empty field", "0,1\n1,,3\n", {},
+                 "d.txt:2: column 2 (y) is empty"),
+      data_error("a number out of range", "0 1\n1 1e400\n", {},
+                 "d.txt:2: column 2 (y) is beyond the range of a double: "
+                 "'1e400'"),
+      data_error("no data line", "time value\n1\n2\n", {},
+                 "d.txt: no data line with numbers in column 1 (x) and "
+                 "column 2 (y); the first line (line 1) has 2 columns"),
+      data_error("no data line in column 4", "# c\n\n0 1 2\n", {"-x", "4"},
+                 "d.txt: no data line with numbers in column 4 (x) and "
+                 "column 2 (y); the first line (line 3) has 3 columns"),
+      data_error("no data line in one column for both", "a b\n",
+                 {"-x", "3", "-y", "3"},
+                 "d.txt: no data line with numbers in column 3 (x and y); "
+                 "the first line (line 1) has 2 columns"),
+      data_error("decimal points with --decimal-comma", "0.5;1,5\n",
+                 {"--decimal-comma"},
+                 "d.txt: no data line with numbers in column 1 (x) and "
+                 "column 2 (y); the first line (line 1) has 2 columns"),
+      data_error("only comments", "# a\n\n% b\n", {},
+                 "d.txt: no data line with numbers in column 1 (x) and "
+                 "column 2 (y); the file holds only empty lines and comments"),
+      data_error("an empty file", "", {},
+                 "d.txt: no data line with numbers in column 1 (x) and "
+                 "column 2 (y); the file is empty"),
+      data_error("one point", "# c\n0 1\n", {},
+                 "d.txt:2: only one data line; a point file needs at least 2 "
+                 "points"),
+      data_error("a repeated x", "0 0\n1 1\n1 2\n", {},
+                 "d.txt: lines 2 and 3: x is 1 on both; x must be strictly "
+                 "ascending or strictly descending"),
+      data_error("x falls after rising", "0 0\n# c\n2 1\n1 2\n", {},
+                 "d.txt: lines 3 and 4: x falls from 2 to 1 after rising; x "
+                 "must be strictly ascending or strictly descending"),
+      data_error("x rises after falling", "3 0\n2 0\n2.5 0\n", {},
+                 "d.txt: lines 2 and 3: x rises from 2 to 2.5 after falling; "
+                 "x must be strictly ascending or strictly descending"),
+      data_error("a repeated x with a decimal comma", "1,5;0\n1,5;1\n",
+                 {"--decimal-comma"},
+                 "d.txt: lines 1 and 2: x is 1,5 on both; x must be strictly "
+                 "ascending or strictly descending"),
+      data_error("2002 points", counted_points(2002), {},
+                 "d.txt: 2002 points, more than the 2001 that a point file "
+                 "holds; --max N keeps N of them, evenly spread (N from 2 to "
+                 "2001)"),
+      {"standard input",
+       {},
+       {},
+       "0 1\nbad\n",
+       "",
+       "zarn-points: standard input:2: column 1 (x) is not a number: 'bad'\n",
+       1},
+  };
+  cases.insert(cases.end(), std::begin(more), std::end(more));
+  for (const Case& c : cases) expect_run(c);
+}
+
+Case usage_error(std::vector<std::string> args, const std::string& message) {
+  return {message,
+          {{"d.txt", "0 0\n1 1\n"}},
+          args,
+          "",
+          "",
+          "zarn-points: " + message +
+              "\nTry 'zarn-points --help' for more information.\n",
+          2};
+}
+
+TEST(ZarnPointsTest, BadUsage) {
+  const Case cases[] = {
+      usage_error({"--frobnicate", "d.txt"}, "unknown option '--frobnicate'"),
+      usage_error({"-q"}, "unknown option '-q'"),
+      usage_error({"--maximum=3"}, "unknown option '--maximum=3'"),
+      usage_error({"-o"}, "option -o needs a value"),
+      usage_error({"d.txt", "--max"}, "option --max needs a value"),
+      usage_error({"-x", "0", "d.txt"},
+                  "-x needs a column number (1 or more), not '0'"),
+      usage_error({"-y", "two"},
+                  "-y needs a column number (1 or more), not 'two'"),
+      usage_error({"-y3x"}, "-y needs a column number (1 or more), not '3x'"),
+      usage_error({"-x", "99999999999"},
+                  "-x needs a column number (1 or more), not '99999999999'"),
+      usage_error({"--max", "1", "d.txt"},
+                  "--max needs a number from 2 to 2001, not '1'"),
+      usage_error({"--max=2002"},
+                  "--max needs a number from 2 to 2001, not '2002'"),
+      usage_error({"--max="}, "--max needs a number from 2 to 2001, not ''"),
+      usage_error({"--max", "-5"},
+                  "--max needs a number from 2 to 2001, not '-5'"),
+      usage_error({"d.txt", "e.txt"},
+                  "only one data file may be given, not 'd.txt' and 'e.txt'"),
+  };
+  for (const Case& c : cases) expect_run(c);
+}
+
+TEST(ZarnPointsTest, HelpAndVersion) {
+  ScratchDir dir;
+  const points_e2e::Run help = zarn_points(dir, {"--help", "--bogus"});
+  EXPECT_EQ(0, help.exit_code);
+  EXPECT_EQ("", help.err);
+  EXPECT_EQ(0u, help.out.find("Usage: zarn-points [options] [FILE]\n"));
+  for (const char* option : {"-o OUT", "-x N", "-y N", "--decimal-comma",
+                             "--max N", "--help", "--version"}) {
+    EXPECT_NE(std::string::npos, help.out.find(std::string("  ") + option))
+        << option;
+  }
+  const points_e2e::Run version = zarn_points(dir, {"--version"});
+  EXPECT_EQ(0, version.exit_code);
+  EXPECT_EQ("", version.err);
+  EXPECT_EQ("zarn-points (zarn) " ZARN_VERSION "\n", version.out);
+  EXPECT_EQ(Files{}, files_in(dir.path()));
+}
+
+TEST(ZarnPointsTest, FilesThatCannotBeReadOrWritten) {
+  const Files data = {{"d.txt", "0 0\n1 1\n"}};
+  const Case cases[] = {
+      {"no such data file",
+       data,
+       {"none.txt"},
+       "",
+       "",
+       "zarn-points: cannot read none.txt: No such file or directory\n",
+       2},
+      {"a directory as data file",
+       data,
+       {"sub"},
+       "",
+       "",
+       "zarn-points: cannot read sub: Is a directory\n",
+       2},
+      {"a point file in a missing directory",
+       data,
+       {"-o", "no/such/p.dat", "d.txt"},
+       "",
+       "",
+       "zarn-points: cannot write no/such/p.dat: No such file or directory\n",
+       2},
+      {"a directory as point file",
+       data,
+       {"-o", "sub", "d.txt"},
+       "",
+       "",
+       "zarn-points: cannot write sub: Is a directory\n",
+       2},
+      {"the data file as point file",
+       data,
+       {"-o", "d.txt", "d.txt"},
+       "",
+       "",
+       "zarn-points: the point file d.txt would replace the data file\n",
+       2},
+      {"the data file by another path",
+       data,
+       {"d.txt", "-o", "./d.txt"},
+       "",
+       "",
+       "zarn-points: the point file ./d.txt would replace the data file\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    put_files(dir, c.files);
+    ASSERT_EQ(0, ::mkdir(dir.file("sub").c_str(), 0755));
+    const points_e2e::Run run = zarn_points(dir, c.args, c.input);
+    EXPECT_EQ(c.out, run.out);
+    EXPECT_EQ(c.err, run.err);
+    EXPECT_EQ(c.status, run.exit_code);
+    EXPECT_EQ(c.files, files_in(dir.path()));
+    EXPECT_EQ(Files{}, files_in(dir.file("sub")));
+  }
+}
+
+TEST(ZarnPointsTest, FullStandardOutput) {
+  ScratchDir dir;
+  testing_support::write_file(dir.file("d.txt"), "0 0\n1 1\n");
+  const points_e2e::Run run = points_e2e::run_tool(
+      ZARN_POINTS_BINARY, {"d.txt"}, dir.path(), "", "/dev/full");
+  EXPECT_EQ(
+      "zarn-points: cannot write standard output: No space left on device\n",
+      run.err);
+  EXPECT_EQ(2, run.exit_code);
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A run that fails leaves the file as it was; one that succeeds replaces
+// it whole, keeping its mode, and through a link replaces the link's file.
+TEST(ZarnPointsTest, PointFileReplacedWholeOnlyAfterGoodData) {
+  ScratchDir dir;
+  const std::string old = "5\n0 0\n1 1\n2 2\n3 3\n4 4\nthe old file, longer\n";
+  put_files(
+      dir,
+      {{"good.txt", "0 1\n2 3\n"}, {"bad.txt", "0 1\n2 x\n"}, {"p.dat", old}});
+  ASSERT_EQ(0, ::chmod(dir.file("p.dat").c_str(), 0640));
+
+  points_e2e::Run run = zarn_points(dir, {"-o", "p.dat", "bad.txt"});
+  EXPECT_EQ(1, run.exit_code);
+  EXPECT_EQ("zarn-points: bad.txt:2: column 2 (y) is not a number: 'x'\n",
+            run.err);
+  EXPECT_EQ(old, testing_support::read_file(dir.file("p.dat")));
+
+  run = zarn_points(dir, {"-op.dat", "good.txt"});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(0640u, mode_of(dir.file("p.dat")));
+
+  ASSERT_EQ(0, ::symlink("p.dat", dir.file("link.dat").c_str()));
+  run = zarn_points(dir, {"-o", "link.dat", "-x", "2", "-y", "1", "good.txt"});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_EQ("", run.err);
+  const Files after = {{"good.txt", "0 1\n2 3\n"},
+                       {"bad.txt", "0 1\n2 x\n"},
+                       {"p.dat", "2\n1 0\n3 2\n"},
+                       {"link.dat", "-> p.dat"}};
+  EXPECT_EQ(after, files_in(dir.path()));
+}
+
+// A new point file gets the mode that the umask leaves.
+TEST(ZarnPointsTest, NewPointFile) {
+  ScratchDir dir;
+  testing_support::write_file(dir.file("d.txt"), "0 1\n2 3\n");
+  const mode_t mask = ::umask(027);
+  const points_e2e::Run run = zarn_points(dir, {"d.txt", "-o", "new.dat"});
+  ::umask(mask);
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ("2\n0 1\n2 3\n", testing_support::read_file(dir.file("new.dat")));
+  EXPECT_EQ(0640u, mode_of(dir.file("new.dat")));
+}
+
+// zarn itself reads the point file: its count and ranges, then a whole run.
+TEST(ZarnPointsTest, ZarnReadsThePointFile) {
+  ScratchDir dir;
+  testing_support::write_file(dir.file("scan.csv"),
+                              "# falling x\nx;y\n2,5;1e-3\n1,5;-0,25\n0,5;2\n");
+  points_e2e::Run run =
+      zarn_points(dir, {"--decimal-comma", "-o", "points.dat", "scan.csv"});
+  ASSERT_EQ(0, run.exit_code) << run.err;
+  EXPECT_EQ("3\n0.5 2\n1.5 -0.25\n2.5 0.001\n",
+            testing_support::read_file(dir.file("points.dat")));
+
+  run = points_e2e::run_tool(ZARN_BINARY, {}, dir.path(),
+                             "points.dat\npicture.tex\n1\n10 10\n0\n0\n");
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_EQ("", run.err);
+  EXPECT_NE(std::string::npos,
+            run.out.find("       3 points read\n"
+                         "x range   5.000000E-01   2.500000E+00\n"
+                         "y range  -2.500000E-01   2.000000E+00\n"))
+      << run.out;
+  EXPECT_EQ("Done.\n", run.out.substr(run.out.size() - 6));
+  EXPECT_NE("<missing>", testing_support::read_file(dir.file("picture.tex")));
+}
+
+}  // namespace
