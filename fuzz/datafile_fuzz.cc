@@ -1,0 +1,211 @@
+// The data file reader of zarn-points and its point file, on arbitrary
+// text.
+//
+// Input: one byte of settings (bit 0: decimal comma; bits 1-2: the x
+// column less 1; bits 3-4: the y column less 1), two bytes of --max (taken
+// modulo 2002; below 2 means none), then the data file's text. A run must
+// end in a point file or in one message of one line that names the file;
+// a point file must hold 2 to 2001 points of the data file with x strictly
+// ascending, the first and the last of them included, all of them when they
+// fit, and zarn's own intake must read it back to the same doubles. Every
+// field of the first lines is also checked against a model of the number
+// syntax and the standard conversion.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "datafile/convert.h"
+#include "datafile/fields.h"
+#include "datafile/number.h"
+#include "datafile/order.h"
+#include "datafile/point_file.h"
+#include "datafile/reader.h"
+#include "dialogue/points.h"
+#include "harness.h"
+#include "textio/units.h"
+
+namespace {
+
+using Pair = std::pair<std::uint64_t, std::uint64_t>;
+
+std::uint64_t bits(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+std::string shown(const datafile::Points& p, std::size_t i) {
+  return datafile::shortest(p.x[i]) + " " + datafile::shortest(p.y[i]);
+}
+
+// The number syntax written once more, as a pattern, and the standard
+// conversion of the same text with '.' as the mark.
+void check_field(std::string_view field, char mark) {
+  static const std::regex point(
+      R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+  static const std::regex comma(
+      R"([+-]?([0-9]+,?[0-9]*|,[0-9]+)([eE][+-]?[0-9]+)?)");
+  std::string text(field);
+  const bool number = std::regex_match(text, mark == ',' ? comma : point);
+  const double untouched = 0x1.5p-3;
+  double value = untouched;
+  const datafile::NumberStatus status =
+      datafile::plain_decimal(field, mark, value);
+  if (!number) {
+    if (status != datafile::NumberStatus::kNotANumber ||
+        bits(value) != bits(untouched)) {
+      fuzz::mismatch("a number where the syntax has none", "not a number",
+                     text);
+    }
+    return;
+  }
+  for (char& c : text) {
+    if (c == ',') c = '.';
+  }
+  const double reference = std::strtod(text.c_str(), nullptr);
+  const bool overflow = reference - reference != 0.0;
+  if (overflow ? status != datafile::NumberStatus::kOutOfRange ||
+                     bits(value) != bits(untouched)
+               : status != datafile::NumberStatus::kNumber ||
+                     bits(value) != bits(reference)) {
+    fuzz::mismatch(
+        "the value of a number", datafile::shortest(reference) + " of " + text,
+        status == datafile::NumberStatus::kNumber ? datafile::shortest(value)
+                                                  : "no value");
+  }
+}
+
+void check_fields(std::string_view text, bool decimal_comma) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (int line = 0; line < 4 && start < text.size(); ++line) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    datafile::split_fields(text.substr(start, end - start), decimal_comma,
+                           fields);
+    for (std::string_view f : fields) {
+      for (char c : f) {
+        if (c == ' ' || c == '\t' || c == ';' || (c == ',' && !decimal_comma)) {
+          fuzz::mismatch("a separator inside a field", "none", std::string(f));
+        }
+      }
+      // The pattern matcher recurses once a character: short fields only.
+      if (f.size() <= 64) check_field(f, decimal_comma ? ',' : '.');
+    }
+    start = end + 1;
+  }
+}
+
+// The point file as zarn reads it, on unit 1.
+void read_as_zarn(const std::string& file, std::vector<double>& x,
+                  std::vector<double>& y) {
+  static fuzz::ScratchFile input;
+  static fuzz::ScratchFile console;
+  input.fill(file);
+  console.fill("");
+  input.connect(textio::kInput, "points.dat", textio::Access::kRead);
+  console.connect(textio::kStdout, nullptr, textio::Access::kWrite);
+  x.assign(datafile::nmax, 0.0);
+  y.assign(datafile::nmax, 0.0);
+  std::int32_t npts = 0;
+  bool accepted = false;
+  try {
+    accepted = dialogue::read_points(npts, x.data(), y.data());
+  } catch (const fuzz::Abandoned&) {
+    fuzz::mismatch("zarn's intake failed on a point file", "the points", file);
+  }
+  fuzz::release_units();
+  if (!accepted)
+    fuzz::mismatch("zarn's intake refused a point file", "the points", file);
+  x.resize(static_cast<std::size_t>(npts));
+  y.resize(static_cast<std::size_t>(npts));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  fuzz::throw_on_abnormal_end();
+  fuzz::Bytes bytes(data, size);
+  const std::uint8_t settings = bytes.byte();
+  datafile::Request request;
+  request.columns.decimal_comma = (settings & 1) != 0;
+  request.columns.x = 1 + (settings >> 1 & 3);
+  request.columns.y = 1 + (settings >> 3 & 3);
+  const std::size_t max =
+      (std::size_t{bytes.byte()} << 8 | bytes.byte()) % (datafile::nmax + 1);
+  request.max = max < 2 ? 0 : max;
+  const std::string text = bytes.rest();
+
+  check_fields(text, request.columns.decimal_comma);
+  const datafile::Conversion c = datafile::convert(text, "d.txt", request);
+  if (!c.done) {
+    if (c.error.empty() || c.error.find('\n') != std::string::npos ||
+        c.error.compare(0, 5, "d.txt") != 0 || !c.point_file.empty() ||
+        !c.note.empty()) {
+      fuzz::mismatch("a failed conversion", "one line that names d.txt",
+                     c.error);
+    }
+    return 0;
+  }
+
+  datafile::Points source, written;
+  datafile::read_data(text, request.columns, source);
+  if (datafile::read_data(c.point_file, {}, written).status !=
+      datafile::ReadStatus::kRead) {
+    fuzz::mismatch("the point file does not read back", "the points",
+                   c.point_file);
+  }
+  const std::size_t n = written.x.size();
+  const std::size_t wanted = request.max == 0 || source.x.size() < request.max
+                                 ? source.x.size()
+                                 : request.max;
+  if (c.point_file.compare(0, c.point_file.find('\n') + 1,
+                           std::to_string(n) + "\n") != 0 ||
+      n != wanted || n < 2 || n > datafile::nmax) {
+    fuzz::mismatch("the count of a point file", std::to_string(wanted),
+                   c.point_file);
+  }
+  if (datafile::x_order(written.x).order != datafile::XOrder::kAscending) {
+    fuzz::mismatch("x of a point file is not ascending", "ascending",
+                   c.point_file);
+  }
+  std::set<Pair> points;
+  for (std::size_t i = 0; i < source.x.size(); ++i)
+    points.insert({bits(source.x[i]), bits(source.y[i])});
+  for (std::size_t i = 0; i < n; ++i) {
+    if (points.count({bits(written.x[i]), bits(written.y[i])}) == 0) {
+      fuzz::mismatch("a point that the data file does not hold",
+                     "a point of the data", shown(written, i));
+    }
+  }
+  const std::size_t last = source.x.size() - 1;
+  const bool turned = source.x[0] > source.x[last];
+  const Pair first{bits(written.x[0]), bits(written.y[0])};
+  const Pair end{bits(written.x[n - 1]), bits(written.y[n - 1])};
+  if (first != Pair{bits(source.x[turned ? last : 0]),
+                    bits(source.y[turned ? last : 0])} ||
+      end != Pair{bits(source.x[turned ? 0 : last]),
+                  bits(source.y[turned ? 0 : last])} ||
+      c.note.empty() != !turned) {
+    fuzz::mismatch("the ends of a point file",
+                   "the first and last points of the data", c.point_file);
+  }
+
+  std::vector<double> x, y;
+  read_as_zarn(c.point_file, x, y);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (bits(x[i]) != bits(written.x[i]) || bits(y[i]) != bits(written.y[i])) {
+      fuzz::mismatch("zarn reads other doubles", shown(written, i),
+                     datafile::shortest(x[i]) + " " + datafile::shortest(y[i]));
+    }
+  }
+  return 0;
+}
