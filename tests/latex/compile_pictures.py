@@ -282,22 +282,40 @@ def run_cases(zarn, examples, scratch):
                            wrap("pic.tex", picture, unit, pict2e), expected)
 
 
+# The shipped data sets: point file, replies file, picture file.
+SHIPPED = [("damped.dat", "replies.txt", "damped.tex"),
+           ("decay.dat", "decay-replies.txt", "decay.tex"),
+           ("resonance.dat", "resonance-replies.txt", "resonance.tex")]
+
+
+def shipped_picture(zarn, examples, workdir, points, replies, picture):
+    """Runs zarn on a shipped data set in workdir; returns its picture file."""
+    shutil.copy(os.path.join(examples, points), workdir)
+    with open(os.path.join(examples, replies)) as f:
+        run = subprocess.run([zarn], cwd=workdir, stdin=f, text=True,
+                             capture_output=True, timeout=60, check=False)
+    ok = run.returncode == 0 and run.stdout.endswith("Done.\n")
+    check("zarn run: shipped " + points, ok, run.stdout + run.stderr)
+    if not ok:
+        return None
+    with open(os.path.join(workdir, picture)) as f:
+        text = f.read()
+    for pict2e, label in BOTH:
+        expect_compile("shipped %s [%s]" % (points, label), workdir,
+                       wrap(picture, text, "1mm", pict2e), None)
+    return text
+
+
 def example_cases(zarn, examples, scratch):
     workdir = tempfile.mkdtemp(dir=scratch)
-    shutil.copy(os.path.join(examples, "damped.dat"), workdir)
-    with open(os.path.join(examples, "replies.txt")) as f:
-        replies = f.read()
-    run = subprocess.run([zarn], cwd=workdir, input=replies, text=True,
-                         capture_output=True, timeout=60, check=False)
-    check("zarn run: shipped example", run.returncode == 0 and
-          run.stdout.endswith("Done.\n"), run.stdout + run.stderr)
-    with open(os.path.join(workdir, "damped.tex")) as f:
-        picture = f.read()
+    pictures = [shipped_picture(zarn, examples, workdir, *files)
+                for files in SHIPPED]
+    picture = pictures[0]
+    if picture is None:
+        return
     with open(os.path.join(examples, "document.tex")) as f:
         shipped = f.read()
     for pict2e, label in BOTH:
-        expect_compile("shipped example [%s]" % label, workdir,
-                       wrap("damped.tex", picture, "1mm", pict2e), None)
         text = (shipped.replace("\\begin{document}",
                                 "\\usepackage{pict2e}\n\\begin{document}")
                 if pict2e else shipped)
