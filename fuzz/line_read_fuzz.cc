@@ -1,11 +1,13 @@
 // Line reads of 30 and 80 characters, with and without the end-of-file
-// branch, on arbitrary bytes, checked against a model of the line rules.
+// branch, and whole-line reads of file names, on arbitrary bytes, checked
+// against a model of the line rules.
 //
 // Input: one byte that picks the unit (bit 0: the input file, unit 1, else
 // standard input) and the number of statements (1 to 8); then one byte per
 // statement (bit 0: with the end-of-file branch, bit 1: 80 characters, else
 // 30, bit 2: the rest of the lines copied to the output file, which ends the
-// statements); the rest is the unit's text.
+// statements, bit 3: a whole line of up to 40 characters that fails as a
+// 30-character read, in place of the others); the rest is the unit's text.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +69,31 @@ Outcome model(Stream& in, bool branch, std::size_t length, std::string& field) {
     if (c < 0) return branch ? Outcome::kBranch : Outcome::kText;
     if (c == '\n') return Outcome::kText;
   }
+}
+
+// One whole-line read: its text without trailing blanks, cut to
+// `capacity`; the stream's end fails it within the first `field` characters.
+Outcome model_whole(Stream& in, std::size_t capacity, std::size_t field,
+                    std::string& text) {
+  if (in.at_end()) return Outcome::kFailsAtStart;
+  std::string line;
+  for (;;) {
+    int c = in.get();
+    if (c < 0) {
+      if (line.size() < field) return Outcome::kFailsInField;
+      break;
+    }
+    if (c == '\n') break;
+    if (c == '\r' && in.peek() == '\n') {
+      in.get();
+      break;
+    }
+    line += static_cast<char>(c);
+  }
+  const std::size_t end = line.find_last_not_of(' ');
+  text = line.substr(0, end == std::string::npos ? 0 : end + 1);
+  if (text.size() > capacity) text.resize(capacity);
+  return Outcome::kText;
 }
 
 std::string report(Outcome outcome, int n) {
@@ -147,6 +174,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         break;
       }
       std::string want;
+      if (kinds[s] & 8) {
+        constexpr std::size_t kCapacity = 40, kField = 30;
+        expected = model_whole(stream, kCapacity, kField, want);
+        std::unique_ptr<char[]> line(new char[kCapacity]);
+        const std::size_t length_read =
+            textio::read_whole_line(n, line.get(), kCapacity, kField);
+        if (expected != Outcome::kText) {
+          fuzz::mismatch("whole line " + std::to_string(s + 1), name(expected),
+                         name(Outcome::kText));
+        }
+        std::string got(line.get(), length_read);
+        if (got != want) {
+          fuzz::mismatch("text of whole line " + std::to_string(s + 1), want,
+                         got);
+        }
+        continue;
+      }
       expected = model(stream, branch, length, want);
       // Exactly the field's bytes, so that a write past it is caught.
       std::unique_ptr<char[]> field(new char[length]);

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "curve/bezier.h"
@@ -15,7 +15,6 @@
 #include "dialogue/start_stamp.h"
 #include "picture/placement.h"
 #include "picture/wrpic.h"
-#include "textio/blanks.h"
 #include "textio/failure.h"
 #include "textio/free_form.h"
 #include "textio/line_read.h"
@@ -52,10 +51,21 @@ const textio::Layout kSplineError("('Spline error',I2,', ',A)");
 // The most segments the grid can give: one per grid step.
 constexpr std::int32_t kMostSegments = curve::ngrid - 1;
 
+// A file name as the user gives it: the whole reply line without its
+// trailing blanks. Of a line longer than any path only the start is kept,
+// which is then too long to name a file as well.
+struct FileName {
+  char text[textio::Unit::kNameSize];
+  std::size_t length = 0;
+  std::string_view view() const { return {text, length}; }
+};
+
 // Everything the run holds, created once at full capacity.
 struct Run {
-  char inpfil[kNameLength];
-  char outfil[kNameLength];
+  FileName input;
+  FileName output;
+  char inpfil[kNameLength];  // the input name's first 30 characters, filled
+                             // with blanks, as the picture file shows it
   StartStamp stamp;
   std::int32_t npts = 0;
   double x[curve::nmax];
@@ -72,9 +82,12 @@ struct Run {
   double w[2 * curve::nmax];
 };
 
-// A file name as it is opened: the field without its trailing blanks.
-std::string file_name(const char* field) {
-  return std::string(textio::without_trailing_blanks(field, kNameLength));
+// Reads a file name from the console. The console's end fails the read as
+// in a line read of a 30-character name: only when it comes within the first
+// 30 characters.
+void read_name(FileName& name) {
+  name.length =
+      textio::read_whole_line(kStdin, name.text, sizeof name.text, kNameLength);
 }
 
 // True when both units are connected to one file, whatever the names.
@@ -88,23 +101,26 @@ bool same_file(int a, int b) {
 void open_input_file(Run& run) {
   for (;;) {
     textio::write(kStdout, kInputPrompt);
-    textio::read_line(kStdin, run.inpfil, kNameLength);
+    read_name(run.input);
     textio::statement().unit = textio::kInput;
-    std::string name = file_name(run.inpfil);
-    if (!name.empty() && textio::open_input(name.c_str()) == 0) return;
+    if (run.input.length > 0 && textio::open_input(run.input.view()) == 0) {
+      break;
+    }
     textio::write(kStdout, kText, "File not found.");
   }
+  std::memset(run.inpfil, ' ', kNameLength);
+  std::memcpy(run.inpfil, run.input.text,
+              std::min(run.input.length, kNameLength));
 }
 
 // Opens the output file; false when it names the input file.
 bool open_output_file(const Run& run) {
   textio::statement().unit = textio::kOutput;
-  std::string name = file_name(run.outfil);
-  if (name.empty()) {
+  if (run.output.length == 0) {
     textio::unit(textio::kOutput).set_name("");
     textio::Fail(textio::kNullFileName, "open");
   }
-  int err = textio::open_output(textio::kOutput, name.c_str(), false);
+  int err = textio::open_output(textio::kOutput, run.output.view(), false);
   if (err != 0) textio::Fail(err, "open");
   if (same_file(textio::kOutput, textio::kInput)) {
     textio::unit(textio::kOutput).close();  // nothing was written to it
@@ -117,10 +133,8 @@ void open_files(Run& run) {
   open_input_file(run);
   for (;;) {
     textio::write(kStdout, kOutputPrompt);
-    textio::read_line(kStdin, run.outfil, kNameLength);
-    if (std::memcmp(run.outfil, run.inpfil, kNameLength) != 0 &&
-        open_output_file(run))
-      break;
+    read_name(run.output);
+    if (run.output.view() != run.input.view() && open_output_file(run)) break;
     textio::write(kStdout, kText, "Filename must be different.");
   }
   open_marker_file();

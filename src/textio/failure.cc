@@ -70,7 +70,8 @@ void Fail(int code, const char* operation) {
 
   const Unit& u = unit(st.unit);
   std::string state = "apparent state: unit " + std::to_string(st.unit) + " ";
-  state += u.named() ? std::string("named ") + u.name() : "(unnamed)";
+  state += u.named() ? "named " + std::string(u.name(), u.name_length())
+                     : "(unnamed)";
   say(state);
 
   if (st.layout) say(std::string("last format: ") + st.layout);

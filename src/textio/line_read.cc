@@ -98,6 +98,41 @@ void read_line(int unit, char* field, std::size_t length) {
   statement().layout = nullptr;
 }
 
+std::size_t read_whole_line(int n, char* text, std::size_t capacity,
+                            std::size_t field) {
+  StatementRecord& st = statement();
+  st.unit = n;
+  st.layout = "(a)";
+  st.writing = false;
+  Unit& u = unit(n);
+  if (u.at_end()) Fail(kEndOfFile, "read start");
+  if (!u.ready_for_reading()) Fail(kCannotRead, "read start");
+
+  std::size_t count = 0;  // characters of the line so far
+  std::size_t end = 0;    // just past its last one that is not a blank
+  for (;;) {
+    int c = next_char(u);
+    if (c == kEnd) {
+      if (count < field) Fail(kEndOfFile, "fmt");
+      break;
+    }
+    if (c == '\n') break;
+    if (c == '\r') {
+      int after = u.peek();
+      if (after == kError) Fail(u.error(), "fmt");
+      if (after == '\n') {
+        next_char(u);
+        break;
+      }
+    }
+    if (count < capacity) text[count] = static_cast<char>(c);
+    ++count;
+    if (c != ' ') end = count;
+  }
+  st.layout = nullptr;
+  return std::min(end, capacity);
+}
+
 bool read_line_or_end(int unit, char* field, std::size_t length) {
   std::size_t text = 0;
   return read_line_or_end(unit, field, length, text);

@@ -55,6 +55,17 @@ std::size_t write_all(int fd, const char* s, std::size_t n) {
   return done;
 }
 
+// The name as the system takes it, ended by a NUL, in path; 0, or the error
+// for a name that names no file: one that holds a NUL, or one too long for a
+// path.
+int system_path(std::string_view name, char (&path)[Unit::kNameSize]) {
+  if (name.find('\0') != std::string_view::npos) return EINVAL;
+  if (name.size() >= Unit::kNameSize) return ENAMETOOLONG;
+  std::memcpy(path, name.data(), name.size());
+  path[name.size()] = '\0';
+  return 0;
+}
+
 }  // namespace
 
 void Unit::write_out(const char* s, std::size_t n) {
@@ -130,10 +141,14 @@ bool Unit::rewind() {
 }
 
 void Unit::set_name(const char* name) {
-  std::size_t n = name ? std::strlen(name) : 0;
-  if (n >= kNameSize) n = kNameSize - 1;
-  if (n > 0) std::memcpy(name_, name, n);
+  set_name(name ? std::string_view(name) : std::string_view());
+}
+
+void Unit::set_name(std::string_view name) {
+  std::size_t n = name.size() < kNameSize ? name.size() : kNameSize - 1;
+  if (n > 0) std::memcpy(name_, name.data(), n);
   name_[n] = '\0';
+  name_length_ = n;
 }
 
 void Unit::connect(int fd, const char* name, Access access) {
@@ -186,12 +201,14 @@ void connect_console() {
   unit(kStdout).connect(1, nullptr, Access::kWrite);
 }
 
-int open_input(const char* name) {
+int open_input(std::string_view name) {
   Unit& u = unit(kInput);
   u.set_name(name);
+  char path[Unit::kNameSize];
+  if (int err = system_path(name, path)) return err;
   int fd;
   do {
-    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   struct stat st;
@@ -199,36 +216,38 @@ int open_input(const char* name) {
     ::close(fd);
     return EISDIR;
   }
-  u.connect(fd, name, Access::kRead);
+  u.connect(fd, path, Access::kRead);
   return 0;
 }
 
-int open_output(int number, const char* name, bool exclusive) {
+int open_output(int number, std::string_view name, bool exclusive) {
   Unit& u = unit(number);
   u.set_name(name);
+  char path[Unit::kNameSize];
+  if (int err = system_path(name, path)) return err;
   int create = O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : 0);
-  int fd = ::open(name, O_RDWR | create, 0666);
+  int fd = ::open(path, O_RDWR | create, 0666);
   if (fd >= 0) {
-    u.connect(fd, name, Access::kReadWrite);
+    u.connect(fd, path, Access::kReadWrite);
     return 0;
   }
   int saved = errno;
   if (saved == EACCES) {
     // A file that may be written but not read is still an output file.
-    fd = ::open(name, O_WRONLY | create, 0666);
+    fd = ::open(path, O_WRONLY | create, 0666);
     if (fd >= 0) {
-      u.connect(fd, name, Access::kWrite);
+      u.connect(fd, path, Access::kWrite);
       return 0;
     }
   }
   if (!exclusive && (saved == EACCES || saved == EROFS)) {
     // An existing file that can only be read is connected all the same; the
     // first write to it is refused and it stays unchanged.
-    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
       struct stat st;
       if (::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) {
-        u.connect(fd, name, Access::kReadOnlyOutput);
+        u.connect(fd, path, Access::kReadOnlyOutput);
         return 0;
       }
       ::close(fd);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace textio {
 
@@ -38,6 +39,8 @@ class Unit {
   /// Units 1 to 3 carry a name (possibly empty); the console units do not.
   bool named() const { return number_ >= 1 && number_ <= 3; }
   const char* name() const { return name_; }
+  /// The name's length; a name that holds a NUL is longer than name() shows.
+  std::size_t name_length() const { return name_length_; }
   bool connected() const { return connected_; }
   /// The descriptor, or -1 when not connected.
   int fd() const { return descriptor(); }
@@ -112,8 +115,10 @@ class Unit {
 
   /// Connects the unit to an open descriptor under a name (may be null).
   void connect(int fd, const char* name, Access access);
-  /// Records the name of a unit whose open is being tried.
+  /// Records the name of a unit whose open is being tried, or its first
+  /// kNameSize - 1 characters; a null name is the empty name.
   void set_name(const char* name);
+  void set_name(std::string_view name);
   /// Flushes, cuts a file last written at its current position, and closes
   /// it. Uses only system calls that are safe in a signal handler, provided
   /// the unit is not being changed at that moment by a flush.
@@ -145,6 +150,7 @@ class Unit {
   bool at_end_ = false;
   int error_ = 0;
   off_t position_ = 0;  // file offset just past the last byte written
+  std::size_t name_length_ = 0;
   volatile std::size_t length_ = 0;  // bytes of buffer_ not yet written
   std::size_t in_next_ = 0;
   std::size_t in_length_ = 0;
@@ -169,13 +175,15 @@ inline Unit& unit(int number) {
 void connect_console();
 
 /// Opens unit 1 for reading; 0 on success, else a system error number
-/// (EISDIR for a directory). Never fails the run.
-int open_input(const char* name);
+/// (EISDIR for a directory, EINVAL for a name that holds a NUL, ENAMETOOLONG
+/// for one of kNameSize characters or more). Never fails the run.
+int open_input(std::string_view name);
 
 /// Opens unit 2 or 3 for writing without emptying it, creating it when
 /// absent; `exclusive` refuses an existing file (EEXIST). An existing file
-/// that can only be read is connected read-only. 0 or a system error number.
-int open_output(int number, const char* name, bool exclusive);
+/// that can only be read is connected read-only. 0 or a system error number,
+/// with the names refused as by open_input.
+int open_output(int number, std::string_view name, bool exclusive);
 
 /// Closes units 1, 2 and 3 as at a normal end: files last written are cut at
 /// their current position. Console output is flushed when `flush_console`.

@@ -297,8 +297,8 @@ TEST_F(FaultTest, EndOfInputAtEachPrompt) {
        stdin_report("fmt: end of file", "(a)"), false},
       {"nothere.dat\n", std::string(kBanner) + kInputPrompt + name_again,
        stdin_report("fmt: end of file", "(a)"), false},
-      // A name cut at 30 characters meets the end while its rest is skipped:
-      // the name is tried, and the next read fails at its start.
+      // A name of 30 characters or more that the replies end inside is
+      // tried, and the next read fails at its start.
       {std::string(35, 'n'), std::string(kBanner) + kInputPrompt + name_again,
        stdin_report("read start: end of file", "(a)"), false},
       {"pts.dat\nold", head(), stdin_report("fmt: end of file", "(a)"), false},

@@ -18,6 +18,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using textio::unit;
 
 // Connects unit n to a fresh file that holds `text`.
@@ -85,6 +86,42 @@ TEST(LineReadTest, ThirtyCharacterNames) {
   }
 }
 
+// A line read whole: its text without trailing blanks, cut at the capacity
+// (here 12 characters) only when the text itself is longer.
+TEST(LineReadTest, WholeLines) {
+  const NameCase cases[] = {
+      {"data.txt   \n", "data.txt"},
+      {"0123456789ab\n", "0123456789ab"},
+      {"0123456789abc\n", "0123456789ab"},
+      {"0123456789  \n", "0123456789"},
+      {"0123456789     \n", "0123456789"},
+      {"0123456789   x\n", "0123456789  "},
+      {"\n", ""},
+      {"  lead\tb \n", "  lead\tb"},
+      {"a\rb  \r\n", "a\rb"},
+      {"nul\0byte\n"s, "nul\0byte"s},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.reply);
+    feed(5, c.reply + "next\n");
+    Field name(12);
+    EXPECT_EQ(c.expected.size(),
+              textio::read_whole_line(5, name.bytes.data(), name.length, 3));
+    EXPECT_EQ(c.expected, name.text().substr(0, c.expected.size()));
+    EXPECT_TRUE(name.guard_intact());
+    EXPECT_EQ(nullptr, textio::statement().layout);
+    Field next(30);
+    textio::read_line(5, next.bytes.data(), next.length);
+    EXPECT_EQ(padded("next", 30), next.text());
+  }
+  // The stream's end after `field` characters ends the line.
+  feed(5, "abcd");
+  char text[12];
+  EXPECT_EQ(4u, textio::read_whole_line(5, text, sizeof text, 4));
+  EXPECT_EQ("abcd", std::string(text, 4));
+  EXPECT_TRUE(unit(5).at_end());
+}
+
 // Text cut at the field's end stands although the stream ends after it; the
 // at-end flag is set.
 TEST(LineReadTest, LastLineWithoutLineEndBeyondTheField) {
@@ -122,23 +159,35 @@ struct FailureCase {
   const char* first_line;
 };
 
+// A whole-line read fails as a line read of 30 characters does: within the
+// first 30 characters; a line of 30 or more ends at the stream's end, and
+// the next read fails at its start.
 TEST_F(LineReadDeathTest, EndOfInput) {
   const FailureCase cases[] = {
       {"", 1, "fmt: end of file"},
       {"data.txt", 1, "fmt: end of file"},
+      {std::string(29, 'x'), 1, "fmt: end of file"},
       {"a\n", 2, "fmt: end of file"},
       {std::string(35, 'x'), 2, "read start: end of file"},
       {std::string(30, 'x'), 2, "read start: end of file"},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.input);
-    EXPECT_EXIT(
-        {
-          feed(5, c.input);
-          char name[30];
-          for (int k = 0; k < c.reads; ++k) textio::read_line(5, name, 30);
-        },
-        testing::KilledBySignal(SIGABRT), report(c.first_line));
+  for (bool whole : {false, true}) {
+    for (const FailureCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << whole << " " << c.input);
+      EXPECT_EXIT(
+          {
+            feed(5, c.input);
+            char name[100];
+            for (int k = 0; k < c.reads; ++k) {
+              if (whole) {
+                textio::read_whole_line(5, name, sizeof name, 30);
+              } else {
+                textio::read_line(5, name, 30);
+              }
+            }
+          },
+          testing::KilledBySignal(SIGABRT), report(c.first_line));
+    }
   }
 }
 

@@ -77,6 +77,32 @@ TEST(UnitsTest, ExclusiveOpenRefusesEveryExistingName) {
   EXPECT_EQ("<missing>", read_file(dir.file("nowhere")));
 }
 
+TEST(UnitsTest, NamesThatNameNoFileAreRefusedWhole) {
+  ScratchDir dir;
+  write_file(dir.file("pts.dat"), "2\n");
+  struct Case {
+    std::string name;
+    int error;
+  } cases[] = {
+      {dir.file("pts.dat") + std::string(1, '\0') + "junk", EINVAL},
+      {dir.file("out.tex") + std::string(1, '\0') + "zzz", EINVAL},
+      {dir.file(std::string(textio::Unit::kNameSize, 'n')), ENAMETOOLONG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 80));
+    const std::string kept = c.name.substr(0, textio::Unit::kNameSize - 1);
+    EXPECT_EQ(c.error, textio::open_input(c.name));
+    EXPECT_FALSE(unit(textio::kInput).connected());
+    EXPECT_EQ(kept, std::string(unit(textio::kInput).name(),
+                                unit(textio::kInput).name_length()));
+    EXPECT_EQ(c.error, textio::open_output(textio::kOutput, c.name, false));
+    EXPECT_FALSE(unit(textio::kOutput).connected());
+    EXPECT_EQ(kept, std::string(unit(textio::kOutput).name(),
+                                unit(textio::kOutput).name_length()));
+  }
+  EXPECT_EQ("<missing>", read_file(dir.file("out.tex")));
+}
+
 TEST(UnitsTest, InputOpenRefusesDirectoriesAndMissingFiles) {
   ScratchDir dir;
   EXPECT_EQ(EISDIR, textio::open_input(dir.path().c_str()));
