@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the shipped data sets examples/decay.dat and examples/resonance.dat.
+"""Writes the shipped data sets examples/decay.dat, examples/decay.csv and
+examples/resonance.dat.
 
 Usage: example_data.py [DIR]   (DIR defaults to the examples folder)
 
 decay.dat: 41 points of a clean exponential decay, y = 2.4 exp(-x / 2.5) for
-x from 0 to 12 in steps of 0.3.
+x from 0 to 12 in steps of 0.3. decay.csv: the same points as a data tool
+writes them, with a comment line, a header line and a third column (an error
+of 0.5% of y plus 0.002).
 
 resonance.dat: 201 points of a resonance peak on a sloping background with
 noise, y = 0.8 + 0.02 x + 4.5 / (1 + ((x - 6) / 0.7)^2) + e for x from 0 to 12
@@ -31,6 +34,11 @@ def main():
     decay = [(0.3 * i, 2.4 * math.exp(-0.3 * i / 2.5)) for i in range(41)]
     write(os.path.join(folder, "decay.dat"),
           "points of an exponential decay, x then y", decay)
+    with open(os.path.join(folder, "decay.csv"), "w") as f:
+        f.write("# Exponential decay, 41 samples\n")
+        f.write("time_s,signal_V,error_V\n")
+        f.writelines("%.3f,%.4f,%.4f\n" % (x, y, 0.005 * y + 0.002)
+                     for x, y in decay)
     noise = random.Random(11)
     resonance = []
     for i in range(201):
