@@ -5,8 +5,8 @@
 // after it the replies on standard input (none without a '#'). The run
 // happens in a private working directory; every file it leaves there is
 // removed afterwards. Each run must end in one of the program's own ends
-// or in a whole failure report, leave the point file as it was, and after
-// "Done." leave a complete picture file and no marker file.
+// or in a whole failure report, leave the point file as it was and no
+// marker file, and after "Done." leave a complete picture file.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -133,8 +133,17 @@ void check_report(const std::string& err) {
   if (!whole) fuzz::mismatch("failure report", "a whole report", err);
 }
 
+// No marker file is left, whatever the end.
+void check_no_marker_file(const std::string& outfil, const char* end) {
+  for (const std::string& name : entries()) {
+    if (is_marker_file(name, outfil)) {
+      fuzz::mismatch(std::string("marker file after ") + end, "none", name);
+    }
+  }
+}
+
 // After "Done.": 3 nseg + 7 records of at most 71 characters, the last one
-// empty, nseg + 1 markers, and no marker file left.
+// empty, and nseg + 1 markers.
 void check_picture(const std::string& outfil) {
   const std::string text = read_file(outfil);
   std::vector<std::string> records = lines(text);
@@ -151,23 +160,12 @@ void check_picture(const std::string& outfil) {
       text.size() < 2 || text.compare(text.size() - 2, 2, "\n\n") != 0) {
     fuzz::mismatch("picture file " + outfil, "3 nseg + 7 records", text);
   }
-  for (const std::string& name : entries()) {
-    if (is_marker_file(name, outfil)) {
-      fuzz::mismatch("marker file after Done.", "none", name);
-    }
-  }
 }
 
-// After an early end: the new output file is empty and the marker file is
-// left in place.
+// After an early end: the new output file is empty.
 void check_early_end(const std::string& outfil) {
   const std::string text = read_file(outfil);
   if (!text.empty()) fuzz::mismatch("output after an early end", "", text);
-  bool marker = false;
-  for (const std::string& name : entries()) {
-    marker = marker || is_marker_file(name, outfil);
-  }
-  if (!marker) fuzz::mismatch("marker file after an early end", "left", "none");
 }
 
 std::string& working_directory() {
@@ -237,6 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   const std::string console = out.contents();
   const std::string report = err.contents();
+  check_no_marker_file(outfil, abandoned ? "a failure report" : "an end");
   if (abandoned) {
     check_report(report);
   } else {

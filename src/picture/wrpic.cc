@@ -1,9 +1,6 @@
 #include "picture/wrpic.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "picture/collapsed.h"
@@ -96,15 +93,13 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   // trailing blanks, up to the end of the marker file.
   textio::copy_lines(kMarker, kOutput, kMarkerLineLength);
 
-  // The picture so far reaches its file while the marker file still exists,
-  // so that a failure here leaves the markers behind for the user.
+  // The picture so far goes to its file before the marker file is closed;
+  // a write that fails here is reported with no statement under way.
   textio::unit(kOutput).flush();
 
-  char name[textio::Unit::kNameSize];
-  std::memcpy(name, textio::unit(kMarker).name(), sizeof name);
-  name[sizeof name - 1] = '\0';
+  // Closing the marker file, which the run created, deletes it while its
+  // name still refers to it; a failed deletion leaves it, unreported.
   textio::unit(kMarker).close();
-  (void)::unlink(name);  // a failed deletion leaves the file, unreported
 
   textio::write_empty(kOutput);
   textio::unit(kOutput).flush();

@@ -8,7 +8,7 @@ namespace picture {
 
 /// Writes the whole picture file on unit 2 for segments 1..nseg: the curves
 /// first, then the markers collected on unit 3 (the marker file), which is
-/// then closed and deleted by its name; a failed deletion goes unreported.
+/// then closed, and deleted when the run created it (Unit::connect_own).
 /// A curve whose start, control and end point print as the same point is
 /// written as a comment, "%qbezier(...", and still gets its markers.
 /// When the marker file cannot be cut and rewound the run ends with the

@@ -14,8 +14,8 @@ constexpr int kCannotRead = 126;
 constexpr int kCannotWrite = 127;
 
 /// Writes the failure report for `code` raised by `operation` to standard
-/// error, closes the file units (the marker file stays on disk) and aborts.
-/// Standard output is not flushed.
+/// error, closes the file units (removing the run's own marker file) and
+/// aborts. Standard output is not flushed.
 [[noreturn]] void Fail(int code, const char* operation);
 
 /// The abnormal end alone: flush standard error, close the file units,

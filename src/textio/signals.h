@@ -4,7 +4,8 @@
 namespace textio {
 
 /// Installs the handlers once, before the first statement. An interrupt that
-/// was ignored when the process started stays ignored.
+/// was ignored when the process started stays ignored. Each handler closes
+/// the file units as close_all() does, the run's own marker file removed.
 ///  interrupt -> "Interrupt", files closed as at a normal end, exit status 1
 ///  termination request -> "Killed", likewise
 ///  arithmetic trap -> "Floating Exception", then the abnormal end

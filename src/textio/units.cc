@@ -22,8 +22,9 @@ namespace {
 
 using detail::units;
 
-// Blocks the signals whose handlers write out unit buffers, for the few
-// instructions in which a buffer and its length disagree with the file.
+// Blocks the signals whose handlers close the units, for the few
+// instructions in which a buffer and its length disagree with the file, or
+// a file this run created is not yet recorded as its own.
 class SignalBlock {
  public:
   SignalBlock() {
@@ -32,6 +33,7 @@ class SignalBlock {
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGABRT);
+    sigaddset(&set, SIGFPE);
     sigprocmask(SIG_BLOCK, &set, &saved_);
   }
   ~SignalBlock() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
@@ -154,6 +156,7 @@ void Unit::set_name(std::string_view name) {
 void Unit::connect(int fd, const char* name, Access access) {
   set_name(name);
   access_ = access;
+  temporary_ = false;
   last_written_ = false;
   at_end_ = false;
   error_ = 0;
@@ -162,6 +165,16 @@ void Unit::connect(int fd, const char* name, Access access) {
   in_next_ = in_length_ = 0;
   fd_ = fd;
   connected_ = true;
+}
+
+void Unit::connect_own(int fd, const char* name) {
+  connect(fd, name, Access::kReadWrite);
+  struct stat st;
+  if (::fstat(fd, &st) == 0) {
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    temporary_ = true;
+  }
 }
 
 void Unit::flush_for_exit() {
@@ -179,6 +192,17 @@ void Unit::close() {
     // exact even when the buffer was written by this call.
     off_t end = position_;
     (void)::ftruncate(fd_, end);
+  }
+  if (temporary_) {
+    // Removed only while its name still refers to it, and before its
+    // descriptor is given up, so that no file put in its place can have
+    // taken its device and inode. A failed removal leaves it, unreported.
+    temporary_ = false;
+    struct stat st;
+    if (::lstat(name_, &st) == 0 && st.st_dev == device_ &&
+        st.st_ino == inode_) {
+      (void)::unlink(name_);
+    }
   }
   connected_ = false;
   ::close(fd_);
@@ -220,12 +244,21 @@ int open_input(std::string_view name) {
   return 0;
 }
 
-int open_output(int number, std::string_view name, bool exclusive) {
+int open_output(int number, std::string_view name, bool temporary) {
   Unit& u = unit(number);
   u.set_name(name);
   char path[Unit::kNameSize];
   if (int err = system_path(name, path)) return err;
-  int create = O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : 0);
+  if (temporary) {
+    // From the file's creation until it is recorded as the run's own, no
+    // handled signal may end the run: the file would be left behind.
+    SignalBlock block;
+    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    u.connect_own(fd, path);
+    return 0;
+  }
+  int create = O_CREAT | O_CLOEXEC;
   int fd = ::open(path, O_RDWR | create, 0666);
   if (fd >= 0) {
     u.connect(fd, path, Access::kReadWrite);
@@ -240,7 +273,7 @@ int open_output(int number, std::string_view name, bool exclusive) {
       return 0;
     }
   }
-  if (!exclusive && (saved == EACCES || saved == EROFS)) {
+  if (saved == EACCES || saved == EROFS) {
     // An existing file that can only be read is connected all the same; the
     // first write to it is refused and it stays unchanged.
     fd = ::open(path, O_RDONLY | O_CLOEXEC);

@@ -115,11 +115,16 @@ class Unit {
 
   /// Connects the unit to an open descriptor under a name (may be null).
   void connect(int fd, const char* name, Access access);
+  /// Connects the unit, for reading and writing, to a file that this run
+  /// has just created under that name: its device and inode are recorded,
+  /// and close() removes it while the name still refers to it.
+  void connect_own(int fd, const char* name);
   /// Records the name of a unit whose open is being tried, or its first
   /// kNameSize - 1 characters; a null name is the empty name.
   void set_name(const char* name);
   void set_name(std::string_view name);
-  /// Flushes, cuts a file last written at its current position, and closes
+  /// Flushes, cuts a file last written at its current position, removes a
+  /// file of connect_own() while its name still refers to it, and closes
   /// it. Uses only system calls that are safe in a signal handler, provided
   /// the unit is not being changed at that moment by a flush.
   void close();
@@ -151,6 +156,9 @@ class Unit {
   int error_ = 0;
   off_t position_ = 0;  // file offset just past the last byte written
   std::size_t name_length_ = 0;
+  bool temporary_ = false;  // the run's own file, removed when closed
+  dev_t device_ = 0;        // and where it is
+  ino_t inode_ = 0;
   volatile std::size_t length_ = 0;  // bytes of buffer_ not yet written
   std::size_t in_next_ = 0;
   std::size_t in_length_ = 0;
@@ -180,13 +188,15 @@ void connect_console();
 int open_input(std::string_view name);
 
 /// Opens unit 2 or 3 for writing without emptying it, creating it when
-/// absent; `exclusive` refuses an existing file (EEXIST). An existing file
-/// that can only be read is connected read-only. 0 or a system error number,
-/// with the names refused as by open_input.
-int open_output(int number, std::string_view name, bool exclusive);
+/// absent; an existing file that can only be read is connected read-only.
+/// A `temporary` file is created or refused (EEXIST for any existing name),
+/// and is the run's own, removed when the unit is closed (connect_own). 0 or
+/// a system error number, with the names refused as by open_input.
+int open_output(int number, std::string_view name, bool temporary);
 
 /// Closes units 1, 2 and 3 as at a normal end: files last written are cut at
-/// their current position. Console output is flushed when `flush_console`.
+/// their current position, and the run's own file is removed. Console
+/// output is flushed when `flush_console`.
 void close_all(bool flush_console);
 
 /// Returns every unit to its state at the start of the process: no

@@ -129,7 +129,7 @@ struct EarlyEnd {
   const char* last_line;
 };
 
-TEST_F(DialogueTest, EarlyEndsLeaveOutputAndMarkerFilesAsOpened) {
+TEST_F(DialogueTest, EarlyEndsLeaveTheOutputFileAsOpenedAndNoMarkerFile) {
   const EarlyEnd cases[] = {
       {"1\n0 0\n", "Error.  Fewer than 2 points.\n"},
       {"0\n", "Error.  Fewer than 2 points.\n"},
@@ -147,10 +147,11 @@ TEST_F(DialogueTest, EarlyEndsLeaveOutputAndMarkerFilesAsOpened) {
     EXPECT_EQ(head(c.last_line), r.out);
     EXPECT_EQ(0, r.exit_code);
     EXPECT_EQ("", read_file(dir.file("new.tex")));
-    EXPECT_EQ("", read_file(dir.file("zarn88.txt")));
+    EXPECT_FALSE(exists(dir.file("zarn88.txt")));
 
     r = run_zarn(dir.path(), "p.dat\nold.tex\n");
     EXPECT_EQ(old, read_file(dir.file("old.tex")));
+    EXPECT_FALSE(exists(dir.file("zarn88.txt")));
   }
 }
 
@@ -203,6 +204,7 @@ TEST_F(DialogueTest, SplineErrorsEndTheRunAfterTheShift) {
     EXPECT_EQ(full_console(c.report) + c.line, r.out);
     EXPECT_EQ(0, r.exit_code);
     EXPECT_EQ("", read_file(file("out.tex")));
+    EXPECT_FALSE(exists(file("zarn88.txt")));
   }
 }
 

@@ -102,7 +102,7 @@ TEST_F(FailureTest, PointFileThatEndsTooEarly) {
                          "last format: list io\n" +
                          kReading);
     EXPECT_EQ(c.points, read_file(file("short.dat")));
-    EXPECT_TRUE(exists(file("zarn88.txt")));
+    EXPECT_FALSE(exists(file("zarn88.txt")));
   }
 }
 
@@ -176,7 +176,7 @@ TEST_F(FailureTest, SignalsDuringAReplyWait) {
     EXPECT_EQ(c.exit_code, r.exit_code);
     EXPECT_EQ(c.ended_by, r.signal);
     EXPECT_EQ("", read_file(dir.file("out.tex")));
-    EXPECT_EQ("", read_file(dir.file("zarn88.txt")));
+    EXPECT_FALSE(exists(dir.file("zarn88.txt")));
   }
 }
 

@@ -125,22 +125,16 @@ class FaultTest : public testing::Test {
 // A full disk must never end in "Done.": the failed write is reported when
 // a buffer of the picture file is handed to the system, which happens while
 // the segment table is written for a large picture and at the latest before
-// the marker file would be deleted. The marker file stays, as at every
-// abnormal end, and nothing else of the user's changes.
+// the marker file is closed. The marker file is removed after the report, as
+// at every end the program controls, and nothing of the user's changes.
 TEST_F(FaultTest, FullDiskEndsWithAWriteReportInsteadOfDone) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "needs /dev/full";
   struct Case {
     const char* option;
     const char* layout;  // the statement under way when the write failed
-    const char* markers;
   } cases[] = {
-      {"0", nullptr,
-       "\\put(     0.0,     0.0){\\circle*{4}}\n"
-       "\\put(     1.0,     1.0){\\circle*{4}}\n"
-       "\\put(     1.5,     0.7){\\circle*{4}}\n"
-       "\\put(     1.9,     0.5){\\circle*{4}}\n"
-       "\\put(     3.0,     2.0){\\circle*{4}}\n"},
-      {"2000", e2e::kSegmentTableLayout, ""},
+      {"0", nullptr},
+      {"2000", e2e::kSegmentTableLayout},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -150,9 +144,7 @@ TEST_F(FaultTest, FullDiskEndsWithAWriteReportInsteadOfDone) {
     expect_abort(r, to_shift(),
                  report("write: No space left on device", "2 named /dev/full",
                         c.layout, kWriting));
-    expected["zarn88.txt"] = c.markers;
     EXPECT_EQ(expected, snapshot(dir_.path()));
-    unlink(file("zarn88.txt").c_str());
   }
 }
 
@@ -247,7 +239,6 @@ TEST(FaultPointFileTest, DamagedPointFiles) {
     } else {
       expect_abort(r, head(), report(c.first, "1 named p.dat", "list io"));
       after["out.tex"] = "";
-      after["zarn88.txt"] = "";
     }
     EXPECT_EQ(after, snapshot(dir.path()));
   }
@@ -265,7 +256,6 @@ TEST_F(FaultTest, StreamErrorsEndWithTheSystemsText) {
                       "list io"));
   Files after = before;
   after["out.tex"] = "";
-  after["zarn88.txt"] = "";
   EXPECT_EQ(after, snapshot(dir_.path()));
 
   ASSERT_EQ(0, mkdir(file("replies").c_str(), 0755));
@@ -280,7 +270,7 @@ TEST_F(FaultTest, StreamErrorsEndWithTheSystemsText) {
 }
 
 // The replies end at each prompt in turn, re-prompts included. An output file
-// that was opened keeps what it held, and the marker file stays, empty.
+// that was opened keeps what it held, and no marker file is left.
 TEST_F(FaultTest, EndOfInputAtEachPrompt) {
   const std::string opened = "pts.dat\nold.tex\n";
   const std::string name_again = "File not found.\n"s + kInputPrompt;
@@ -289,44 +279,42 @@ TEST_F(FaultTest, EndOfInputAtEachPrompt) {
     std::string input;
     std::string console;
     std::string err;
-    bool files_opened;
   } cases[] = {
       {"", std::string(kBanner) + kInputPrompt,
-       stdin_report("fmt: end of file", "(a)"), false},
+       stdin_report("fmt: end of file", "(a)")},
       {"pts.dat", std::string(kBanner) + kInputPrompt,
-       stdin_report("fmt: end of file", "(a)"), false},
+       stdin_report("fmt: end of file", "(a)")},
       {"nothere.dat\n", std::string(kBanner) + kInputPrompt + name_again,
-       stdin_report("fmt: end of file", "(a)"), false},
+       stdin_report("fmt: end of file", "(a)")},
       // A name of 30 characters or more that the replies end inside is
       // tried, and the next read fails at its start.
       {std::string(35, 'n'), std::string(kBanner) + kInputPrompt + name_again,
-       stdin_report("read start: end of file", "(a)"), false},
-      {"pts.dat\nold", head(), stdin_report("fmt: end of file", "(a)"), false},
+       stdin_report("read start: end of file", "(a)")},
+      {"pts.dat\nold", head(), stdin_report("fmt: end of file", "(a)")},
       {"pts.dat\npts.dat\n", head(different + kOutputPrompt),
-       stdin_report("fmt: end of file", "(a)"), false},
+       stdin_report("fmt: end of file", "(a)")},
       {opened, head(kFourPointsReport) + kMenu,
-       stdin_report("list in: end of file", "list io"), true},
+       stdin_report("list in: end of file", "list io")},
       {opened + "-1\n", head(kFourPointsReport) + kMenu + kMenu,
-       stdin_report("list in: end of file", "list io"), true},
+       stdin_report("list in: end of file", "list io")},
       // The option read met the end while it skipped the rest of its line.
       {opened + "0", head(kFourPointsReport) + kMenu + kMultipliers,
-       stdin_report("read start: end of file", "list io"), true},
+       stdin_report("read start: end of file", "list io")},
       {opened + "0\n", head(kFourPointsReport) + kMenu + kMultipliers,
-       stdin_report("list in: end of file", "list io"), true},
+       stdin_report("list in: end of file", "list io")},
       {opened + "0\n1 1\n",
        head(kFourPointsReport) + kMenu + kMultipliers + kAngle,
-       stdin_report("list in: end of file", "list io"), true},
+       stdin_report("list in: end of file", "list io")},
       {opened + "0\n1 1\n400\n",
        head(kFourPointsReport) + kMenu + kMultipliers + kAngle + kAngle,
-       stdin_report("list in: end of file", "list io"), true},
+       stdin_report("list in: end of file", "list io")},
       {opened + "0\n1 1\n0\n", to_shift(),
-       stdin_report("list in: end of file", "list io"), true},
+       stdin_report("list in: end of file", "list io")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     testing_support::ScratchDir dir;
-    Files after = users_files(dir);
-    if (c.files_opened) after["zarn88.txt"] = "";
+    const Files after = users_files(dir);
     expect_abort(run_zarn(dir.path(), c.input), c.console, c.err);
     EXPECT_EQ(after, snapshot(dir.path()));
   }
@@ -334,10 +322,9 @@ TEST_F(FaultTest, EndOfInputAtEachPrompt) {
 
 // An interrupt or a termination request while the program waits for a reply
 // ends the run with status 1: an output file that was opened keeps what it
-// held (a new one stays empty), and the marker file stays, empty.
+// held (a new one stays empty), and the marker file is removed.
 TEST_F(FaultTest, SignalsDuringAReplyWaitLeaveEveryFileAsItWas) {
-  const Files marker = {{"zarn88.txt", ""}};
-  const Files marker_and_new = {{"new.tex", ""}, {"zarn88.txt", ""}};
+  const Files new_output = {{"new.tex", ""}};
   struct Case {
     int sig;
     std::string input;
@@ -347,12 +334,14 @@ TEST_F(FaultTest, SignalsDuringAReplyWaitLeaveEveryFileAsItWas) {
       {SIGINT, "", std::string(kBanner) + kInputPrompt, {}},
       {SIGTERM, "pts.dat\n", head(), {}},
       // Inside a statement: the first multiplier is read, the second awaited.
-      {SIGINT, "pts.dat\nold.tex\n0\n1",
-       head(kFourPointsReport) + kMenu + kMultipliers, marker},
+      {SIGINT,
+       "pts.dat\nold.tex\n0\n1",
+       head(kFourPointsReport) + kMenu + kMultipliers,
+       {}},
       {SIGTERM, "pts.dat\nnew.tex\n0\n1 1\n",
-       head(kFourPointsReport) + kMenu + kMultipliers + kAngle, marker_and_new},
-      {SIGINT, "pts.dat\nnew.tex\n0\n1 1\n0\n", to_shift(), marker_and_new},
-      {SIGTERM, "pts.dat\nold.tex\n0\n1 1\n0\n", to_shift(), marker},
+       head(kFourPointsReport) + kMenu + kMultipliers + kAngle, new_output},
+      {SIGINT, "pts.dat\nnew.tex\n0\n1 1\n0\n", to_shift(), new_output},
+      {SIGTERM, "pts.dat\nold.tex\n0\n1 1\n0\n", to_shift(), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

@@ -1,4 +1,5 @@
 // The picture file of whole runs, and the marker file around it.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,6 +190,32 @@ TEST_F(PictureFileTest, LongerOldOutputIsCutToThisRun) {
   EXPECT_EQ('\n', now.back());
 }
 
+// The ends of a run that the marker file must not outlive.
+struct End {
+  const char* what;
+  const char* points;
+  const char* replies;
+  int signal;     // sent at the option prompt, or 0
+  int exit_code;  // -1 for an abort
+};
+const End kEnds[] = {
+    {"complete run", "2\n0 1\n10 3\n", "pts.dat\nout.tex\n0\n10 10\n0\n0\n", 0,
+     0},
+    {"early end", "1\n0 0\n", "pts.dat\nout.tex\n", 0, 0},
+    {"failure report", "2\n0 1\n10", "pts.dat\nout.tex\n", 0, -1},
+    {"interrupt", "2\n0 1\n10 3\n", "pts.dat\nout.tex\n", SIGINT, 1},
+};
+
+e2e::Result run_to(const End& end, const std::string& dir) {
+  write_file(dir + "/pts.dat", end.points);
+  e2e::Options o;
+  if (end.signal != 0) {
+    o.wait_for = "Select option: ";
+    o.signal = end.signal;
+  }
+  return run_zarn(dir, end.replies, o);
+}
+
 TEST_F(PictureFileTest, ExistingMarkerNamesAreNeverTouched) {
   const std::string keep = "the user's own notes\n";
   testing_support::ScratchDir elsewhere;
@@ -210,27 +237,65 @@ TEST_F(PictureFileTest, ExistingMarkerNamesAreNeverTouched) {
          ASSERT_EQ(0, mkdir(p.c_str(), 0755));
        }},
   };
+  for (const End& end : kEnds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(end.what) + ", " + c.what);
+      testing_support::ScratchDir dir;
+      std::string marker = dir.file("zarn88.txt");
+      c.make(marker, elsewhere.file("target.txt"));
+      e2e::Result r = run_to(end, dir.path());
+      EXPECT_EQ(end.exit_code, r.exit_code) << r.err;
+      if (&end == &kEnds[0]) {
+        std::vector<std::string> lines =
+            records(read_file(dir.file("out.tex")));
+        ASSERT_EQ(10u, lines.size());
+        EXPECT_EQ("\\put(     0.0,    10.0){\\circle*{4}}", lines[7]);
+      }
+      EXPECT_EQ(keep, read_file(elsewhere.file("target.txt")));
+      struct stat st;
+      ASSERT_EQ(0, lstat(marker.c_str(), &st));
+      if (S_ISREG(st.st_mode)) {
+        EXPECT_EQ(keep, read_file(marker));
+      }
+      // The run's own marker file, under another name, is not left behind.
+      std::string listing = dir.path() + "/zarn88-*";
+      EXPECT_NE(0, std::system(("ls " + listing + " >/dev/null 2>&1").c_str()));
+    }
+  }
+}
+
+TEST_F(PictureFileTest, MarkerNameTakenOverDuringTheRunIsLeftAlone) {
+  // At the shift prompt the run's marker file is moved away and another
+  // file put under its name; whatever then ends the run leaves both.
+  struct Case {
+    const char* what;
+    const char* points;
+    const char* shift;  // the last reply
+    int signal;
+    int exit_code;
+  } cases[] = {
+      {"interrupt", "2\n0 1\n10 3\n", "", SIGINT, 1},
+      {"spline error", "3\n0 0\n2 1\n1 2\n", "0\n", 0, 0},
+      {"failure report", "2\n0 1\n10 3\n", "abc\n", 0, -1},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::ScratchDir dir;
-    std::string marker = dir.file("zarn88.txt");
-    c.make(marker, elsewhere.file("target.txt"));
-    write_file(dir.file("pts.dat"), "2\n0 1\n10 3\n");
-    e2e::Result r = run_zarn(dir.path(), "pts.dat\nout.tex\n0\n10 10\n0\n0\n");
-    ASSERT_EQ(0, r.exit_code) << r.err;
-    std::vector<std::string> lines = records(read_file(dir.file("out.tex")));
-    ASSERT_EQ(10u, lines.size());
-    EXPECT_EQ("\\put(     0.0,    10.0){\\circle*{4}}", lines[7]);
-    EXPECT_TRUE(exists(marker));
-    EXPECT_EQ(keep, read_file(elsewhere.file("target.txt")));
-    struct stat st;
-    ASSERT_EQ(0, lstat(marker.c_str(), &st));
-    if (S_ISREG(st.st_mode)) {
-      EXPECT_EQ(keep, read_file(marker));
-    }
-    // Nothing else is left behind.
-    std::string listing = dir.path() + "/zarn88-*";
-    EXPECT_NE(0, std::system(("ls " + listing + " >/dev/null 2>&1").c_str()));
+    write_file(dir.file("pts.dat"), c.points);
+    const std::string marker = dir.file("zarn88.txt");
+    const std::string moved = dir.file("moved.txt");
+    e2e::Options o;
+    o.wait_for = "Enter horizontal shift in LaTeX units: ";
+    o.at_wait = [&] {
+      ASSERT_EQ(0, rename(marker.c_str(), moved.c_str()));
+      write_file(marker, "someone else's\n");
+    };
+    o.signal = c.signal;
+    o.then = c.shift;
+    e2e::Result r = run_zarn(dir.path(), "pts.dat\nout.tex\n0\n1 1\n0\n", o);
+    EXPECT_EQ(c.exit_code, r.exit_code) << r.err;
+    EXPECT_EQ("someone else's\n", read_file(marker));
+    EXPECT_EQ("", read_file(moved));  // nothing was written to it yet
   }
 }
 

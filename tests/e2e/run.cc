@@ -78,21 +78,27 @@ Result run_zarn(const std::string& dir, const std::string& input,
   if (!input.empty() && write(feed[1], input.data(), input.size()) < 0) {
     // The program may end before it reads everything: that is its answer.
   }
-  bool signalled = options.signal == 0;
-  if (options.wait_for.empty()) close(feed[1]);
+  bool waiting = !options.wait_for.empty();
+  if (!waiting) close(feed[1]);
 
   int status = 0;
-  bool feeding = !options.wait_for.empty();
-  int since_signal = 0;
+  bool feeding = waiting;
+  int since_wait = 0;
   for (int waited = 0;; waited += 10) {
     pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
-    if (!signalled &&
+    if (waiting &&
         ends_with(testing_support::contents(out), options.wait_for)) {
-      kill(pid, options.signal);
-      signalled = true;
+      waiting = false;
+      if (options.at_wait) options.at_wait();
+      if (options.signal != 0) kill(pid, options.signal);
+      if (!options.then.empty() &&
+          write(feed[1], options.then.data(), options.then.size()) < 0) {
+        // As above: the program may have ended.
+      }
     }
-    if (signalled && feeding && (since_signal += 10) > 300) {
+    if (!waiting && feeding &&
+        (options.signal == 0 || (since_wait += 10) > 300)) {
       close(feed[1]);
       feeding = false;
     }

@@ -1,6 +1,7 @@
 // Runs the real zarn binary in a scratch directory, as a user meets it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace e2e {
@@ -15,10 +16,14 @@ struct Result {
 struct Options {
   bool as_nobody = false;     // drop root rights before the run
   bool stdin_closed = false;  // no standard input at all
-  // When set, standard input stays open after `input`, `signal` is sent once
-  // standard output ends with `wait_for`, and input is closed a moment later.
+  // When set, standard input stays open after `input` until standard output
+  // ends with `wait_for`; then `at_wait` is called, `signal` is sent (unless
+  // 0), `then` is written, and input is closed (a moment later after a
+  // signal).
   std::string wait_for;
+  std::function<void()> at_wait;
   int signal = 0;
+  std::string then;
   bool ignore_interrupt = false;  // start with interrupts ignored
 };
 

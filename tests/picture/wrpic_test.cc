@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -117,7 +118,8 @@ TEST_F(WrpicTest, WorkedExampleIsWrittenExactlyOverAnyOldFile) {
 }
 
 TEST_F(WrpicTest, OneSegmentGivesTenRecordsWhateverTheMarkerFileHeld) {
-  // A marker file left by an earlier run is cut to this run's markers.
+  // A marker file that the run did not create is cut to this run's markers,
+  // and not deleted.
   write_file(marker_path(), std::string(400, 'm') + "\n\\put(junk)\n");
   Segments s;
   s.nseg = 1;
@@ -136,7 +138,10 @@ TEST_F(WrpicTest, OneSegmentGivesTenRecordsWhateverTheMarkerFileHeld) {
       "\\put(   100.0,    30.0){\\circle*{4}}\n"
       "\n",
       write(s, "pts.dat", Settings{10, 10, 0, 0}, true));
-  EXPECT_FALSE(exists(marker_path()));
+  EXPECT_EQ(
+      "\\put(     0.0,    10.0){\\circle*{4}}\n"
+      "\\put(   100.0,    30.0){\\circle*{4}}\n",
+      read_file(marker_path()));
 }
 
 TEST_F(WrpicTest, TwoThousandSegmentsJoinExactlyAndMarkersFollowAllCurves) {
@@ -246,13 +251,16 @@ TEST_F(WrpicTest, CurveThatPrintsAsOnePointIsWrittenAsAComment) {
   }
 }
 
-TEST_F(WrpicTest, FailedDeletionOfTheMarkerFileGoesUnreported) {
-  // The marker unit reads back through its descriptor; its name leads
-  // nowhere, so the deletion fails.
+TEST_F(WrpicTest, MarkerFileIsDeletedOnlyUnderItsOwnName) {
+  // The run's marker file is moved away and another file takes its name
+  // while the picture is written: the markers are still read back through
+  // the descriptor, and neither file is deleted.
   ASSERT_EQ(0, textio::open_output(textio::kOutput, out_path().c_str(), false));
-  textio::unit(textio::kMarker)
-      .connect(testing_support::empty_fd(), "no-such-dir/zarn88.txt",
-               textio::Access::kReadWrite);
+  ASSERT_EQ(0,
+            textio::open_output(textio::kMarker, marker_path().c_str(), true));
+  const std::string moved = dir_.file("moved.txt");
+  ASSERT_EQ(0, rename(marker_path().c_str(), moved.c_str()));
+  write_file(marker_path(), "someone else's\n");
   char inpfil[30];
   std::memset(inpfil, ' ', sizeof inpfil);
   std::memcpy(inpfil, "curve.dat", 9);
@@ -262,6 +270,8 @@ TEST_F(WrpicTest, FailedDeletionOfTheMarkerFileGoesUnreported) {
                  settings, picture::setrot(settings.angle));
   textio::unit(textio::kOutput).close();
   EXPECT_EQ(kExampleText, read_file(out_path()));
+  EXPECT_EQ("someone else's\n", read_file(marker_path()));
+  EXPECT_EQ(3u, records(read_file(moved)).size());
 }
 
 TEST(WrpicDeathTest, MarkerFileThatCannotBeCutEndsTheRun) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -101,6 +102,61 @@ TEST(UnitsTest, NamesThatNameNoFileAreRefusedWhole) {
                                 unit(textio::kOutput).name_length()));
   }
   EXPECT_EQ("<missing>", read_file(dir.file("out.tex")));
+}
+
+// What a name holds: "<none>", "<dir>", "-> " and a link's target, or a
+// file's content.
+std::string held(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return "<none>";
+  if (S_ISDIR(st.st_mode)) return "<dir>";
+  if (S_ISLNK(st.st_mode)) {
+    char target[256];
+    ssize_t n = readlink(path.c_str(), target, sizeof target);
+    return "-> " + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  return read_file(path);
+}
+
+// A temporary file is removed when its unit is closed, but only while its
+// name still refers to it: whatever was put in its place stays, and so does
+// the file itself when it was moved away.
+TEST(UnitsTest, TemporaryFileIsRemovedOnlyUnderItsOwnName) {
+  struct Case {
+    const char* what;
+    const char* shell;  // run in the directory before the close
+    const char* name;   // what zarn88.txt holds afterwards
+    const char* moved;  // and moved.txt
+  } cases[] = {
+      {"nothing", "true", "<none>", "<none>"},
+      {"another file", "rm zarn88.txt && echo other > zarn88.txt", "other\n",
+       "<none>"},
+      {"a link to the moved file",
+       "mv zarn88.txt moved.txt && ln -s moved.txt zarn88.txt", "-> moved.txt",
+       "ab\n"},
+      {"a directory", "mv zarn88.txt moved.txt && mkdir zarn88.txt", "<dir>",
+       "ab\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.file("zarn88.txt");
+    ASSERT_EQ(0, textio::open_output(textio::kMarker, path.c_str(), true));
+    textio::Unit& u = unit(textio::kMarker);
+    u.begin_write();
+    u.put("ab\n", 3);
+    const std::string cmd = "cd '" + dir.path() + "' && " + c.shell;
+    ASSERT_EQ(0, std::system(cmd.c_str()));
+    u.close();
+    EXPECT_EQ(c.name, held(path));
+    EXPECT_EQ(c.moved, held(dir.file("moved.txt")));
+  }
+  // A file opened as an output file is never removed.
+  ScratchDir dir;
+  ASSERT_EQ(
+      0, textio::open_output(textio::kOutput, dir.file("out").c_str(), false));
+  unit(textio::kOutput).close();
+  EXPECT_EQ("", held(dir.file("out")));
 }
 
 TEST(UnitsTest, InputOpenRefusesDirectoriesAndMissingFiles) {
