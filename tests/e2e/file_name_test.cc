@@ -75,24 +75,38 @@ class FileNameTest : public testing::Test {
 
 TEST_F(FileNameTest, NamesLongerThanThirtyCharactersNameTheirFiles) {
   const std::string folder = "measurements_2024_december";
-  const std::string input = folder + "/resonance_run1.dat";  // 45 characters
-  const std::string output = folder + "/resonance_1.tex";    // 42 characters
+  const std::string input = folder + "/resonance_run1.dat";
+  const std::string output = folder + "/picture_1.tex";
   ASSERT_EQ(45u, input.size());
-  ASSERT_EQ(0, mkdir(file(folder).c_str(), 0755));
-  write_file(file(input), kFourPoints);
-  // A file under the output name's first 30 characters is someone else's.
-  const std::string cut = output.substr(0, 30);
-  write_file(file(cut), "not the picture\n");
-
-  e2e::Result r = run(input + "\n" + output + "   \n" + kReplies);
-  EXPECT_EQ(whole_run(std::string(kInputPrompt) + kOutputPrompt), r.out);
-  EXPECT_EQ("", r.err);
-  EXPECT_EQ(0, r.exit_code);
-  const std::string picture = read_file(file(output));
-  EXPECT_EQ(19u, std::count(picture.begin(), picture.end(), '\n'));
-  EXPECT_EQ("not the picture\n", read_file(file(cut)));
-  // The picture file shows the input name's first 30 characters.
-  EXPECT_EQ(input.substr(0, 30), date_line_name(picture));
+  ASSERT_EQ(40u, output.size());
+  // The names' first 30 characters: "pic" and "res" in the folder. A file
+  // under the first is created by no run, and one that is there already is
+  // someone else's and stays as it is.
+  for (bool taken : {false, true}) {
+    SCOPED_TRACE(taken);
+    testing_support::ScratchDir dir;
+    ASSERT_EQ(0, mkdir(dir.file(folder).c_str(), 0755));
+    write_file(dir.file(input), kFourPoints);
+    std::set<std::string> expected = {"resonance_run1.dat", "picture_1.tex"};
+    if (taken) {
+      write_file(dir.file(folder + "/pic"), "not the picture\n");
+      expected.insert("pic");
+    }
+    e2e::Result r =
+        run_zarn(dir.path(), input + "\n" + output + "   \n" + kReplies);
+    EXPECT_EQ(whole_run(std::string(kInputPrompt) + kOutputPrompt), r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(0, r.exit_code);
+    EXPECT_EQ(expected, entries(dir.file(folder)));
+    EXPECT_EQ(std::set<std::string>{folder}, entries(dir.path()));
+    if (taken) {
+      EXPECT_EQ("not the picture\n", read_file(dir.file(folder + "/pic")));
+    }
+    const std::string picture = read_file(dir.file(output));
+    EXPECT_EQ(19u, std::count(picture.begin(), picture.end(), '\n'));
+    // The picture file shows the input name's first 30 characters.
+    EXPECT_EQ(input.substr(0, 30), date_line_name(picture));
+  }
 }
 
 TEST_F(FileNameTest, NamesCompareWhole) {
