@@ -22,9 +22,10 @@ constexpr int kCannotWrite = 127;
 /// restore the default abort action and abort. Safe in a signal handler.
 [[noreturn]] void abnormal_end();
 
-/// For the fuzz harness only: when a hook is set, abnormal_end() calls it
-/// after closing the file units, in place of the abort; the hook leaves by
-/// throwing. abnormal_end() still aborts if it returns. Unset by default.
+/// For the fuzz harness and the companion tools: when a hook is set,
+/// abnormal_end() calls it after closing the file units, in place of the
+/// abort; the hook leaves by throwing or by ending the process with a status
+/// of its own. abnormal_end() still aborts if it returns. Unset by default.
 void set_abnormal_end_hook(void (*hook)());
 
 }  // namespace textio

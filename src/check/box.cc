@@ -1,0 +1,81 @@
+#include "check/box.h"
+
+#include <cmath>
+
+namespace check {
+namespace {
+
+// Exact positions in 1/20000 unit: a coordinate of one decimal and the
+// radius of a disc whose diameter has four are both whole numbers there.
+constexpr std::int64_t kSteps = 20000;
+// Data points farther out than this are held at it: no box of the picture
+// environment can be that large anyway.
+constexpr double kFarthest = 1e15;
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+}
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
+  return a / b + (a % b != 0 && a > 0 ? 1 : 0);
+}
+
+// Widens to hold [lo, hi] x [bottom, top], given in steps.
+void add_steps(Box& box, std::int64_t lo, std::int64_t hi, std::int64_t bottom,
+               std::int64_t top) {
+  const std::int64_t x_lo = floor_div(lo, kSteps), x_hi = ceil_div(hi, kSteps);
+  const std::int64_t y_lo = floor_div(bottom, kSteps);
+  const std::int64_t y_hi = ceil_div(top, kSteps);
+  if (box.empty) {
+    box = {false, x_lo, x_hi, y_lo, y_hi};
+    return;
+  }
+  if (x_lo < box.x_lo) box.x_lo = x_lo;
+  if (x_hi > box.x_hi) box.x_hi = x_hi;
+  if (y_lo < box.y_lo) box.y_lo = y_lo;
+  if (y_hi > box.y_hi) box.y_hi = y_hi;
+}
+
+std::int64_t steps(const Coordinate& c) { return c.tenths * (kSteps / 10); }
+
+}  // namespace
+
+void Box::add(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  x = std::fmax(-kFarthest, std::fmin(kFarthest, x));
+  y = std::fmax(-kFarthest, std::fmin(kFarthest, y));
+  const auto lo = static_cast<std::int64_t>(std::floor(x));
+  const auto hi = static_cast<std::int64_t>(std::ceil(x));
+  const auto bottom = static_cast<std::int64_t>(std::floor(y));
+  const auto top = static_cast<std::int64_t>(std::ceil(y));
+  add_steps(*this, lo * kSteps, hi * kSteps, bottom * kSteps, top * kSteps);
+}
+
+std::string Box::line() const {
+  const std::int64_t w = empty ? 0 : x_hi - x_lo, h = empty ? 0 : y_hi - y_lo;
+  return "\\begin{picture}(" + std::to_string(w) + "," + std::to_string(h) +
+         ")(" + std::to_string(empty ? 0 : x_lo) + "," +
+         std::to_string(empty ? 0 : y_lo) + ")";
+}
+
+Box picture_box(const Picture& picture) {
+  Box box;
+  for (const Curve& c : picture.curves) {
+    if (!c.drawn) continue;
+    for (int i = 0; i < 6; i += 2) {
+      const Coordinate& x = c.v[i];
+      const Coordinate& y = c.v[i + 1];
+      if (!x.finite() || !y.finite()) continue;
+      add_steps(box, steps(x), steps(x), steps(y), steps(y));
+    }
+  }
+  for (const Marker& m : picture.markers) {
+    if (!m.v[0].finite() || !m.v[1].finite()) continue;
+    // The diameter in ten-thousandths is the radius in steps.
+    const std::int64_t r = m.diameter;
+    add_steps(box, steps(m.v[0]) - r, steps(m.v[0]) + r, steps(m.v[1]) - r,
+              steps(m.v[1]) + r);
+  }
+  return box;
+}
+
+}  // namespace check

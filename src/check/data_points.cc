@@ -1,0 +1,46 @@
+#include "check/data_points.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "textio/free_form.h"
+#include "textio/units.h"
+
+namespace check {
+
+std::string read_point_file(const char* name, PointSet& points) {
+  const int err = textio::open_input(name);
+  if (err != 0) return std::strerror(err);
+  // The reads of zarn's point intake: the count, then every pair in one
+  // statement, a value left null reading as 0.0.
+  points.npts = 0;
+  textio::read(textio::kInput, points.npts);
+  if (points.npts < 2 || points.npts > curve::nmax) {
+    textio::unit(textio::kInput).close();
+    return "the count is " + std::to_string(points.npts) +
+           ": zarn reads 2 to " + std::to_string(curve::nmax) + " points";
+  }
+  textio::ListRead statement(textio::kInput);
+  statement.pairs(points.x, points.y, points.npts, 0.0);
+  statement.end();
+  textio::unit(textio::kInput).close();
+  return "";
+}
+
+std::vector<Point> place_points(const PointSet& points,
+                                const picture::Settings& settings) {
+  const picture::Rotation rotation = picture::setrot(settings.angle);
+  std::vector<Point> placed(static_cast<std::size_t>(points.npts));
+  for (std::int32_t i = 0; i < points.npts; ++i) {
+    // A segment that starts at the point: its placed start is the point
+    // placed as zarn places every break point.
+    const double x[2] = {points.x[i], points.x[i]};
+    const double y[2] = {points.y[i], points.y[i]};
+    double pxy[6];
+    picture::place(1, x, y, x, y, settings, rotation, pxy);
+    placed[static_cast<std::size_t>(i)] = {pxy[0], pxy[1]};
+  }
+  return placed;
+}
+
+}  // namespace check

@@ -1,0 +1,31 @@
+// The data of a run: zarn's point file, read and placed as zarn does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "check/distance.h"
+#include "curve/spline.h"
+#include "picture/placement.h"
+
+namespace check {
+
+/// The point set of a point file, at zarn's capacity.
+struct PointSet {
+  std::int32_t npts = 0;
+  double x[curve::nmax] = {}, y[curve::nmax] = {};
+};
+
+/// Reads the point file `name` with zarn's own free-form reads on unit 1.
+/// Returns the empty string, or what is wrong when it cannot be opened or
+/// its count is outside 2 to nmax; a value that zarn cannot read ends the
+/// process after zarn's own failure report (the text layer's abnormal end).
+std::string read_point_file(const char* name, PointSet& points);
+
+/// Each point scaled, rotated and shifted exactly as zarn places the ends
+/// of its segments; never fails.
+std::vector<Point> place_points(const PointSet& points,
+                                const picture::Settings& settings);
+
+}  // namespace check

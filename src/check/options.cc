@@ -1,0 +1,209 @@
+#include "check/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "check/report.h"
+
+namespace check {
+namespace {
+
+// A finite decimal number that is the whole of `text`.
+bool read_number(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  // Plain decimals only: strtod would also take hex, inf and nan.
+  return *end == '\0' && std::isfinite(value) &&
+         text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+}
+
+}  // namespace
+
+const char* const kUsage =
+    "Usage: zarn-check [options] PICTURE\n"
+    "Checks a picture file that zarn wrote. Prints the box that holds it,\n"
+    "ready to paste as \\begin{picture}(w,h)(x0,y0); with --unitlength, what\n"
+    "stops plain LaTeX or spoils its drawing, and the picture's size; the\n"
+    "segments that spike; with --points, the largest distance from the data\n"
+    "to the drawn curves. Warnings name the picture file's line.\n"
+    "\n"
+    "Options:\n"
+    "  --unitlength LEN   check against plain LaTeX at this \\unitlength\n"
+    "                     (pt, mm, cm, in, bp, pc, dd, cc or sp)\n"
+    "  --thick            with --unitlength: lines drawn \\thicklines\n"
+    "  --qbeziermax N     with --unitlength: plain LaTeX's \\qbeziermax "
+    "(500)\n"
+    "  --points POINTS    the point file of the run: the largest distance\n"
+    "  --mult X Y         with --points: the run's multipliers, where the\n"
+    "                     settings comment's two decimals are not all\n"
+    "  --angle A          with --points: the run's rotation angle\n"
+    "  --shift S          with --points: the run's horizontal shift\n"
+    "  --put-points FILE  with --points: write the placed data points to\n"
+    "                     FILE as \\put(x,y){\\circle{1.6}} lines\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 when nothing was warned, 1 when a warning was printed,\n"
+    "2 on bad usage or a file that cannot be read or is not zarn's.\n";
+
+std::string parse_options(int argc, const char* const argv[], Options& o) {
+  o = Options();
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (options_end || arg.size() < 2 || arg[0] != '-') {
+      if (!o.picture.empty()) {
+        return "one picture file at a time: " + o.picture + " and " + arg;
+      }
+      o.picture = arg;
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+      continue;
+    }
+    // --name=value is --name value.
+    std::string inline_value;
+    bool has_inline = false;
+    const std::size_t equals = arg.find('=');
+    if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+      inline_value = arg.substr(equals + 1);
+      arg.erase(equals);
+      has_inline = true;
+    }
+    std::string error;
+    // The next value of the option, from "=value" or the next argument.
+    auto value = [&](std::string& out) {
+      if (has_inline) {
+        out = inline_value;
+        has_inline = false;
+        return true;
+      }
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto given = [&](Given& g) {
+      if (!value(g.text)) return false;
+      if (!read_number(g.text, g.value)) {
+        error = arg + ": not a number: " + g.text;
+        return false;
+      }
+      g.given = true;
+      return true;
+    };
+    if (arg == "--help") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--thick") {
+      o.thick = true;
+    } else if (arg == "--unitlength") {
+      std::string text;
+      if (!value(text)) return error;
+      const std::string problem = parse_length(text, o.unitlength);
+      if (!problem.empty()) return "--unitlength " + text + ": " + problem;
+      o.tex = true;
+    } else if (arg == "--qbeziermax") {
+      std::string text;
+      if (!value(text)) return error;
+      char* end = nullptr;
+      errno = 0;
+      const long long n = std::strtoll(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0' || errno != 0 || n < 1 ||
+          n > 2147483647) {
+        return "--qbeziermax: not a whole number from 1 to 2147483647: " + text;
+      }
+      o.qbeziermax = n;
+    } else if (arg == "--points") {
+      if (!value(o.points)) return error;
+      if (o.points.empty()) return "--points needs a file name";
+    } else if (arg == "--put-points") {
+      if (!value(o.put_points)) return error;
+      if (o.put_points.empty()) return "--put-points needs a file name";
+    } else if (arg == "--mult") {
+      if (has_inline) return "--mult takes two values: --mult X Y";
+      if (!given(o.xmult) || !given(o.ymult)) return error;
+    } else if (arg == "--angle") {
+      if (!given(o.angle)) return error;
+    } else if (arg == "--shift") {
+      if (!given(o.shift)) return error;
+    } else {
+      return "unknown option " + arg;
+    }
+    if (has_inline) return arg + " takes no value";
+  }
+  if (o.help || o.version) return "";
+  if (o.picture.empty()) return "no picture file named";
+  if (!o.tex && (o.thick || o.qbeziermax != 500)) {
+    return std::string(o.thick ? "--thick" : "--qbeziermax") +
+           " needs --unitlength";
+  }
+  if (o.points.empty()) {
+    const char* alone = !o.put_points.empty() ? "--put-points"
+                        : o.xmult.given       ? "--mult"
+                        : o.angle.given       ? "--angle"
+                        : o.shift.given       ? "--shift"
+                                              : nullptr;
+    if (alone) return std::string(alone) + " needs --points";
+  }
+  return "";
+}
+
+std::string resolve_placement(const Options& o, const Picture& p,
+                              picture::Settings& settings,
+                              std::string& placement) {
+  struct Value {
+    const char* name;
+    const Given& given;
+    const Setting& shown;
+    const char* option;
+    double* into;
+  };
+  const Value values[] = {
+      {"xmult", o.xmult, p.xmult, "--mult X Y", &settings.xmult},
+      {"ymult", o.ymult, p.ymult, "--mult X Y", &settings.ymult},
+      {"angle", o.angle, p.angle, "--angle A", &settings.angle},
+      {"shift", o.shift, p.shift, "--shift S", &settings.shift},
+  };
+  std::string from_options, from_comment;
+  for (const Value& v : values) {
+    std::string& list = v.given.given ? from_options : from_comment;
+    if (!list.empty()) list += ", ";
+    if (v.given.given) {
+      *v.into = v.given.value;
+      list += std::string(v.name) + " " + v.given.text;
+      continue;
+    }
+    if (v.shown.asterisks) {
+      return std::string("the settings comment shows the ") + v.name +
+             " as asterisks, too wide for its field: give the run's value "
+             "with " +
+             v.option;
+    }
+    *v.into = v.shown.value;
+    list += std::string(v.name) + " " +
+            (std::isfinite(v.shown.value) ? number(v.shown.value, 2, true)
+             : std::isnan(v.shown.value)  ? "nan"
+             : v.shown.value < 0          ? "-inf"
+                                          : "inf");
+  }
+  placement = from_options.empty() ? "" : from_options + " from the options";
+  if (!from_comment.empty()) {
+    if (!placement.empty()) placement += "; ";
+    placement += from_comment +
+                 " from the settings comment, which shows two decimals "
+                 "(--mult, --angle and --shift give the run's values when it "
+                 "used more)";
+  }
+  return "";
+}
+
+}  // namespace check

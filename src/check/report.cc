@@ -1,0 +1,179 @@
+#include "check/report.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "check/box.h"
+#include "check/distance.h"
+#include "check/spikes.h"
+
+namespace check {
+namespace {
+
+std::string warning(const std::string& name, int line,
+                    const std::string& text) {
+  return name + (line > 0 ? ":" + std::to_string(line) : "") +
+         ": warning: " + text + "\n";
+}
+
+// A field that LaTeX cannot read as a number, or null.
+const Coordinate* unreadable(const Coordinate* v, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!v[i].finite()) return &v[i];
+  }
+  return nullptr;
+}
+
+std::string unreadable_warning(const Coordinate& c) {
+  std::string text =
+      "LaTeX stops with \"Missing number, treated as zero\": the field " +
+      c.text();
+  if (c.kind == Coordinate::Kind::kAsterisks) {
+    return text +
+           " holds a value too wide for it: choose smaller multipliers, or a "
+           "shift that brings the picture nearer to the origin";
+  }
+  return text + " is not a number: check the point file and the multipliers";
+}
+
+std::string spike_warning(const Spike& s) {
+  const std::string off = number(s.off, 2);
+  const std::string way_out = ": choose option 0, or more segments";
+  if (s.apart == 0.0) {
+    return "spike: the ends coincide and the control point lies " + off +
+           " units from them" + way_out;
+  }
+  return "spike: the control point lies " + off +
+         " units off the line through the ends, which are " +
+         number(s.apart, 2) + " units apart" + way_out;
+}
+
+const char* const kBoxNames[] = {"height", "width", "left edge", "bottom"};
+
+void size_lines(const Box& box, const Request& r, Report& report) {
+  if (const char which = box_too_large(box, r.unitlength.sp)) {
+    const std::string names = "hwxy";
+    const std::int64_t values[] = {box.y_hi - box.y_lo, box.x_hi - box.x_lo,
+                                   box.x_lo, box.y_lo};
+    const std::size_t i = names.find(which);
+    report.text += warning(
+        r.name, 0,
+        std::string("LaTeX stops with \"Dimension too large\" on the box: "
+                    "its ") +
+            kBoxNames[i] + " of " + std::to_string(values[i]) + " units is " +
+            number(static_cast<double>(values[i]) *
+                       static_cast<double>(r.unitlength.sp) / kUnity,
+                   5) +
+            "pt, and TeX holds less than 16384pt: choose smaller "
+            "multipliers or a smaller \\unitlength");
+    report.warned = true;
+  }
+  const std::int64_t w = box.empty ? 0 : box.x_hi - box.x_lo;
+  const std::int64_t h = box.empty ? 0 : box.y_hi - box.y_lo;
+  const double u = r.unitlength.number;
+  report.text +=
+      "size: " + number(static_cast<double>(w) * u, 6) + r.unitlength.unit +
+      " x " + number(static_cast<double>(h) * u, 6) + r.unitlength.unit + " (" +
+      std::to_string(w) + " x " + std::to_string(h) +
+      " units at \\unitlength " + number(u, 6) + r.unitlength.unit + ")\n";
+}
+
+void distance_lines(const Picture& p, const Box& box, const Request& r,
+                    Report& report) {
+  std::size_t left_out = 0;
+  Box with_data = box;
+  for (const Point& q : r.placed) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) ++left_out;
+    with_data.add(q.x, q.y);
+  }
+  if (left_out > 0) {
+    report.text += warning(r.points_name, 0,
+                           std::to_string(left_out) +
+                               " data points are not finite once placed and "
+                               "are left out");
+    report.warned = true;
+  }
+  report.text += "placement: " + r.placement + "\n";
+  const Largest l = largest_distance(r.placed, p);
+  if (!l.found) {
+    report.text += warning(r.name, 0,
+                           "no curve is drawn with finite values: no distance "
+                           "is measured");
+    report.warned = true;
+  } else {
+    const Point q = r.placed[l.point];
+    std::string text =
+        "largest distance: " + number(l.distance, 3, true) + " units";
+    if (r.tex) {
+      text += " (" + number(l.distance * r.unitlength.number, 3, true) +
+              r.unitlength.unit + ")";
+    }
+    char physical[80];
+    std::snprintf(physical, sizeof physical, "(%.10g, %.10g)",
+                  r.data->x[l.point], r.data->y[l.point]);
+    text += " from data point " + std::to_string(l.point + 1) + " " + physical +
+            " placed at (" + number(q.x, 3, true) + ", " +
+            number(q.y, 3, true) + ") to segment " +
+            std::to_string(l.curve + 1) + " on line " +
+            std::to_string(p.curves[l.curve].line);
+    report.text += text + "\n";
+  }
+  report.text += "box with the data points: " + with_data.line() + "\n";
+}
+
+}  // namespace
+
+std::string number(double v, int decimals, bool keep_zeros) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  std::string s = buffer;
+  if (!keep_zeros && s.find('.') != std::string::npos) {
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos) {
+    s.erase(0, 1);
+  }
+  return s;
+}
+
+Report check_picture(const Picture& p, const Request& r) {
+  Report report;
+  const Box box = picture_box(p);
+  report.text = box.line() + "\n";
+
+  // Records that LaTeX cannot read at all, then plain LaTeX's limits.
+  std::string tex;
+  for (const Curve& c : p.curves) {
+    if (!c.drawn) continue;
+    if (const Coordinate* bad = unreadable(c.v, 6)) {
+      tex += warning(r.name, c.line, unreadable_warning(*bad));
+    } else if (r.tex) {
+      qbezier_warnings(c, r, tex);
+    }
+  }
+  for (const Marker& m : p.markers) {
+    if (const Coordinate* bad = unreadable(m.v, 2)) {
+      tex += warning(r.name, m.line, unreadable_warning(*bad));
+    } else if (r.tex) {
+      marker_warning(m, r, tex);
+    }
+  }
+  if (r.tex) capped_marker_warnings(p, r, tex);
+  report.text += tex;
+  report.warned = !tex.empty();
+  if (r.tex) size_lines(box, r, report);
+
+  for (const Curve& c : p.curves) {
+    if (!c.drawn) continue;
+    const Spike s = spike(c);
+    if (s.spike) {
+      report.text += warning(r.name, c.line, spike_warning(s));
+      report.warned = true;
+    }
+  }
+  if (r.points) distance_lines(p, box, r, report);
+  return report;
+}
+
+}  // namespace check

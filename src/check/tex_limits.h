@@ -1,0 +1,63 @@
+// What plain LaTeX does with the records of a picture file at a given
+// \unitlength, decided with the kernel's own integer arithmetic.
+#pragma once
+
+#include <cstdint>
+
+#include "check/box.h"
+#include "check/picture_file.h"
+#include "check/tex_arith.h"
+
+namespace check {
+
+/// The settings of the document the picture goes into.
+struct PlainLatex {
+  Scaled unitlength = kUnity;  // sp
+  bool thick = false;          // \thicklines instead of \thinlines
+  std::int64_t qbeziermax = 500;
+};
+
+/// How plain LaTeX fares with one \qbezier record, in the order of the
+/// kernel's steps: the first trouble stops it.
+enum class Qbezier {
+  kDrawn,               // without gaps
+  kGaps,                // more dot steps needed than \qbeziermax allows
+  kCoordinateTooLarge,  // "Dimension too large": a coordinate
+  kLegTooLarge,         // "Dimension too large": a control leg's length
+  kLegsTooShort,        // "Arithmetic overflow": no dot step at all
+  kLegTooLong,          // "Arithmetic overflow": a leg doubled
+  kSpanTooLarge,        // either error while the dots are placed
+};
+
+struct QbezierOutcome {
+  Qbezier kind = Qbezier::kDrawn;
+  bool arithmetic_overflow = false;  // else "Dimension too large" (or none)
+  int coordinate = -1;               // kCoordinateTooLarge: which of the six
+  Scaled longest_leg = 0;            // the longest leg in x or y
+  Scaled dot_step = 0;     // the length that each dot step covers at most
+  std::int64_t steps = 0;  // longest_leg / dot_step, before the cap
+};
+
+/// Follows the kernel's \qbezier (without pict2e) on a record whose six
+/// fields are numbers; never fails.
+QbezierOutcome plain_qbezier(const Curve& curve, const PlainLatex& latex);
+
+/// How plain LaTeX draws one marker record whose fields are numbers.
+struct MarkerOutcome {
+  int coordinate_too_large = -1;  // x 0, y 1: "Dimension too large"
+  bool diameter_too_large = false;
+  Scaled diameter = 0;        // d times \unitlength
+  std::int64_t drawn_pt = 0;  // the disc's width: 1 to 15 (pt)
+  bool capped = false;        // asked wider than the 15pt it gets
+};
+
+MarkerOutcome plain_marker(const Marker& marker, const PlainLatex& latex);
+
+/// The coordinate as TeX scans "x\unitlength"; false when too large.
+bool scaled_coordinate(const Coordinate& c, Scaled unitlength, Scaled& out);
+
+/// The first of h, w, x0, y0 (TeX's order) that \begin{picture} cannot
+/// hold, 0 when it holds them all: 'h', 'w', 'x' or 'y'.
+char box_too_large(const Box& box, Scaled unitlength);
+
+}  // namespace check

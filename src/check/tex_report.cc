@@ -1,0 +1,155 @@
+// The warnings about plain LaTeX's limits, one per record that meets one.
+#include <string>
+#include <vector>
+
+#include "check/report.h"
+
+namespace check {
+namespace {
+
+const char* const kPointNames[3] = {"start", "control point", "end"};
+
+// Points with two decimals, or five where the size is a tenth of a point.
+std::string pt(double sp, int decimals = 2) {
+  return number(sp / kUnity, decimals) + "pt";
+}
+
+std::string at_unitlength(const Request& r) {
+  return "\\unitlength " + number(r.unitlength.number, 6) + r.unitlength.unit;
+}
+
+std::string warning(const Request& r, int line, const std::string& text) {
+  return r.name + ":" + std::to_string(line) + ": warning: " + text + "\n";
+}
+
+// "LaTeX stops ...: x 5759.0 of the control point is 16385.9pt at ...".
+std::string too_large(const Coordinate& c, int axis, const std::string& of,
+                      const Request& r) {
+  const double sp = c.value() * static_cast<double>(r.unitlength.sp);
+  return std::string("LaTeX stops with \"Dimension too large\": ") +
+         (axis ? "y " : "x ") + c.text() + " of the " + of + " is " + pt(sp) +
+         " at " + at_unitlength(r) +
+         ", and TeX holds less than 16384pt: choose smaller multipliers or a "
+         "smaller \\unitlength";
+}
+
+}  // namespace
+
+void qbezier_warnings(const Curve& c, const Request& r, std::string& out) {
+  const QbezierOutcome q = plain_qbezier(c, r.latex);
+  const std::string leg = pt(static_cast<double>(q.longest_leg));
+  const std::string at = " at " + at_unitlength(r);
+  std::string text;
+  switch (q.kind) {
+    case Qbezier::kDrawn:
+      return;
+    case Qbezier::kCoordinateTooLarge:
+      text = too_large(c.v[q.coordinate], q.coordinate % 2,
+                       kPointNames[q.coordinate / 2], r);
+      break;
+    case Qbezier::kLegTooLarge:
+      text =
+          "plain LaTeX stops with \"Dimension too large\": a control leg "
+          "is 16384pt or more in x or y" +
+          at + ": choose smaller multipliers or a smaller \\unitlength";
+      break;
+    case Qbezier::kLegsTooShort:
+      text =
+          "plain LaTeX stops with \"Arithmetic overflow\": its longest "
+          "control leg is " +
+          pt(static_cast<double>(q.longest_leg), 5) + " in x or y" + at +
+          ", under the " + std::to_string(q.dot_step) + "sp (" +
+          pt(static_cast<double>(q.dot_step), 5) +
+          ") that \\qbezier needs: choose fewer segments or larger "
+          "multipliers, or load pict2e";
+      break;
+    case Qbezier::kLegTooLong:
+      text =
+          "plain LaTeX stops with \"Arithmetic overflow\": a control leg "
+          "is 8192pt or more in x or y" +
+          at +
+          ", and \\qbezier doubles it: choose smaller multipliers or a "
+          "smaller \\unitlength, or load pict2e";
+      break;
+    case Qbezier::kSpanTooLarge:
+      text = std::string("plain LaTeX stops with \"") +
+             (q.arithmetic_overflow ? "Arithmetic overflow"
+                                    : "Dimension too large") +
+             "\" while it sets the dots: the curve reaches 16384pt or more "
+             "from its start" +
+             at + ": choose smaller multipliers or a smaller \\unitlength";
+      break;
+    case Qbezier::kGaps:
+      text =
+          "plain LaTeX draws it with too few dots (gaps may show): its "
+          "longest control leg, " +
+          leg + at + ", needs \\qbeziermax " + std::to_string(q.steps) +
+          " or more, which is " + std::to_string(r.latex.qbeziermax) +
+          ": load pict2e, or \\renewcommand{\\qbeziermax}{" +
+          std::to_string(q.steps) + "}, or choose more segments";
+      break;
+  }
+  out += warning(r, c.line, text);
+}
+
+void marker_warning(const Marker& m, const Request& r, std::string& out) {
+  const MarkerOutcome o = plain_marker(m, r.latex);
+  if (o.coordinate_too_large >= 0) {
+    out += warning(r, m.line,
+                   too_large(m.v[o.coordinate_too_large],
+                             o.coordinate_too_large, "marker", r));
+  } else if (o.diameter_too_large) {
+    out += warning(r, m.line,
+                   "LaTeX stops with \"Dimension too large\": the disc's "
+                   "diameter is 16384pt or more at " +
+                       at_unitlength(r) + ": make the markers smaller");
+  }
+}
+
+void capped_marker_warnings(const Picture& p, const Request& r,
+                            std::string& out) {
+  struct Capped {
+    std::int64_t diameter;
+    int first_line;
+    int count;
+    Scaled asked;
+  };
+  std::vector<Capped> capped;
+  for (const Marker& m : p.markers) {
+    if (!m.v[0].finite() || !m.v[1].finite()) continue;
+    const MarkerOutcome o = plain_marker(m, r.latex);
+    if (!o.capped) continue;
+    bool seen = false;
+    for (Capped& c : capped) {
+      if (c.diameter == m.diameter) {
+        ++c.count;
+        seen = true;
+      }
+    }
+    if (!seen) capped.push_back({m.diameter, m.line, 1, o.diameter});
+  }
+  for (const Capped& c : capped) {
+    const std::string d = number(static_cast<double>(c.diameter) / 10000, 4);
+    // The largest whole diameter that plain LaTeX still draws to size.
+    std::int64_t fits = c.diameter / 10000;
+    Marker trial;
+    for (; fits >= 1; --fits) {
+      trial.diameter = fits * 10000;
+      if (!plain_marker(trial, r.latex).capped) break;
+    }
+    std::string way_out = "load pict2e";
+    if (fits >= 1) {
+      way_out += ", or make them smaller: sed -i 's/circle\\*{" + d +
+                 "}/circle*{" + std::to_string(fits) + "}/' " + r.name;
+    }
+    out += warning(r, c.first_line,
+                   "plain LaTeX draws the discs of \\circle*{" + d +
+                       "} 15pt wide, not the " +
+                       pt(static_cast<double>(c.asked)) + " they are at " +
+                       at_unitlength(r) + " (" + std::to_string(c.count) +
+                       (c.count > 1 ? " markers" : " marker") +
+                       " from this line on): " + way_out);
+  }
+}
+
+}  // namespace check

@@ -1,0 +1,138 @@
+// zarn-check: is a picture file of zarn's right, and where does it go.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "check/data_points.h"
+#include "check/options.h"
+#include "check/picture_file.h"
+#include "check/report.h"
+#include "textio/failure.h"
+#include "textio/units.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+const char* points_name = "";
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "zarn-check: %s\n", message.c_str());
+  std::exit(kBadInput);
+}
+
+// After zarn's own failure report on a value of the point file.
+[[noreturn]] void point_file_unreadable() {
+  std::fprintf(stderr,
+               "zarn-check: %s: zarn cannot read this point file (its report "
+               "is above)\n",
+               points_name);
+  std::exit(kBadInput);
+}
+
+// The whole file; ends the run when it cannot be read.
+std::string read_file(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(name + ": " + std::strerror(errno));
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(name + ": " + std::strerror(errno));
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+void write_file(const std::string& name, const std::string& text) {
+  std::FILE* f = std::fopen(name.c_str(), "w");
+  if (!f) fail(name + ": " + std::strerror(errno));
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written) {
+    fail(name + ": " + std::strerror(errno));
+  }
+}
+
+// \put lines of the placed data points, for drawing them over the picture.
+std::string put_lines(const std::vector<check::Point>& placed) {
+  std::string text;
+  for (const check::Point& p : placed) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    text += "\\put(" + check::number(p.x, 3, true) + "," +
+            check::number(p.y, 3, true) + "){\\circle{1.6}}\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  check::Options o;
+  const std::string usage = check::parse_options(argc, argv, o);
+  if (!usage.empty()) {
+    std::fprintf(stderr, "zarn-check: %s\nTry 'zarn-check --help'.\n",
+                 usage.c_str());
+    return kBadInput;
+  }
+  if (o.help) {
+    std::fputs(check::kUsage, stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::puts("zarn-check " ZARN_VERSION);
+    return 0;
+  }
+
+  check::Picture picture;
+  check::ReadError error;
+  if (!check::read_picture(read_file(o.picture), picture, error)) {
+    fail(o.picture + ":" + std::to_string(error.line) +
+         ": not a picture file of zarn's: " + error.reason);
+  }
+
+  check::Request r;
+  r.name = o.picture;
+  r.tex = o.tex;
+  r.unitlength = o.unitlength;
+  r.latex = {o.unitlength.sp, o.thick, o.qbeziermax};
+  auto data = std::make_unique<check::PointSet>();
+  if (!o.points.empty()) {
+    picture::Settings settings;
+    const std::string missing =
+        check::resolve_placement(o, picture, settings, r.placement);
+    if (!missing.empty()) {
+      fail(o.picture + ":" + std::to_string(picture.settings_line) + ": " +
+           missing);
+    }
+    // zarn's reads end a run through its failure report; here the report
+    // is followed by a line of ours and the status of unreadable input.
+    textio::connect_console();
+    points_name = o.points.c_str();
+    textio::set_abnormal_end_hook(point_file_unreadable);
+    const std::string problem = check::read_point_file(points_name, *data);
+    if (!problem.empty()) fail(o.points + ": " + problem);
+    r.points = true;
+    r.points_name = o.points;
+    r.data = data.get();
+    r.placed = check::place_points(*data, settings);
+    if (!o.put_points.empty()) write_file(o.put_points, put_lines(r.placed));
+  }
+
+  const check::Report report = check::check_picture(picture, r);
+  std::fwrite(report.text.data(), 1, report.text.size(), stdout);
+  return report.warned ? 1 : 0;
+}
