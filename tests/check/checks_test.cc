@@ -1,0 +1,135 @@
+// The box, the spike test and the distance to the drawn curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "check/box.h"
+#include "check/distance.h"
+#include "check/picture_file.h"
+#include "check/spikes.h"
+#include "fixture.h"
+
+namespace check {
+namespace {
+
+using check_test::marker;
+using check_test::picture_file;
+using check_test::qbezier;
+
+Picture read(const std::vector<std::string>& curves,
+             const std::vector<std::string>& markers) {
+  Picture p;
+  ReadError e;
+  EXPECT_TRUE(read_picture(picture_file(curves, markers), p, e)) << e.reason;
+  return p;
+}
+
+TEST(BoxTest, HoldsControlPointsAndDiscsRoundedOutward) {
+  // The control point (30.0, -7.5) lies outside the markers' span.
+  const Picture p = read({qbezier({0, 0, 300, -75, 137, 373}),
+                          qbezier({0, 0, 0, 0, 500, 500}, false)},
+                         {marker(0, 0), marker(137, 373)});
+  EXPECT_EQ("\\begin{picture}(32,48)(-2,-8)", picture_box(p).line());
+}
+
+TEST(BoxTest, ExactAtWholeUnits) {
+  // A disc of 1.4 around (13.7, 0.7) spans 13.0 to 14.4 and 0.0 to 1.4;
+  // one of 2.5 around (20.0, -0.5) spans -1.75 to 0.75 in y.
+  const Picture p =
+      read({qbezier({130, 0, 130, 0, 140, 0})}, {marker(137, 7, "1.4")});
+  EXPECT_EQ("\\begin{picture}(2,2)(13,0)", picture_box(p).line());
+  const Picture q = read({qbezier({130, 0, 130, 0, 140, 0})},
+                         {marker(137, 7, "1.4"), marker(200, -5, "2.5")});
+  EXPECT_EQ("\\begin{picture}(9,4)(13,-2)", picture_box(q).line());
+}
+
+TEST(BoxTest, LeavesOutWhatIsNotANumber) {
+  const Picture p = read(
+      {"\\qbezier(     0.0,     0.0 )(********,   900.0 )(    10.0,    10.0 )"},
+      {"\\put(     nan,     1.0){\\circle*{4}}"});
+  EXPECT_EQ("\\begin{picture}(10,10)(0,0)", picture_box(p).line());
+  EXPECT_EQ("\\begin{picture}(0,0)(0,0)", Box().line());
+  Box b;
+  b.add(-0.5, 2.25);
+  b.add(NAN, 100);
+  b.add(3, INFINITY);
+  EXPECT_EQ("\\begin{picture}(1,1)(-1,2)", b.line());
+}
+
+TEST(SpikeTest, ControlPointAgainstTheEnds) {
+  const struct {
+    check_test::Tenths v;
+    bool spike;
+    double off, apart;
+  } cases[] = {
+      {{0, 0, 50, 110, 100, 0}, true, 11, 10},
+      {{0, 0, 50, 100, 100, 0}, false, 10, 10},  // as far as apart: no spike
+      {{0, 0, -150, 0, 100, 0}, false, 0, 10},   // on the line, off the ends
+      {{10, 10, 40, 50, 10, 10}, true, 5, 0},    // ends coincide
+      {{10, 10, 10, 10, 10, 10}, false, 0, 0},   // one point
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(qbezier(c.v));
+    Picture p = read({qbezier(c.v)}, {});
+    const Spike s = spike(p.curves[0]);
+    EXPECT_EQ(c.spike, s.spike);
+    EXPECT_DOUBLE_EQ(c.off, s.off);
+    EXPECT_DOUBLE_EQ(c.apart, s.apart);
+  }
+  Picture p = read(
+      {"\\qbezier(     0.0,     0.0 )(     nan,     nan )(    10.0,     0.0 )"},
+      {});
+  EXPECT_FALSE(spike(p.curves[0]).spike);
+}
+
+TEST(DistanceTest, CasesComputedByHand) {
+  // The parabola y = 2x - x^2/10 from (0, 0) over (10, 20) to (20, 0).
+  const Point a{0, 0}, b{10, 20}, c{20, 0};
+  // Above its apex (10, 10): the apex is nearest.
+  EXPECT_NEAR(2.0, bezier_distance({10, 12}, a, b, c), 1e-12);
+  // Below it: u = x - 10, d^2 = 100 - u^2 + u^4/100, least at u^2 = 50.
+  EXPECT_NEAR(std::sqrt(75.0), bezier_distance({10, 0}, a, b, c), 1e-12);
+  // Beyond an end: the end is nearest.
+  EXPECT_NEAR(5.0, bezier_distance({23, -4}, a, b, c), 1e-12);
+  // A straight segment whose control point is its midpoint.
+  EXPECT_NEAR(3.0, bezier_distance({5, 3}, {0, 0}, {5, 0}, {10, 0}), 1e-12);
+  // A segment collapsed to one point.
+  EXPECT_NEAR(5.0, bezier_distance({3, 4}, {0, 0}, {0, 0}, {0, 0}), 1e-12);
+  EXPECT_TRUE(std::isnan(bezier_distance({0, 0}, {NAN, 0}, b, c)));
+}
+
+TEST(DistanceTest, LargestOverThePointsNearestOverTheCurves) {
+  const Picture p = read({qbezier({0, 0, 100, 200, 200, 0}),
+                          qbezier({200, 0, 200, 0, 300, 0}, false),
+                          qbezier({200, 0, 250, 0, 300, 0}),
+                          "\\qbezier(   300.0,     0.0 )(     nan,     nan )"
+                          "(     0.0,     0.0 )"},
+                         {});
+  // Point 2 lies sqrt(75) from the first curve and 10 from the straight
+  // one; point 3 lies on the straight one; point 4 is not finite.
+  const std::vector<Point> placed = {
+      {10, 12}, {10, 0}, {25, 0}, {NAN, 1}, {20, -3}};
+  const Largest l = largest_distance(placed, p);
+  ASSERT_TRUE(l.found);
+  EXPECT_NEAR(std::sqrt(75.0), l.distance, 1e-12);
+  EXPECT_EQ(1u, l.point);
+  EXPECT_EQ(0u, l.curve);
+  // Both points lie 3 from the curves, the first from two of them at once:
+  // the first point and the first curve.
+  const Largest tie = largest_distance({{20, -3}, {30, -3}}, p);
+  EXPECT_EQ(3.0, tie.distance);
+  EXPECT_EQ(0u, tie.point);
+  EXPECT_EQ(0u, tie.curve);
+}
+
+TEST(DistanceTest, NothingDrawnNothingFound) {
+  const Picture p = read({qbezier({0, 0, 0, 0, 0, 0}, false)}, {});
+  EXPECT_FALSE(largest_distance({{1, 1}}, p).found);
+  const Picture q = read({qbezier({0, 0, 5, 5, 10, 0})}, {});
+  EXPECT_FALSE(largest_distance({{NAN, 1}}, q).found);
+}
+
+}  // namespace
+}  // namespace check

@@ -1,0 +1,201 @@
+// plain LaTeX's \qbezier and \circle* at the edges of their limits; every
+// case here was also compiled with latex (tests/check/latex_limits.py holds
+// the same limits against latex on many more records).
+#include "check/tex_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "check/tex_dimen.h"
+
+namespace check {
+namespace {
+
+Curve curve(const long (&tenths)[6]) {
+  Curve c;
+  for (int i = 0; i < 6; ++i) {
+    c.v[i].tenths = tenths[i];
+    c.v[i].minus = tenths[i] < 0;
+  }
+  return c;
+}
+
+PlainLatex at(const char* unitlength, bool thick = false) {
+  Length l;
+  EXPECT_EQ("", parse_length(unitlength, l));
+  return {l.sp, thick, 500};
+}
+
+TEST(PlainQbezierTest, OutcomesAtTheLimits) {
+  const struct {
+    const char* name;
+    long v[6];
+    const char* unitlength;
+    bool thick;
+    Qbezier kind;
+    bool arithmetic_overflow;
+    long steps;  // -1: not reached
+  } cases[] = {
+      {"legs of 0.1pt",
+       {0, 0, 1, 0, 1, 0},
+       "1pt",
+       false,
+       Qbezier::kDrawn,
+       false,
+       1},
+      {"legs of 0.05pt",
+       {0, 0, 1, 0, 1, 0},
+       "0.5pt",
+       false,
+       Qbezier::kLegsTooShort,
+       true,
+       0},
+      {"legs of 0.1pt, thick",
+       {0, 0, 1, 0, 1, 0},
+       "1pt",
+       true,
+       Qbezier::kLegsTooShort,
+       true,
+       0},
+      {"legs of 0.2pt, thick",
+       {0, 0, 2, 0, 2, 0},
+       "1pt",
+       true,
+       Qbezier::kDrawn,
+       false,
+       1},
+      {"one point",
+       {50, 50, 50, 50, 50, 50},
+       "1mm",
+       false,
+       Qbezier::kLegsTooShort,
+       true,
+       0},
+      {"500 steps",
+       {0, 0, 500, 3, 500, 3},
+       "1pt",
+       false,
+       Qbezier::kDrawn,
+       false,
+       500},
+      {"501 steps",
+       {0, 0, 501, 3, 501, 3},
+       "1pt",
+       false,
+       Qbezier::kGaps,
+       false,
+       501},
+      {"x 16383.9 at 0.5pt, doubled 16383.9pt",
+       {0, 0, 163839, 0, 163839, 0},
+       "0.5pt",
+       false,
+       Qbezier::kGaps,
+       false,
+       -1},
+      {"y at 16384pt",
+       {0, 0, 10, 163840, 20, 0},
+       "1pt",
+       false,
+       Qbezier::kCoordinateTooLarge,
+       false,
+       -1},
+      {"leg of 8191.9pt doubled",
+       {0, 0, 81919, 0, 81919, 0},
+       "1pt",
+       false,
+       Qbezier::kGaps,
+       false,
+       -1},
+      {"leg of 8192pt doubled",
+       {0, 0, 81920, 0, 81920, 0},
+       "1pt",
+       false,
+       Qbezier::kLegTooLong,
+       true,
+       -1},
+      {"leg of 20000pt",
+       {100000, 0, -100000, 0, -100000, 0},
+       "1pt",
+       false,
+       Qbezier::kLegTooLarge,
+       false,
+       -1},
+      {"reaching 17000pt",
+       {-80000, 0, 0, 0, 90000, 0},
+       "1pt",
+       false,
+       Qbezier::kSpanTooLarge,
+       true,
+       -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QbezierOutcome q =
+        plain_qbezier(curve(c.v), at(c.unitlength, c.thick));
+    EXPECT_EQ(c.kind, q.kind);
+    EXPECT_EQ(c.arithmetic_overflow, q.arithmetic_overflow);
+    if (c.steps >= 0) {
+      EXPECT_EQ(c.steps, q.steps);
+    }
+  }
+  const QbezierOutcome q =
+      plain_qbezier(curve({0, 0, 10, 163840, 20, 0}), at("1pt"));
+  EXPECT_EQ(3, q.coordinate);  // the control point's y
+  EXPECT_EQ(6553, plain_qbezier(curve({0, 0, 1, 0, 1, 0}), at("1pt")).dot_step);
+  EXPECT_EQ(13107,
+            plain_qbezier(curve({0, 0, 2, 0, 2, 0}), at("1pt", true)).dot_step);
+}
+
+TEST(PlainQbezierTest, RaisedQbeziermaxDrawsAllDots) {
+  PlainLatex latex = at("1pt");
+  latex.qbeziermax = 501;
+  EXPECT_EQ(Qbezier::kDrawn,
+            plain_qbezier(curve({0, 0, 501, 3, 501, 3}), latex).kind);
+}
+
+TEST(PlainMarkerTest, DiscsAndTheirCap) {
+  const struct {
+    const char* unitlength;
+    long diameter;  // ten-thousandths
+    long drawn_pt;
+    bool capped;
+  } cases[] = {
+      {"1pt", 40000, 4, false},
+      {"1mm", 40000, 11, false},
+      {"3.87499pt", 40000, 15, false},
+      {"3.875pt", 40000, 15, true},
+      {"5mm", 40000, 15, true},
+      {"1pt", 25000, 3, false},
+      {"1pt", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.unitlength) + " " + std::to_string(c.diameter));
+    Marker m;
+    m.diameter = c.diameter;
+    const MarkerOutcome o = plain_marker(m, at(c.unitlength));
+    EXPECT_EQ(c.drawn_pt, o.drawn_pt);
+    EXPECT_EQ(c.capped, o.capped);
+  }
+  Marker m;
+  m.v[0].tenths = 163840;   // x too large
+  m.v[1].tenths = -163840;  // and y: \put scans y first
+  m.v[1].minus = true;
+  EXPECT_EQ(1, plain_marker(m, at("1pt")).coordinate_too_large);
+}
+
+TEST(BoxTooLargeTest, TheFirstThatThePictureEnvironmentScans) {
+  Box box;
+  box.add(-8000, 0);
+  box.add(8000, 20000);
+  EXPECT_EQ('h', box_too_large(box, 65536));
+  EXPECT_EQ(0, box_too_large(box, 32768));
+  Box wide;
+  wide.add(-8192, 0);
+  wide.add(8192, 0);
+  EXPECT_EQ('w', box_too_large(wide, 65536));
+  EXPECT_EQ(0, box_too_large(Box(), 65536));
+}
+
+}  // namespace
+}  // namespace check

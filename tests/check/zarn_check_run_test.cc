@@ -1,0 +1,436 @@
+// Runs of the real zarn-check in scratch directories: standard output,
+// standard error, exit status and the files it writes, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "run_tool.h"
+#include "scratch.h"
+
+namespace {
+
+using check_test::marker;
+using check_test::picture_file;
+using check_test::qbezier;
+using check_test::Result;
+using testing_support::read_file;
+using testing_support::ScratchDir;
+using testing_support::write_file;
+
+Result check(const ScratchDir& dir, const std::vector<std::string>& args) {
+  return check_test::run_tool(dir.path(), ZARN_CHECK_BINARY, args);
+}
+
+// zarn's run on `points` with the replies after the two file names.
+std::string run_zarn(const ScratchDir& dir, const std::string& points,
+                     const std::string& replies) {
+  write_file(dir.file("points.dat"), points);
+  const Result r = check_test::run_tool(dir.path(), ZARN_BINARY, {},
+                                        "points.dat\npic.tex\n" + replies);
+  EXPECT_EQ(0, r.exit_code) << r.err;
+  return read_file(dir.file("pic.tex"));
+}
+
+TEST(ZarnCheckRunTest, HelpAndVersion) {
+  ScratchDir dir;
+  const Result help = check(dir, {"--help"});
+  EXPECT_EQ(0, help.exit_code);
+  EXPECT_EQ("", help.err);
+  EXPECT_EQ(0u, help.out.find("Usage: zarn-check [options] PICTURE\n"));
+  for (const char* option : {"--unitlength LEN", "--thick", "--qbeziermax N",
+                             "--points POINTS", "--mult X Y", "--angle A",
+                             "--shift S", "--put-points FILE", "--version"}) {
+    EXPECT_NE(std::string::npos, help.out.find(option)) << option;
+  }
+  const Result version = check(dir, {"--version"});
+  EXPECT_EQ(0, version.exit_code);
+  EXPECT_EQ("zarn-check " ZARN_VERSION "\n", version.out);
+  EXPECT_EQ("", version.err);
+}
+
+TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
+  ScratchDir dir;
+  write_file(dir.file("pic.tex"), check_test::kTwoSegments);
+  write_file(dir.file("doc.tex"), "\\documentclass{article}\n");
+  write_file(dir.file("bad.dat"), "2\n1 x\n");
+  write_file(dir.file("one.dat"), "1\n1 2\n");
+  write_file(dir.file("stars.tex"),
+             picture_file({qbezier({0, 0, 5, 5, 10, 0})}, {},
+                          "% zarn multipliers*********     1.00, rotation  "
+                          "   0.00, shift     0.00"));
+  const std::string try_help = "Try 'zarn-check --help'.\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{}, "zarn-check: no picture file named\n" + try_help},
+      {{"--unitlength", "2", "pic.tex"},
+       "zarn-check: --unitlength 2: unknown unit \"\": use pt, mm, cm, in, "
+       "bp, pc, dd, cc or sp\n" +
+           try_help},
+      {{"--mult", "2", "3", "pic.tex"},
+       "zarn-check: --mult needs --points\n" + try_help},
+      {{"nope.tex"}, "zarn-check: nope.tex: No such file or directory\n"},
+      {{"."}, "zarn-check: .: Is a directory\n"},
+      {{"doc.tex"},
+       "zarn-check: doc.tex:1: not a picture file of zarn's: the first line "
+       "is not the heading of zarn's segment table\n"},
+      {{"--points", "nope.dat", "pic.tex"},
+       "zarn-check: nope.dat: No such file or directory\n"},
+      {{"--points", "one.dat", "pic.tex"},
+       "zarn-check: one.dat: the count is 1: zarn reads 2 to 2001 points\n"},
+      {{"--points", "bad.dat", "pic.tex"},
+       "invalid number: incomprehensible list input\n"
+       "apparent state: unit 1 named bad.dat\n"
+       "last format: list io\n"
+       "lately reading sequential formatted external IO\n"
+       "zarn-check: bad.dat: zarn cannot read this point file (its report is "
+       "above)\n"},
+      {{"--points", "one.dat", "stars.tex"},
+       "zarn-check: stars.tex:5: the settings comment shows the xmult as "
+       "asterisks, too wide for its field: give the run's value with --mult "
+       "X Y\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Result r = check(dir, c.args);
+    EXPECT_EQ(2, r.exit_code);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(c.err, r.err);
+  }
+}
+
+TEST(ZarnCheckRunTest, TheShippedExample) {
+  ScratchDir dir;
+  const std::string points = read_file(EXAMPLES_DIR "/damped.dat");
+  const std::string replies = read_file(EXAMPLES_DIR "/replies.txt");
+  run_zarn(dir, points,
+           replies.substr(replies.find('\n', replies.find('\n') + 1) + 1));
+  const Result plain = check(dir, {"pic.tex"});
+  EXPECT_EQ(0, plain.exit_code);
+  EXPECT_EQ("\\begin{picture}(124,62)(-2,-22)\n", plain.out);
+  EXPECT_EQ("", plain.err);
+
+  const Result full =
+      check(dir, {"--unitlength", "1mm", "--points", "points.dat",
+                  "--put-points", "put.tex", "pic.tex"});
+  EXPECT_EQ(1, full.exit_code);
+  EXPECT_EQ("", full.err);
+  const std::string gaps =
+      ": warning: plain LaTeX draws it with too few dots (gaps may show): its "
+      "longest control leg, ";
+  EXPECT_EQ(
+      "\\begin{picture}(124,62)(-2,-22)\n"
+      "pic.tex:16" +
+          gaps +
+          "106.13pt at \\unitlength 1mm, needs "
+          "\\qbeziermax 1061 or more, which is 500: load pict2e, or "
+          "\\renewcommand{\\qbeziermax}{1061}, or choose more segments\n"
+          "pic.tex:17" +
+          gaps +
+          "74.26pt at \\unitlength 1mm, needs \\qbeziermax "
+          "742 or more, which is 500: load pict2e, or "
+          "\\renewcommand{\\qbeziermax}{742}, or choose more segments\n"
+          "pic.tex:19" +
+          gaps +
+          "56.34pt at \\unitlength 1mm, needs \\qbeziermax "
+          "563 or more, which is 500: load pict2e, or "
+          "\\renewcommand{\\qbeziermax}{563}, or choose more segments\n"
+          "size: 124mm x 62mm (124 x 62 units at \\unitlength 1mm)\n"
+          "placement: xmult 10.00, ymult 25.00, angle 0.00, shift 0.00 from "
+          "the "
+          "settings comment, which shows two decimals (--mult, --angle and "
+          "--shift give the run's values when it used more)\n"
+          "largest distance: 0.339 units (0.339mm) from data point 6 (2, "
+          "1.219) "
+          "placed at (20.000, 30.475) to segment 2 on line 17\n"
+          "box with the data points: \\begin{picture}(124,62)(-2,-22)\n",
+      full.out);
+  const std::string put = read_file(dir.file("put.tex"));
+  EXPECT_EQ(0u, put.find("\\put(0.000,0.000){\\circle{1.6}}\n"
+                         "\\put(4.000,17.975){\\circle{1.6}}\n"));
+  EXPECT_EQ(31, std::count(put.begin(), put.end(), '\n'));
+
+  // Raised as the warnings say, or with pict2e's picture of no gaps.
+  const Result raised =
+      check(dir, {"--unitlength", "1mm", "--qbeziermax", "1061", "pic.tex"});
+  EXPECT_EQ(0, raised.exit_code);
+  EXPECT_EQ(
+      "\\begin{picture}(124,62)(-2,-22)\n"
+      "size: 124mm x 62mm (124 x 62 units at \\unitlength 1mm)\n",
+      raised.out);
+}
+
+// Every placed value of the \qbezier and \put records of a picture file.
+struct Extent {
+  double x_lo = INFINITY, x_hi = -INFINITY, y_lo = INFINITY, y_hi = -INFINITY;
+  void add(double x, double y, double r) {
+    x_lo = std::fmin(x_lo, x - r);
+    x_hi = std::fmax(x_hi, x + r);
+    y_lo = std::fmin(y_lo, y - r);
+    y_hi = std::fmax(y_hi, y + r);
+  }
+};
+
+Extent placed_extent(const std::string& picture) {
+  Extent e;
+  const std::regex point(R"(\(\s*(-?[0-9.]+),\s*(-?[0-9.]+)\s*\))");
+  std::size_t start = 0;
+  while (start < picture.size()) {
+    const std::size_t end = picture.find('\n', start);
+    const std::string line = picture.substr(start, end - start);
+    start = end + 1;
+    const bool curve = line.rfind("\\qbezier", 0) == 0;
+    const bool disc = line.rfind("\\put", 0) == 0;
+    if (!curve && !disc) continue;
+    for (auto m = std::sregex_iterator(line.begin(), line.end(), point);
+         m != std::sregex_iterator(); ++m) {
+      e.add(std::strtod((*m)[1].str().c_str(), nullptr),
+            std::strtod((*m)[2].str().c_str(), nullptr), disc ? 2.0 : 0.0);
+    }
+  }
+  return e;
+}
+
+TEST(ZarnCheckRunTest, TheBoxHoldsEveryPlacedPoint) {
+  std::string wave = "61\n";
+  for (int i = 0; i <= 60; ++i) {
+    const double x = 0.2 * i;
+    char line[64];
+    std::snprintf(line, sizeof line, "%.6f %.6f\n", x,
+                  std::sin(x) * std::exp(-x / 8));
+    wave += line;
+  }
+  const char* runs[] = {
+      "0\n10 25\n0\n0\n",        "1\n10 25\n30\n15\n",   "7\n-10 25\n90\n0\n",
+      "40\n10 -25\n-360\n-40\n", "2000\n50 50\n30\n0\n", "2\n0.3 0.7\n45\n-3\n",
+  };
+  for (const char* replies : runs) {
+    SCOPED_TRACE(replies);
+    ScratchDir dir;
+    const std::string picture = run_zarn(dir, wave, replies);
+    const Result r = check(dir, {"pic.tex"});
+    ASSERT_LE(r.exit_code, 1) << r.err;
+    int w, h, x0, y0;
+    ASSERT_EQ(4, std::sscanf(r.out.c_str(), "\\begin{picture}(%d,%d)(%d,%d)\n",
+                             &w, &h, &x0, &y0))
+        << r.out;
+    const Extent e = placed_extent(picture);
+    // Held, and rounded outward to the next whole unit at most.
+    EXPECT_LE(x0, e.x_lo);
+    EXPECT_GT(x0, e.x_lo - 1);
+    EXPECT_LE(y0, e.y_lo);
+    EXPECT_GT(y0, e.y_lo - 1);
+    EXPECT_GE(x0 + w, e.x_hi);
+    EXPECT_LT(x0 + w, e.x_hi + 1);
+    EXPECT_GE(y0 + h, e.y_hi);
+    EXPECT_LT(y0 + h, e.y_hi + 1);
+  }
+}
+
+// Records on both sides of each limit of plain LaTeX at \unitlength 0.5pt,
+// a commented segment that would stop it if it were drawn, a field of
+// asterisks, a spike and a segment that is none.
+std::string limits_picture() {
+  return picture_file(
+      {qbezier({0, 0, 100, 100, 200, 0}),
+       qbezier({3000, 0, 3001, 0, 3002, 1}),               // legs of 0.05pt
+       qbezier({4000, 0, 4002, 0, 4004, 0}),               // legs of 0.1pt
+       qbezier({0, 1000, 1002, 1000, 1002, 1000}),         // 501 dot steps
+       qbezier({0, 1000, 1001, 1000, 1001, 1000}),         // 500
+       qbezier({327675, 0, 327680, 5, 327685, 0}),         // 16384pt
+       qbezier({327670, 0, 327675, 5, 327679, 0}),         // 16383.95pt
+       qbezier({0, -1000, 163840, -1000, 163840, -1000}),  // 8192pt doubled
+       qbezier({-160000, 0, 0, 0, 170000, 0}),  // the dots reach 16500pt
+       qbezier({0, 0, 50, 110, 100, 0}),        // a spike
+       qbezier({0, 0, 50, 100, 100, 0}),        // none
+       qbezier({5000, 5000, 5000, 5000, 5000, 5000}, false),
+       "\\qbezier(     0.0,     0.0 )(********,     5.0 )(    10.0,     0.0 )"},
+      {marker(0, 0), marker(327680, 0), marker(100, 100, "32"),
+       marker(200, 200, "30")});
+}
+
+TEST(ZarnCheckRunTest, EachWarningTriggeredAndNot) {
+  ScratchDir dir;
+  write_file(dir.file("pic.tex"), limits_picture());
+  const std::string at = " at \\unitlength 0.5pt";
+  const std::string unreadable =
+      "pic.tex:30: warning: LaTeX stops with \"Missing number, treated as "
+      "zero\": the field ******** holds a value too wide for it: choose "
+      "smaller multipliers, or a shift that brings the picture nearer to the "
+      "origin\n";
+  const std::string spike =
+      "pic.tex:27: warning: spike: the control point lies 11 units off the "
+      "line through the ends, which are 10 units apart: choose option 0, or "
+      "more segments\n";
+  const std::string smaller =
+      ": choose smaller multipliers or a smaller "
+      "\\unitlength";
+  const Result r = check(dir, {"--unitlength", "0.5pt", "pic.tex"});
+  EXPECT_EQ(1, r.exit_code);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(
+      "\\begin{picture}(48770,200)(-16000,-100)\n"
+      "pic.tex:19: warning: plain LaTeX stops with \"Arithmetic overflow\": "
+      "its longest control leg is 0.05pt in x or y" +
+          at +
+          ", under the "
+          "6553sp (0.09999pt) that \\qbezier needs: choose fewer segments or "
+          "larger multipliers, or load pict2e\n"
+          "pic.tex:21: warning: plain LaTeX draws it with too few dots (gaps "
+          "may "
+          "show): its longest control leg, 50.1pt" +
+          at +
+          ", needs \\qbeziermax "
+          "501 or more, which is 500: load pict2e, or "
+          "\\renewcommand{\\qbeziermax}{501}, or choose more segments\n"
+          "pic.tex:23: warning: LaTeX stops with \"Dimension too large\": x "
+          "32768.0 of the control point is 16384pt" +
+          at +
+          ", and TeX holds less "
+          "than 16384pt" +
+          smaller +
+          "\n"
+          "pic.tex:25: warning: plain LaTeX stops with \"Arithmetic "
+          "overflow\": "
+          "a control leg is 8192pt or more in x or y" +
+          at +
+          ", and \\qbezier "
+          "doubles it: choose smaller multipliers or a smaller \\unitlength, "
+          "or "
+          "load pict2e\n"
+          "pic.tex:26: warning: plain LaTeX stops with \"Arithmetic overflow\" "
+          "while it sets the dots: the curve reaches 16384pt or more from its "
+          "start" +
+          at + smaller + "\n" + unreadable +
+          "pic.tex:33: warning: LaTeX stops with \"Dimension too large\": x "
+          "32768.0 of the marker is 16384pt" +
+          at +
+          ", and TeX holds less than "
+          "16384pt" +
+          smaller +
+          "\n"
+          "pic.tex:34: warning: plain LaTeX draws the discs of \\circle*{32} "
+          "15pt "
+          "wide, not the 16pt they are" +
+          at +
+          " (1 marker from this line on): "
+          "load pict2e, or make them smaller: sed -i "
+          "'s/circle\\*{32}/circle*{30}/' pic.tex\n"
+          "pic.tex: warning: LaTeX stops with \"Dimension too large\" on the "
+          "box: "
+          "its width of 48770 units is 24385pt, and TeX holds less than "
+          "16384pt" +
+          smaller +
+          "\n"
+          "size: 24385pt x 100pt (48770 x 200 units" +
+          at + ")\n" + spike,
+      r.out);
+
+  // Without --unitlength: what stops LaTeX at any unit length, and spikes.
+  const Result plain = check(dir, {"pic.tex"});
+  EXPECT_EQ(1, plain.exit_code);
+  EXPECT_EQ("\\begin{picture}(48770,200)(-16000,-100)\n" + unreadable + spike,
+            plain.out);
+
+  // Records just inside the limits (a disc 30 units wide), quiet; the same
+  // with thick lines,
+  // whose dot steps are twice as long.
+  write_file(dir.file("fine.tex"),
+             picture_file({qbezier({0, 1000, 1002, 1000, 1002, 1000}),
+                           qbezier({4000, 0, 4002, 0, 4004, 0})},
+                          {marker(100, 100, "30")}));
+  const Result fine =
+      check(dir, {"--unitlength", "0.5pt", "--qbeziermax", "501", "fine.tex"});
+  EXPECT_EQ(0, fine.exit_code);
+  EXPECT_EQ(
+      "\\begin{picture}(406,105)(-5,-5)\n"
+      "size: 203pt x 52.5pt (406 x 105 units" +
+          at + ")\n",
+      fine.out);
+  const Result thick =
+      check(dir, {"--unitlength", "0.5pt", "--thick", "fine.tex"});
+  EXPECT_EQ(1, thick.exit_code);
+  EXPECT_EQ(
+      "\\begin{picture}(406,105)(-5,-5)\n"
+      "fine.tex:8: warning: plain LaTeX stops with \"Arithmetic "
+      "overflow\": its longest control leg is 0.10001pt in x or y" +
+          at +
+          ", under the 13107sp (0.2pt) that \\qbezier needs: choose "
+          "fewer segments or larger multipliers, or load pict2e\n"
+          "size: 203pt x 52.5pt (406 x 105 units" +
+          at + ")\n",
+      thick.out);
+}
+
+TEST(ZarnCheckRunTest, LargestDistanceComputedByHand) {
+  ScratchDir dir;
+  // The parabola y = 2x - x^2/10 from (0, 0) to (20, 0), its apex (10, 10).
+  write_file(dir.file("pic.tex"),
+             picture_file({qbezier({0, 0, 100, 200, 200, 0})}, {}));
+  // (10, 12) lies 2 above the apex; (10, 0) sqrt(75) = 8.660254 from the
+  // curve (d^2 = 100 - u^2 + u^4/100 for u = x - 10, least at u^2 = 50);
+  // (25, -1) sqrt(26) from its end.
+  write_file(dir.file("points.dat"), "3  data\n10 12\n10 0\n25 -1\n");
+  const std::string head =
+      "\\begin{picture}(20,20)(0,0)\n"
+      "size: 10mm x 10mm (20 x 20 units at \\unitlength 0.5mm)\n";
+  const std::string tail =
+      "largest distance: 8.660 units (4.330mm) from data point 2 (10, 0) "
+      "placed at (10.000, 0.000) to segment 1 on line 6\n"
+      "box with the data points: \\begin{picture}(25,21)(0,-1)\n";
+  const Result r = check(
+      dir, {"--points", "points.dat", "--unitlength", "0.5mm", "pic.tex"});
+  EXPECT_EQ(0, r.exit_code);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(
+      head +
+          "placement: xmult 1.00, ymult 1.00, angle 0.00, shift 0.00 from "
+          "the settings comment, which shows two decimals (--mult, --angle "
+          "and --shift give the run's values when it used more)\n" +
+          tail,
+      r.out);
+
+  // The same points before a placement that the options give.
+  write_file(dir.file("points.dat"), "3\n10 24\n10 0\n40 -2\n");
+  const Result placed =
+      check(dir, {"--points", "points.dat", "--mult", "0.5", "0.5", "--shift",
+                  "5", "--unitlength", "0.5mm", "pic.tex"});
+  EXPECT_EQ(0, placed.exit_code);
+  EXPECT_EQ(head +
+                "placement: xmult 0.5, ymult 0.5, shift 5 from the options; "
+                "angle 0.00 from the settings comment, which shows two "
+                "decimals (--mult, --angle and --shift give the run's values "
+                "when it used more)\n" +
+                tail,
+            placed.out);
+}
+
+TEST(ZarnCheckRunTest, NoDistanceWithoutADrawnCurve) {
+  ScratchDir dir;
+  write_file(dir.file("pic.tex"),
+             picture_file({qbezier({10, 10, 10, 10, 10, 10}, false)},
+                          {marker(10, 10)}));
+  write_file(dir.file("points.dat"), "2\n1 1\n2 1e999\n");
+  const Result r = check(dir, {"--points", "points.dat", "pic.tex"});
+  EXPECT_EQ(1, r.exit_code);
+  EXPECT_EQ(
+      "\\begin{picture}(4,4)(-1,-1)\n"
+      "points.dat: warning: 1 data points are not finite once placed and are "
+      "left out\n"
+      "placement: xmult 1.00, ymult 1.00, angle 0.00, shift 0.00 from the "
+      "settings comment, which shows two decimals (--mult, --angle and "
+      "--shift give the run's values when it used more)\n"
+      "pic.tex: warning: no curve is drawn with finite values: no distance is "
+      "measured\n"
+      "box with the data points: \\begin{picture}(4,4)(-1,-1)\n",
+      r.out);
+}
+
+}  // namespace
