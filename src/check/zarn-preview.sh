@@ -55,7 +55,7 @@ while [ $# -gt 0 ]; do
   esac
   case $arg in
     --help) usage; exit 0 ;;
-    --version) echo "$me $version"; exit 0 ;;
+    --version) echo "$me (zarn) $version"; exit 0 ;;
     --plain) plain=1 ;;
     -o | --points | --unitlength | --dpi | --angle | --shift)
       [ $# -ge 2 ] || bad_usage "$arg needs a value"

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.version) {
-    std::puts("zarn-check " ZARN_VERSION);
+    std::puts("zarn-check (zarn) " ZARN_VERSION);
     return 0;
   }
 

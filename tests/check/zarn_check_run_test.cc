@@ -50,7 +50,7 @@ TEST(ZarnCheckRunTest, HelpAndVersion) {
   }
   const Result version = check(dir, {"--version"});
   EXPECT_EQ(0, version.exit_code);
-  EXPECT_EQ("zarn-check " ZARN_VERSION "\n", version.out);
+  EXPECT_EQ("zarn-check (zarn) " ZARN_VERSION "\n", version.out);
   EXPECT_EQ("", version.err);
 }
 

@@ -2,8 +2,9 @@
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
 # Installs BUILD_DIR into a scratch prefix, runs <prefix>/bin/zarn on the
 # shipped example in a scratch directory and checks the picture file, runs
-# <prefix>/bin/zarn-points on the example's data, then checks that each
-# manual page in <prefix>/share/man/man1 renders without warnings.
+# <prefix>/bin/zarn-points on the example's data and the installed zarn-check
+# and zarn-preview on the picture file, then checks that each manual page in
+# <prefix>/share/man/man1 renders without warnings.
 set -euo pipefail
 cmake_command=$1 build=$2 source=$3
 
@@ -63,15 +64,30 @@ version=$(sed -n 's/^project(zarn VERSION \([0-9.]*\).*/\1/p' "$source/CMakeList
   fail "zarn-points --version: $("$prefix/bin/zarn-points" --version)"
 echo "installed zarn-points: 31 points"
 
-for page in zarn zarn-points; do
+# The companion tools, installed beside zarn, on the same picture file.
+for tool in zarn-check zarn-preview; do
+  [ -x "$prefix/bin/$tool" ] || fail "no executable $prefix/bin/$tool"
+done
+box=$(cd "$work" && "$prefix/bin/zarn-check" "$(basename "$picture")") ||
+  fail "the installed zarn-check exited with status $?"
+[[ "$box" =~ ^\\begin\{picture\}\([0-9]+,[0-9]+\)\(-?[0-9]+,-?[0-9]+\)$ ]] ||
+  fail "the installed zarn-check printed no box: $box"
+for tool in zarn-check zarn-preview; do
+  [ "$("$prefix/bin/$tool" --version)" = "$tool (zarn) $version" ] ||
+    fail "$tool --version: $("$prefix/bin/$tool" --version)"
+done
+echo "installed zarn-check: $box"
+
+for page in zarn zarn-points zarn-check zarn-preview; do
   manual=$prefix/share/man/man1/$page.1
   [ -f "$manual" ] || fail "no manual page $manual"
 done
+
 if ! command -v groff >/dev/null; then
   echo "groff is not installed: the rendering of the manual pages is not checked"
   exit 0
 fi
-for page in zarn zarn-points; do
+for page in zarn zarn-points zarn-check zarn-preview; do
   manual=$prefix/share/man/man1/$page.1
   groff -ww -man -Tutf8 "$manual" >"$scratch/manual.txt" 2>"$scratch/groff.txt" ||
     fail "groff failed on $page.1: $(cat "$scratch/groff.txt")"
