@@ -196,7 +196,9 @@ TEXT
 if ! (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error preview.tex \
       </dev/null >/dev/null 2>&1); then
   echo "$me: pdflatex stopped on the picture:" >&2
-  grep -A 3 '^!' "$work/preview.log" >&2 || tail -n 20 "$work/preview.log" >&2
+  if [ -f "$work/preview.log" ]; then
+    grep -A 3 '^!' "$work/preview.log" >&2 || tail -n 20 "$work/preview.log" >&2
+  fi
   exit 1
 fi
 case $converter in
