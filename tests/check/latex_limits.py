@@ -80,20 +80,29 @@ def warnings(zarn_check, workdir, unit, extra=()):
     return found
 
 
-def latex(workdir, unit, preamble="", body="\\input{pic.tex}"):
-    """Compiles the picture in nonstop mode; returns ({line: first error},
-    log). Errors in pic.tex are told apart by the line TeX names."""
-    text = ("\\documentclass{article}\n" + preamble + "\\begin{document}\n"
-            "\\setlength{\\unitlength}{%s}\n\\begin{picture}(0,0)\n%s\n"
-            "\\end{picture}\n\\end{document}\n" % (unit, body))
+def compile_latex(workdir, text, halt=False):
+    """Compiles doc.tex holding text in nonstop mode; returns the log."""
     with open(os.path.join(workdir, "doc.tex"), "w") as f:
         f.write(text)
-    subprocess.run(["latex", "-interaction=nonstopmode", "doc.tex"],
+    subprocess.run(["latex", "-interaction=nonstopmode"] +
+                   (["-halt-on-error"] if halt else []) + ["doc.tex"],
                    cwd=workdir, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    timeout=300, check=False)
     with open(os.path.join(workdir, "doc.log"), errors="replace") as f:
-        log = f.read()
+        return f.read()
+
+
+def document(unit, body, preamble=""):
+    return ("\\documentclass{article}\n" + preamble + "\\begin{document}\n"
+            "\\setlength{\\unitlength}{%s}\n%s\n\\end{document}\n" % (unit, body))
+
+
+def latex(workdir, unit, preamble="", body="\\input{pic.tex}"):
+    """Compiles the picture in nonstop mode; returns ({line: first error},
+    log). Errors in pic.tex are told apart by the line TeX names."""
+    log = compile_latex(workdir, document(
+        unit, "\\begin{picture}(0,0)\n%s\n\\end{picture}" % body, preamble))
     errors = {}
     for m in re.finditer(r"^! (.*?)\.?\n(?:.*\n)*?l\.(\d+) ", log, re.M):
         errors.setdefault(int(m.group(2)), m.group(1))
@@ -319,17 +328,8 @@ def box_cases(zarn_check, workdir):
                              timeout=60, check=False)
         box = run.stdout.splitlines()[0]
         warned = "on the box" in run.stdout
-        doc = ("\\documentclass{article}\n\\begin{document}\n"
-               "\\setlength{\\unitlength}{%s}\n%s\n\\end{picture}\n"
-               "\\end{document}\n" % (unit, box))
-        with open(os.path.join(workdir, "doc.tex"), "w") as f:
-            f.write(doc)
-        subprocess.run(["latex", "-interaction=nonstopmode", "doc.tex"],
-                       cwd=workdir, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=120, check=False)
-        with open(os.path.join(workdir, "doc.log"), errors="replace") as f:
-            stopped = "! Dimension too large" in f.read()
+        log = compile_latex(workdir, document(unit, box + "\n\\end{picture}"))
+        stopped = "! Dimension too large" in log
         sides[stopped] += 1
         check("box %s at %s: latex %s, zarn-check %s" % (
             box, unit, "stops" if stopped else "compiles",
@@ -350,17 +350,10 @@ def real_run_cases(zarn_check, zarn, examples, workdir):
             continue
         for unit in ("1mm", "1pt", "0.5pt", "0.1mm"):
             said = stops(warnings(zarn_check, workdir, unit))
-            text = ("\\documentclass{article}\n\\begin{document}\n"
-                    "\\setlength{\\unitlength}{%s}\n\\begin{picture}(0,0)\n"
-                    "\\input{pic.tex}\n\\end{picture}\n\\end{document}\n" % unit)
-            with open(os.path.join(workdir, "doc.tex"), "w") as f:
-                f.write(text)
-            subprocess.run(["latex", "-interaction=nonstopmode",
-                            "-halt-on-error", "doc.tex"], cwd=workdir,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=300, check=False)
-            with open(os.path.join(workdir, "doc.log"), errors="replace") as f:
-                error = re.search(r"^! (.*?)\.?$", f.read(), re.M)
+            log = compile_latex(workdir, document(
+                unit, "\\begin{picture}(0,0)\n\\input{pic.tex}\n"
+                "\\end{picture}"), halt=True)
+            error = re.search(r"^! (.*?)\.?$", log, re.M)
             sides[error is not None] += 1
             first = said[min(said)] if said else None
             check("example, option %d, at %s: latex %s, zarn-check %s" % (
