@@ -18,21 +18,21 @@ namespace {
 using check_test::marker;
 using check_test::picture_file;
 using check_test::qbezier;
-using check_test::Result;
 using testing_support::read_file;
+using Result = testing_support::ToolRun;
 using testing_support::ScratchDir;
 using testing_support::write_file;
 
 Result check(const ScratchDir& dir, const std::vector<std::string>& args) {
-  return check_test::run_tool(dir.path(), ZARN_CHECK_BINARY, args);
+  return testing_support::run_tool(ZARN_CHECK_BINARY, args, dir.path(), "");
 }
 
 // zarn's run on `points` with the replies after the two file names.
 std::string run_zarn(const ScratchDir& dir, const std::string& points,
                      const std::string& replies) {
   write_file(dir.file("points.dat"), points);
-  const Result r = check_test::run_tool(dir.path(), ZARN_BINARY, {},
-                                        "points.dat\npic.tex\n" + replies);
+  const Result r = testing_support::run_tool(ZARN_BINARY, {}, dir.path(),
+                                             "points.dat\npic.tex\n" + replies);
   EXPECT_EQ(0, r.exit_code) << r.err;
   return read_file(dir.file("pic.tex"));
 }

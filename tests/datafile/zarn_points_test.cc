@@ -45,10 +45,10 @@ void put_files(const ScratchDir& dir, const Files& files) {
     testing_support::write_file(dir.file(f.first), f.second);
 }
 
-points_e2e::Run zarn_points(const ScratchDir& dir,
-                            const std::vector<std::string>& args,
-                            const std::string& input = "") {
-  return points_e2e::run_tool(ZARN_POINTS_BINARY, args, dir.path(), input);
+testing_support::ToolRun zarn_points(const ScratchDir& dir,
+                                     const std::vector<std::string>& args,
+                                     const std::string& input = "") {
+  return testing_support::run_tool(ZARN_POINTS_BINARY, args, dir.path(), input);
 }
 
 // n points (i, 2i), one a line.
@@ -74,7 +74,7 @@ void expect_run(const Case& c) {
   SCOPED_TRACE(c.what);
   ScratchDir dir;
   put_files(dir, c.files);
-  const points_e2e::Run run = zarn_points(dir, c.args, c.input);
+  const testing_support::ToolRun run = zarn_points(dir, c.args, c.input);
   EXPECT_EQ(c.out, run.out);
   EXPECT_EQ(c.err, run.err);
   EXPECT_EQ(c.status, run.exit_code);
@@ -348,7 +348,7 @@ TEST(ZarnPointsTest, BadUsage) {
 
 TEST(ZarnPointsTest, HelpAndVersion) {
   ScratchDir dir;
-  const points_e2e::Run help = zarn_points(dir, {"--help", "--bogus"});
+  const testing_support::ToolRun help = zarn_points(dir, {"--help", "--bogus"});
   EXPECT_EQ(0, help.exit_code);
   EXPECT_EQ("", help.err);
   EXPECT_EQ(0u, help.out.find("Usage: zarn-points [options] [FILE]\n"));
@@ -357,7 +357,7 @@ TEST(ZarnPointsTest, HelpAndVersion) {
     EXPECT_NE(std::string::npos, help.out.find(std::string("  ") + option))
         << option;
   }
-  const points_e2e::Run version = zarn_points(dir, {"--version"});
+  const testing_support::ToolRun version = zarn_points(dir, {"--version"});
   EXPECT_EQ(0, version.exit_code);
   EXPECT_EQ("", version.err);
   EXPECT_EQ("zarn-points (zarn) " ZARN_VERSION "\n", version.out);
@@ -415,7 +415,7 @@ TEST(ZarnPointsTest, FilesThatCannotBeReadOrWritten) {
     ScratchDir dir;
     put_files(dir, c.files);
     ASSERT_EQ(0, ::mkdir(dir.file("sub").c_str(), 0755));
-    const points_e2e::Run run = zarn_points(dir, c.args, c.input);
+    const testing_support::ToolRun run = zarn_points(dir, c.args, c.input);
     EXPECT_EQ(c.out, run.out);
     EXPECT_EQ(c.err, run.err);
     EXPECT_EQ(c.status, run.exit_code);
@@ -427,7 +427,7 @@ TEST(ZarnPointsTest, FilesThatCannotBeReadOrWritten) {
 TEST(ZarnPointsTest, FullStandardOutput) {
   ScratchDir dir;
   testing_support::write_file(dir.file("d.txt"), "0 0\n1 1\n");
-  const points_e2e::Run run = points_e2e::run_tool(
+  const testing_support::ToolRun run = testing_support::run_tool(
       ZARN_POINTS_BINARY, {"d.txt"}, dir.path(), "", "/dev/full");
   EXPECT_EQ(
       "zarn-points: cannot write standard output: No space left on device\n",
@@ -450,7 +450,7 @@ TEST(ZarnPointsTest, PointFileReplacedWholeOnlyAfterGoodData) {
       {{"good.txt", "0 1\n2 3\n"}, {"bad.txt", "0 1\n2 x\n"}, {"p.dat", old}});
   ASSERT_EQ(0, ::chmod(dir.file("p.dat").c_str(), 0640));
 
-  points_e2e::Run run = zarn_points(dir, {"-o", "p.dat", "bad.txt"});
+  testing_support::ToolRun run = zarn_points(dir, {"-o", "p.dat", "bad.txt"});
   EXPECT_EQ(1, run.exit_code);
   EXPECT_EQ("zarn-points: bad.txt:2: column 2 (y) is not a number: 'x'\n",
             run.err);
@@ -478,7 +478,8 @@ TEST(ZarnPointsTest, NewPointFile) {
   ScratchDir dir;
   testing_support::write_file(dir.file("d.txt"), "0 1\n2 3\n");
   const mode_t mask = ::umask(027);
-  const points_e2e::Run run = zarn_points(dir, {"d.txt", "-o", "new.dat"});
+  const testing_support::ToolRun run =
+      zarn_points(dir, {"d.txt", "-o", "new.dat"});
   ::umask(mask);
   EXPECT_EQ(0, run.exit_code);
   EXPECT_EQ("", run.err);
@@ -491,14 +492,14 @@ TEST(ZarnPointsTest, ZarnReadsThePointFile) {
   ScratchDir dir;
   testing_support::write_file(dir.file("scan.csv"),
                               "# falling x\nx;y\n2,5;1e-3\n1,5;-0,25\n0,5;2\n");
-  points_e2e::Run run =
+  testing_support::ToolRun run =
       zarn_points(dir, {"--decimal-comma", "-o", "points.dat", "scan.csv"});
   ASSERT_EQ(0, run.exit_code) << run.err;
   EXPECT_EQ("3\n0.5 2\n1.5 -0.25\n2.5 0.001\n",
             testing_support::read_file(dir.file("points.dat")));
 
-  run = points_e2e::run_tool(ZARN_BINARY, {}, dir.path(),
-                             "points.dat\npicture.tex\n1\n10 10\n0\n0\n");
+  run = testing_support::run_tool(ZARN_BINARY, {}, dir.path(),
+                                  "points.dat\npicture.tex\n1\n10 10\n0\n0\n");
   EXPECT_EQ(0, run.exit_code);
   EXPECT_EQ("", run.err);
   EXPECT_NE(std::string::npos,

@@ -8,11 +8,11 @@
 
 #include "scratch.h"
 
-namespace points_e2e {
+namespace testing_support {
 
-Run run_tool(const std::string& binary, const std::vector<std::string>& args,
-             const std::string& dir, const std::string& input,
-             const char* stdout_path) {
+ToolRun run_tool(const std::string& binary,
+                 const std::vector<std::string>& args, const std::string& dir,
+                 const std::string& input, const char* stdout_path) {
   const int in = testing_support::fd_with(input);
   const int out =
       stdout_path ? ::open(stdout_path, O_WRONLY) : testing_support::empty_fd();
@@ -36,7 +36,7 @@ Run run_tool(const std::string& binary, const std::vector<std::string>& args,
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  Run run;
+  ToolRun run;
   if (!stdout_path) run.out = testing_support::contents(out);
   run.err = testing_support::contents(err);
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
@@ -46,4 +46,4 @@ Run run_tool(const std::string& binary, const std::vector<std::string>& args,
   return run;
 }
 
-}  // namespace points_e2e
+}  // namespace testing_support
