@@ -14,7 +14,6 @@
 # README's) the \unitlength.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 build=${BUILD_DIR:-build}
 options=${OPTIONS:-0 1 5 10 20 40 100 400}
 unitlength=${UNITLENGTH:-1mm}
@@ -24,12 +23,9 @@ if [ -n "${ZARN:-}" ] && [ -n "${ZARN_CHECK:-}" ]; then
   zarn_check=$ZARN_CHECK
 else
   . scripts/configure.sh
-  configure_build "$build"
-  cmake --build "$build" --target zarn zarn-check >/dev/null
-  case $build in
-    /*) zarn=$build/zarn zarn_check=$build/zarn-check ;;
-    *) zarn=$root/$build/zarn zarn_check=$root/$build/zarn-check ;;
-  esac
+  build_targets "$build" zarn zarn-check
+  zarn=$built_dir/zarn
+  zarn_check=$built_dir/zarn-check
 fi
 
 work=$(mktemp -d)

@@ -26,3 +26,13 @@ configure_build() {
   fi
   cmake -S . -B "$dir" "${args[@]}" "$@" >/dev/null
 }
+
+# build_targets DIR TARGET...: configures DIR as configure_build does, builds
+# the targets there quietly, and sets built_dir to DIR as an absolute path.
+build_targets() {
+  local dir=$1
+  shift
+  configure_build "$dir"
+  cmake --build "$dir" --target "$@" >/dev/null
+  built_dir=$(cd "$dir" && pwd)
+}

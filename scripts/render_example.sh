@@ -13,12 +13,8 @@ build=${BUILD_DIR:-build}
 dpi=${DPI:-150}
 
 . scripts/configure.sh
-configure_build "$build"
-cmake --build "$build" --target zarn zarn-check >/dev/null
-case $build in
-  /*) ;;
-  *) build=$root/$build ;;
-esac
+build_targets "$build" zarn zarn-check
+build=$built_dir
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
