@@ -80,10 +80,12 @@ bool read_fixed(std::string_view f, int decimals, Fixed& out) {
     out.kind = Coordinate::Kind::kInfinite;
     return true;
   }
+  // The whole part as zarn writes it: digits, with no leading zero but
+  // the one of a value under 1.
   const std::size_t point = t.find('.');
   if (point == std::string_view::npos || point == 0 ||
       t.size() - point - 1 != static_cast<std::size_t>(decimals) ||
-      !digits_only(t.substr(0, point)) ||
+      !digits_only(t.substr(0, point)) || (point > 1 && t[0] == '0') ||
       (decimals > 0 && !digits_only(t.substr(point + 1)))) {
     return false;
   }

@@ -152,6 +152,10 @@ TEST(PictureFileTest, WhatIsNotZarns) {
               "\\qbezier(    10.0,     0.0 )(    11.7,    47.1 )(    33.3,    "
               "59.6 )\r"),
        7, "curve 1 is not in zarn's layout"},
+      {edited(good, 7,
+              "\\qbezier(    10.0,     0.0 )(    11.7,    47.1 )(   033.3,    "
+              "59.6 )"),
+       7, "curve 1 is not in zarn's layout"},
       {edited(good, 9, nullptr, true), 9,
        "the file ends before the comment that starts the markers"},
       {edited(good, 9, "% Circles"), 9,
