@@ -185,7 +185,7 @@ MarkerOutcome plain_marker(const Marker& marker, const PlainLatex& latex) {
   // \@dot and \@circ: (d + .5pt) div 1pt picks the disc, at most the 15th.
   Decimal d = whole_number(marker.diameter / 10000);
   const std::string decimals = std::to_string(10000 + marker.diameter % 10000);
-  for (int i = 0; i < 4; ++i) d.fraction[i] = decimals[1 + i];
+  for (std::size_t i = 0; i < 4; ++i) d.fraction[i] = decimals[1 + i];
   d.digits = 4;
   if (!times_length(d, latex.unitlength, r.diameter)) {
     r.diameter_too_large = true;
