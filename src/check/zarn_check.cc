@@ -134,5 +134,8 @@ int main(int argc, char** argv) {
 
   const check::Report report = check::check_picture(picture, r);
   std::fwrite(report.text.data(), 1, report.text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    fail(std::string("standard output: ") + std::strerror(errno));
+  }
   return report.warned ? 1 : 0;
 }

@@ -106,6 +106,15 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
   }
 }
 
+TEST(ZarnCheckRunTest, StandardOutputThatCannotBeWritten) {
+  ScratchDir dir;
+  write_file(dir.file("pic.tex"), check_test::kTwoSegments);
+  const Result r = testing_support::run_tool(ZARN_CHECK_BINARY, {"pic.tex"},
+                                             dir.path(), "", "/dev/full");
+  EXPECT_EQ(2, r.exit_code);
+  EXPECT_EQ("zarn-check: standard output: No space left on device\n", r.err);
+}
+
 TEST(ZarnCheckRunTest, TheShippedExample) {
   ScratchDir dir;
   const std::string points = read_file(EXAMPLES_DIR "/damped.dat");
