@@ -48,7 +48,8 @@ const char* const kUsage =
     "  --version          show the version and exit\n"
     "\n"
     "Exit status: 0 when nothing was warned, 1 when a warning was printed,\n"
-    "2 on bad usage or a file that cannot be read or is not zarn's.\n";
+    "2 on bad usage, or a file that cannot be read or written or is not\n"
+    "zarn's.\n";
 
 std::string parse_options(int argc, const char* const argv[], Options& o) {
   o = Options();
