@@ -1,36 +1,64 @@
-// Conversion of the decimal digits of a free-form value to a double.
+// Conversion of a decimal number, as a free-form value writes it, to the
+// nearest double.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace textio {
 
-/// The double nearest to ±d1d2...dn × 10^exponent, for the `count` decimal
-/// digits at `digits` (no sign, point or exponent among them), exactly as
-/// the standard conversion rounds it; overflow gives infinity and underflow
-/// zero, never a failure.
-///   decimal_value(false, "15", 2, -3) -> 0.015
-///   decimal_value(true, "25", 2, 0) -> -25.0;  decimal_value(false, "", 0, 7)
-///   -> 0.0 decimal_value(false, "1", 1, 400) -> infinity
-double decimal_value(bool minus, const char* digits, int count,
-                     long long exponent);
+/// A decimal number as the free-form scan found it: ±whole.fraction ×
+/// 10^exponent, of which the first 40 significant digits count; further
+/// digits before the point count as zeros, further digits after it are
+/// dropped.
+struct DecimalNumber {
+  bool minus = false;
+  std::string_view whole;     // the digits before the point
+  std::string_view fraction;  // the digits after it
+  long long exponent = 0;     // the exponent written after them
+  /// The digits of whole and fraction as one integer; only read when they
+  /// are 19 or fewer.
+  std::uint64_t digits = 0;
+  /// The number's own text where the standard conversion reads it as it
+  /// stands, "[-]digits[.digits][(e|E)[+|-]digits]" with at most 40 digits;
+  /// empty otherwise (a plus sign before it, an exponent with D or a sign
+  /// alone).
+  std::string_view standard_text;
+};
 
-// Every power of ten up to 10^22 is exact as a double (its odd part
-// 5^22 < 2^53).
-inline constexpr int kExactPower = 22;
+namespace decimal_internal {
+// Every integer up to 2^53 and every power of ten up to 10^22 (its odd part
+// 5^22 < 2^53) is exact as a double.
+inline constexpr std::uint64_t kExactInteger = std::uint64_t{1} << 53;
+inline constexpr long long kExactPower = 22;
 inline constexpr double kExactPowerOfTen[kExactPower + 1] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
+// decimal_value of a number that is not the exact product or quotient.
+double converted(const DecimalNumber& n);
+}  // namespace decimal_internal
 
-/// ±m × 10^exponent for an m below 10^15 and an exponent within ±22 (the
-/// caller makes sure of both): one exact product or quotient, so the same
-/// double as decimal_value gives.  scaled_exactly(false, 15, -3) -> 0.015
-inline double scaled_exactly(bool minus, std::uint64_t m, int exponent) {
-  const double exact = static_cast<double>(m);
-  const double value = exponent >= 0 ? exact * kExactPowerOfTen[exponent]
-                                     : exact / kExactPowerOfTen[-exponent];
-  return minus ? -value : value;
+/// The double nearest to the number, exactly as the standard conversion
+/// rounds it; overflow gives infinity and underflow zero, of the number's
+/// sign, never a failure.
+///   {minus, whole, fraction, exponent, digits}:
+///   {false, "1", "5", -2, 15} -> 0.015;  {true, "25", "", 0, 25} -> -25.0;
+///   {false, "", "", 7, 0} -> 0.0;  {false, "1", "", 400, 1} -> infinity
+inline double decimal_value(const DecimalNumber& n) {
+  using namespace decimal_internal;
+  // Digits up to 2^53 times or over a power of ten up to 10^22: one exact
+  // product or quotient of two exact doubles, rounded once, correctly.
+  const long long power =
+      n.exponent - static_cast<long long>(n.fraction.size());
+  if (n.whole.size() + n.fraction.size() <= 19 && n.digits <= kExactInteger &&
+      power >= -kExactPower && power <= kExactPower) {
+    const double exact = static_cast<double>(n.digits);
+    const double value = power >= 0 ? exact * kExactPowerOfTen[power]
+                                    : exact / kExactPowerOfTen[-power];
+    return n.minus ? -value : value;
+  }
+  return converted(n);
 }
 
 }  // namespace textio

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "textio/free_form_plain.h"
+#include "textio/free_form_scan.h"
+
 namespace textio {
 
 class Unit;
@@ -24,37 +27,50 @@ class ListRead {
   ListRead& operator=(const ListRead&) = delete;
 
   ListRead& operator>>(std::int32_t& item);
-  ListRead& operator>>(double& item);
-  /// The point pairs x[0], y[0], x[1], y[1], ... x[n-1], y[n-1] as 2n
-  /// double items, read as `*this >> x[i] >> y[i]` for each i would after
-  /// every x[i] and y[i] was set to `preset`: an item that receives a null
+  ListRead& operator>>(double& item) {
+    // A plain value is taken here, without a call; anything else, and any
+    // item while a repeat count or a slash rules, the general way.
+    if (plain_) {
+      const ItemScan r = scan_plain_item(next_, end_, false, false);
+      if (r.status == ScanStatus::kValue) {
+        next_ = r.next;
+        item = r.value;
+        return *this;
+      }
+    }
+    return read(item);
+  }
+  /// The point pairs x[0], y[0], ... x[n-1], y[n-1] as 2n double items,
+  /// each set to `preset` before it is read: an item that receives a null
   /// value, or comes after a slash, holds `preset`.
-  void pairs(double x[], double y[], std::int32_t n, double preset);
+  void pairs(double x[], double y[], std::int32_t n, double preset) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      x[i] = y[i] = preset;
+      *this >> x[i] >> y[i];
+    }
+  }
   void end();
 
  private:
-  // A value as read: a number or null, for `repeat` items (1 without r*).
-  struct Value {
-    bool null;
-    double number;
-    std::int64_t repeat;
-  };
-
+  ListRead& read(double& item);
   // Next value for an item; false when the item keeps its value.
   bool next(bool integer_item, double& value);
-  Value scan(bool integer_item, bool repeat_allowed);
-  bool plain_value(double& item);
-  int skip_to_value();
-  void skip_separator();
-  int peek();
-  int get();
+  template <typename Scan>
+  ItemScan scan(Scan scan_text);
+  template <typename Scan>
+  ItemScan scan_across(Scan scan_text, ItemScan more);
 
   Unit& unit_;
+  // The unit's window from the statement's read position: the statement
+  // reads from it and hands the unit what it consumed before it refills.
+  const char* next_;
+  const char* end_;
   std::int64_t pending_ = 0;  // copies of the repeated value still to hand out
   bool pending_null_ = false;
   double pending_number_ = 0.0;
   bool slash_ = false;
   bool ended_ = false;
+  bool plain_ = true;  // no repeat count pending, no slash, not ended
 };
 
 /// A whole statement: read(5, xmult, ymult).

@@ -105,6 +105,12 @@ void Unit::flush() {
 // change that clears it empties the buffer, so the inline part of get() never
 // hands out a byte past the end.
 int Unit::refill_and_get() {
+  const int r = refill();
+  if (r != 1) return r;
+  return static_cast<unsigned char>(in_[in_next_++]);
+}
+
+int Unit::refill() {
   if (at_end_) return kEnd;
   ssize_t r;
   do {
@@ -114,13 +120,13 @@ int Unit::refill_and_get() {
     error_ = errno;
     return kError;
   }
+  in_next_ = 0;
+  in_length_ = static_cast<std::size_t>(r);
   if (r == 0) {
     at_end_ = true;
     return kEnd;
   }
-  in_next_ = 1;
-  in_length_ = static_cast<std::size_t>(r);
-  return static_cast<unsigned char>(in_[0]);
+  return 1;
 }
 
 bool Unit::ready_for_reading() {

@@ -98,6 +98,19 @@ class Unit {
   Buffered buffered() const { return {in_ + in_next_, in_length_ - in_next_}; }
   /// Consumes the first n bytes of buffered(); n must not exceed its count.
   void consume(std::size_t n) { in_next_ += n; }
+  /// The input read from the descriptor and not yet consumed.
+  struct Window {
+    const char* begin;
+    const char* end;
+  };
+  Window window() const { return {in_ + in_next_, in_ + in_length_}; }
+  /// Consumes the window up to `to`, a place in it.
+  void consume(const char* to) {
+    in_next_ = static_cast<std::size_t>(to - in_);
+  }
+  /// Reads more input into a window used up: 1, or kEnd (the at-end flag is
+  /// set) or kError, the window staying empty.
+  int refill();
   bool at_end() const { return at_end_; }
   /// System error number of the last kError.
   int error() const { return error_; }

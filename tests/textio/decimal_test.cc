@@ -13,6 +13,7 @@
 namespace {
 
 using textio::decimal_value;
+using textio::DecimalNumber;
 
 std::uint64_t bits(double v) {
   std::uint64_t b;
@@ -20,32 +21,59 @@ std::uint64_t bits(double v) {
   return b;
 }
 
-// What the standard conversion makes of the same number.
-double reference(bool minus, const std::string& digits, long long exponent) {
-  std::string text = (minus ? "-" : "") + (digits.empty() ? "0" : digits) +
-                     "e" + std::to_string(exponent);
-  return std::strtod(text.c_str(), nullptr);
+// The number ±whole.fraction × 10^exponent as the scan hands it over; its
+// text, "-whole.fraction e exponent", is kept in `text`, and given as its
+// standard text when `standard`.
+DecimalNumber number(bool minus, const std::string& whole,
+                     const std::string& fraction, long long exponent,
+                     bool standard, std::string& text) {
+  DecimalNumber n;
+  n.minus = minus;
+  n.whole = whole;
+  n.fraction = fraction;
+  n.exponent = exponent;
+  for (char c : whole + fraction) {
+    n.digits = n.digits * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  text = (minus ? "-" : "") + whole + "." + fraction +
+         (whole.empty() && fraction.empty() ? "0" : "") + "e" +
+         std::to_string(exponent);
+  if (standard) n.standard_text = text;
+  return n;
+}
+
+// Both ways of handing the number over (with its standard text and
+// without) against the standard conversion of its text.
+void expect_same_as_reference(bool minus, const std::string& whole,
+                              const std::string& fraction, long long exponent) {
+  for (bool standard : {false, true}) {
+    std::string text;
+    const DecimalNumber n =
+        number(minus, whole, fraction, exponent, standard, text);
+    const double got = decimal_value(n);
+    const double want = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(bits(want), bits(got))
+        << text << (standard ? " as its text" : "") << ": got " << std::hexfloat
+        << got << ", want " << want;
+  }
 }
 
 void expect_same_as_reference(bool minus, const std::string& digits,
                               long long exponent) {
-  const double got = decimal_value(minus, digits.data(),
-                                   static_cast<int>(digits.size()), exponent);
-  const double want = reference(minus, digits, exponent);
-  ASSERT_EQ(bits(want), bits(got))
-      << (minus ? "-" : "") << digits << "e" << exponent << ": got "
-      << std::hexfloat << got << ", want " << want;
+  expect_same_as_reference(minus, digits, "", exponent);
 }
 
 TEST(DecimalTest, CommentExamples) {
-  EXPECT_EQ(0.015, decimal_value(false, "15", 2, -3));
-  EXPECT_EQ(-25.0, decimal_value(true, "25", 2, 0));
-  EXPECT_EQ(0.0, decimal_value(false, "", 0, 7));
-  EXPECT_FALSE(std::signbit(decimal_value(false, "", 0, 7)));
-  EXPECT_TRUE(std::signbit(decimal_value(true, "", 0, -7)));
+  std::string text;
+  EXPECT_EQ(0.015, decimal_value(number(false, "1", "5", -2, false, text)));
+  EXPECT_EQ(-25.0, decimal_value(number(true, "25", "", 0, false, text)));
+  EXPECT_EQ(0.0, decimal_value(number(false, "", "", 7, false, text)));
+  EXPECT_FALSE(
+      std::signbit(decimal_value(number(false, "", "", 7, false, text))));
+  EXPECT_TRUE(
+      std::signbit(decimal_value(number(true, "", "", -7, false, text))));
   EXPECT_EQ(std::numeric_limits<double>::infinity(),
-            decimal_value(false, "1", 1, 400));
-  EXPECT_EQ(0.015, textio::scaled_exactly(false, 15, -3));
+            decimal_value(number(false, "1", "", 400, false, text)));
 }
 
 // The limits of the exact path (15 digits, exponents of magnitude 22) and
@@ -100,19 +128,51 @@ TEST(DecimalTest, EdgeCasesMatchTheStandardConversion) {
   }
 }
 
-// Random digit strings of 1 to 20 digits (the exact path and beyond) with
-// exponents mostly around the exact range and sometimes far outside it.
+// Random digit strings of 1 to 40 digits (the exact path and beyond), the
+// point anywhere among them, with exponents mostly around the exact range
+// and sometimes far outside it.
 TEST(DecimalTest, RandomNumbersMatchTheStandardConversion) {
   testing_support::TestRandom random(0x2545f4914f6cdd1du);
   auto next = [&random](std::size_t bound) { return random.below(bound); };
-  for (int r = 0; r < 400000; ++r) {
-    std::string digits(static_cast<std::size_t>(1 + next(20)), '0');
+  for (int r = 0; r < 200000; ++r) {
+    std::string digits(1 + next(next(4) == 0 ? 40 : 20), '0');
     for (char& d : digits) d = static_cast<char>('0' + next(10));
     if (next(4) == 0) digits[0] = static_cast<char>('1' + next(9));
+    const std::size_t point =
+        next(4) == 0 ? next(digits.size() + 1) : digits.size();
     long long exponent = next(8) == 0 ? static_cast<long long>(next(801)) - 400
                                       : static_cast<long long>(next(61)) - 30;
-    expect_same_as_reference(next(2) == 0, digits, exponent);
+    expect_same_as_reference(next(2) == 0, digits.substr(0, point),
+                             digits.substr(point), exponent);
     if (HasFatalFailure()) return;
+  }
+}
+
+// Digits after the point, and leading zeros on either side of it, which
+// carry no weight.
+TEST(DecimalTest, FractionsMatchTheStandardConversion) {
+  const struct {
+    const char* whole;
+    const char* fraction;
+    long long exponent;
+  } cases[] = {
+      {"", "5", 0},
+      {"0", "015", 0},
+      {"000", "000", 5},
+      {"", "0000000000000000000000001", 0},
+      {"00000000000000000000", "1", -5},
+      {"12345", "6789012345678", 3},
+      {"9007199254740992", "5", 0},  // halfway between 2^53 and 2^53 + 2
+      {"1", "7976931348623157", 308},
+      {"", "24703282292062328", -323},
+      {"123", "", -400},
+  };
+  for (const auto& c : cases) {
+    for (bool minus : {false, true}) {
+      SCOPED_TRACE(testing::Message() << minus << c.whole << "." << c.fraction
+                                      << "e" << c.exponent);
+      expect_same_as_reference(minus, c.whole, c.fraction, c.exponent);
+    }
   }
 }
 

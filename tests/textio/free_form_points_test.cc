@@ -1,5 +1,6 @@
-// Point pairs read in one call, and the values a point file is made of read
-// straight from the buffer: each must come out as the standard conversion
+// Point files as their intake reads them, one statement of all the pairs,
+// over texts that fill the unit's buffer several times and values of every
+// shape, plain or not: each value must come out as the standard conversion
 // of its text, or as the item's value before the read where it is null.
 #include <signal.h>
 
@@ -42,10 +43,10 @@ struct PointText {
 
 using Random = testing_support::TestRandom;
 
-// Values of every length either side of the point around the seven digits
-// that the short path takes, the forms it must leave to the general scan
-// (exponents, whole numbers, repeat counts, too many digits), null items,
-// and every kind of separator.
+// Values of every length either side of the point around the digits that
+// the plain scan takes, the forms it leaves to the general scan (exponents,
+// whole numbers, repeat counts, too many digits), null items, and every
+// kind of separator.
 PointText random_point_text(Random& r, std::size_t at_least) {
   const char* const separators[] = {" ",  "  ",   "\t",      ",",    " , ",
                                     "\n", "\r\n", " \n\n  ", ", \n", " \t"};
@@ -87,45 +88,41 @@ PointText random_point_text(Random& r, std::size_t at_least) {
   return p;            // goes with it
 }
 
-// The pairs call against the oracle and against the same items handed over
-// one at a time, over texts that fill the unit's buffer several times.
-TEST(FreeFormPairsTest, PairsReadAsTheirItemsOneAtATime) {
+// Reads n pairs from unit 5 in one statement, null values as kPreset.
+void read_pairs(std::vector<double>& x, std::vector<double>& y, std::size_t n) {
+  x.assign(n, 0.5);
+  y.assign(n, 0.5);
+  textio::ListRead statement(5);
+  statement.pairs(x.data(), y.data(), static_cast<std::int32_t>(n), kPreset);
+  statement.end();
+}
+
+TEST(FreeFormPointsTest, PairsReadAsTheStandardConversionOfTheirText) {
   Random r(0x9e3779b97f4a7c15u);
   for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
     const PointText p =
         random_point_text(r, 3 * textio::Unit::kBufferSize + 1000);
     const std::size_t n = p.items.size() / 2;
-    for (bool one_call : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "round " << round << ", "
-                                      << (one_call ? "pairs" : "items"));
-      feed(p.text);
-      std::vector<double> x(n, one_call ? 0.5 : kPreset);
-      std::vector<double> y(n, one_call ? 0.5 : kPreset);
-      textio::ListRead statement(5);
-      if (one_call) {
-        statement.pairs(x.data(), y.data(), static_cast<std::int32_t>(n),
-                        kPreset);
-      } else {
-        for (std::size_t i = 0; i < n; ++i) statement >> x[i] >> y[i];
-      }
-      statement.end();
-      for (std::size_t i = 0; i < n; ++i) {
-        ASSERT_EQ(bits(p.items[2 * i]), bits(x[i]))
-            << "x of pair " << i << ": " << x[i];
-        ASSERT_EQ(bits(p.items[2 * i + 1]), bits(y[i]))
-            << "y of pair " << i << ": " << y[i];
-      }
-      std::int32_t after = 0;
-      textio::read(5, after);
-      EXPECT_EQ(77, after);
+    feed(p.text);
+    std::vector<double> x, y;
+    read_pairs(x, y, n);
+    for (std::size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(bits(p.items[2 * i]), bits(x[i]))
+          << "x of pair " << i << ": " << x[i];
+      ASSERT_EQ(bits(p.items[2 * i + 1]), bits(y[i]))
+          << "y of pair " << i << ": " << y[i];
     }
+    std::int32_t after = 0;
+    textio::read(5, after);
+    EXPECT_EQ(77, after);
   }
 }
 
 // A value placed at each offset around the end of the first buffer load,
 // after pairs that filled the buffer up to it; the values that follow must
 // read the same whatever the offset.
-TEST(FreeFormPairsTest, PairsAcrossBufferRefills) {
+TEST(FreeFormPointsTest, PairsAcrossBufferRefills) {
   const std::string values[] = {"0.006000", "-1234567.1234567", "-5",
                                 "3.5e2",    "12345678.9",       "2*4.5"};
   const char* const separators[] = {" ", "  ,", " ,", "\r\n"};
@@ -145,11 +142,8 @@ TEST(FreeFormPairsTest, PairsAcrossBufferRefills) {
         text += std::string(at - text.size(), ' ') + v + separator;
         text += repeat ? "8.25,,\n" : "7.75 8.25 -9\n";  // null at the end
         feed(text);
-        std::vector<double> x(pairs + 2, 0.5), y(pairs + 2, 0.5);
-        textio::ListRead statement(5);
-        statement.pairs(x.data(), y.data(),
-                        static_cast<std::int32_t>(pairs + 2), kPreset);
-        statement.end();
+        std::vector<double> x, y;
+        read_pairs(x, y, pairs + 2);
         ASSERT_EQ(1.5, x[pairs - 1]);
         ASSERT_EQ(2.5, y[pairs - 1]);
         EXPECT_EQ(value, x[pairs]);
@@ -165,7 +159,7 @@ TEST(FreeFormPairsTest, PairsAcrossBufferRefills) {
 // (bytes just outside '0' to '9', with the top bit set, NUL) end the digits
 // there and nowhere else: the value is what precedes them. Each value is
 // already buffered when its read starts, as in a point file.
-TEST(FreeFormPairsTest, CharactersBesideDigitsEndTheValue) {
+TEST(FreeFormPointsTest, CharactersBesideDigitsEndTheValue) {
   const char others[] = {':',    '/',    '@',    '\x7f', '\x80', '\xaf', '\xb0',
                          '\xb9', '\xba', '\xff', '\0',   '\x1f', '.'};
   const std::string fraction = "1234567";
@@ -204,7 +198,7 @@ TEST(FreeFormPairsTest, CharactersBesideDigitsEndTheValue) {
 
 // Failures met inside the pairs, after values taken from the buffer: the
 // reports are those of the general scan.
-TEST(FreeFormPairsDeathTest, FailuresAfterBufferedValues) {
+TEST(FreeFormPointsDeathTest, FailuresAfterBufferedValues) {
   const struct {
     const char* text;
     const char* first_line;
@@ -224,10 +218,9 @@ TEST(FreeFormPairsDeathTest, FailuresAfterBufferedValues) {
           feed(std::string("1\n") + c.text);
           std::int32_t first = 0;
           textio::read(5, first);  // brings the pairs into the buffer
-          double x[2];
-          double y[2];
-          textio::ListRead statement(5);
-          statement.pairs(x, y, 2, kPreset);
+          std::vector<double> x;
+          std::vector<double> y;
+          read_pairs(x, y, 2);
         },
         testing::KilledBySignal(SIGABRT),
         "^" + std::string(c.first_line) +

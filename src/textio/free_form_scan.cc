@@ -1,0 +1,239 @@
+#include "textio/free_form_scan.h"
+
+#include <charconv>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+#include "textio/bytes.h"
+#include "textio/decimal.h"
+
+namespace textio {
+namespace {
+
+using bytes::is_digit;
+
+constexpr long long kMaxExponent = 99999999;  // largest exponent written
+constexpr std::size_t kSignificantDigits = 40;
+// Digits whose integer DecimalNumber::digits holds.
+constexpr std::size_t kIntegerDigits = 19;
+// A repeat count stops growing here, beyond any list of items, so that it
+// stays inside 64 bits.
+constexpr std::int64_t kRepeatBound = 100000000000000000;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The characters after which nothing more belongs to a value, and null
+// values of "r*" end: blank, tab, line end, comma or slash.
+bool ends_value(char c) {
+  return is_blank(c) || c == '\n' || c == ',' || c == '/';
+}
+
+// The repeat count written by `digits`: zero when it is no count (all
+// zeros, or more than 40 significant digits).
+std::int64_t repeat_count(std::string_view digits) {
+  std::size_t k = 0;
+  while (k < digits.size() && digits[k] == '0') ++k;
+  if (k == digits.size() || digits.size() - k > kSignificantDigits) return 0;
+  std::int64_t r = 0;
+  for (; k < digits.size() && r < kRepeatBound; ++k) {
+    r = r * 10 + (digits[k] - '0');
+  }
+  return r;
+}
+
+// Passes the digits at p; `count` counts them with the number's digits
+// before them, and `digits` takes their value while the count stays within
+// kIntegerDigits.
+const char* take_digits(const char* p, const char* end, std::size_t& count,
+                        std::uint64_t& digits) {
+  for (; p < end && is_digit(*p); ++p) {
+    if (++count <= kIntegerDigits) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+  }
+  return p;
+}
+
+// A double value in the standard form, read and converted by the standard
+// conversion in one pass: taken when the conversion ends at a character that
+// ends a value and the value is one the value syntax reads the same way (at
+// most 40 digits, an exponent of at most eight digits, within the range of
+// a double). Otherwise kDeclined, and the value is read character by
+// character.
+ItemScan scan_standard(const char* p, const char* end, bool stream_end) {
+  const ItemScan declined = {p, ScanStatus::kDeclined};
+  const char* const digits = p < end && *p == '-' ? p + 1 : p;
+  if (digits == end || !(is_digit(*digits) || *digits == '.')) return declined;
+  double value;
+  const std::from_chars_result r = std::from_chars(p, end, value);
+  const char* const q = r.ptr;
+  if (r.ec != std::errc() ||
+      q - p > static_cast<std::ptrdiff_t>(kSignificantDigits) ||
+      (q == end ? !stream_end : !(ends_value(*q) || *q == '\r'))) {
+    return declined;
+  }
+  // Nine exponent digits need eleven characters, "1e100000000".
+  if (q - p > 10) {
+    const char* run = q;
+    while (run > p && is_digit(run[-1])) --run;
+    if (q - run > 8 && run > p) {
+      const char* before = run - 1;
+      if ((*before == '+' || *before == '-') && before > p) --before;
+      if (*before == 'e' || *before == 'E') return declined;
+    }
+  }
+  return {q, ScanStatus::kValue, value};
+}
+
+// The value at p, read character by character; `start` is where a scan
+// that needs more text starts from again (where the item began). Repeat
+// counts are taken only when `repeat_allowed`.
+ItemScan scan_value(const char* const start, const char* p,
+                    const char* const end, bool integer_item, bool stream_end,
+                    bool repeat_allowed) {
+  const ItemScan more = {start, ScanStatus::kMore};
+  // At the end of the text of a stream that ends, no character can continue
+  // the value: as if one of no use followed.
+  auto at_end = [end, stream_end](const char* q) {
+    return q == end && !stream_end;
+  };
+
+  DecimalNumber n;
+  const char* const text = p;
+  if (p < end && (*p == '+' || *p == '-')) {
+    n.minus = *p++ == '-';
+    if (at_end(p)) return more;
+    // A sign alone before a comma or slash is a null value.
+    if (p < end && (*p == ',' || *p == '/')) return {p, ScanStatus::kNull};
+  }
+  std::size_t count = 0;
+  const char* const whole = p;
+  p = take_digits(p, end, count, n.digits);
+  n.whole = std::string_view(whole, static_cast<std::size_t>(p - whole));
+  if (at_end(p)) return more;
+
+  if (repeat_allowed && p < end && *p == '*') {
+    ++p;
+    const std::int64_t r = n.minus ? 0 : repeat_count(n.whole);
+    if (r == 0) return {p, ScanStatus::kBadCount};
+    if (at_end(p)) return more;
+    // Null values, unless a value follows; a carriage return ends them only
+    // before a line feed.
+    if (p == end || ends_value(*p)) return {p, ScanStatus::kNull, 0.0, r};
+    if (*p == '\r') {
+      if (at_end(p + 1)) return more;
+      if (p + 1 < end && p[1] == '\n') return {p, ScanStatus::kNull, 0.0, r};
+      return {p + 1, ScanStatus::kBadNumber};
+    }
+    ItemScan v = scan_value(start, p, end, integer_item, stream_end, false);
+    v.repeat = r;
+    return v;
+  }
+
+  if (p < end && *p == '.') {
+    if (integer_item) return {p, ScanStatus::kNotInteger};
+    const char* const fraction = ++p;
+    p = take_digits(p, end, count, n.digits);
+    n.fraction =
+        std::string_view(fraction, static_cast<std::size_t>(p - fraction));
+    if (at_end(p)) return more;
+  }
+  if (count == 0) return {p, ScanStatus::kBadNumber};
+
+  // An exponent: a letter and an optional sign, or a sign alone, then
+  // digits. Only "e" and "E", after a number with no plus sign, keep the
+  // standard form.
+  bool standard = *text != '+';
+  if (p < end) {
+    const char c = *p;
+    const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+    if (letter || c == '+' || c == '-') {
+      if (letter) {
+        if (integer_item) return {p, ScanStatus::kNotInteger};
+        standard = standard && (c == 'E' || c == 'e');
+        ++p;
+        if (at_end(p)) return more;
+      } else {
+        standard = false;
+      }
+      bool negative = false;
+      if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p++ == '-';
+        if (at_end(p)) return more;
+      }
+      if (p == end || !is_digit(*p)) return {p, ScanStatus::kBadExponent};
+      long long exponent = 0;
+      for (; p < end && is_digit(*p); ++p) {
+        exponent = exponent * 10 + (*p - '0');
+        if (exponent > kMaxExponent) return {p, ScanStatus::kBadExponent};
+      }
+      if (at_end(p)) return more;
+      n.exponent = negative ? -exponent : exponent;
+    }
+  }
+  if (standard) {
+    n.standard_text =
+        std::string_view(text, static_cast<std::size_t>(p - text));
+  }
+  return {p, ScanStatus::kValue, decimal_value(n)};
+}
+
+}  // namespace
+
+ItemScan scan_item(const char* p, const char* end, bool integer_item,
+                   bool stream_end) {
+  // Blanks, tabs and line ends before the item.
+  for (;;) {
+    if (p == end) {
+      return {p, stream_end ? ScanStatus::kEnd : ScanStatus::kMore};
+    }
+    if (is_blank(*p) || *p == '\n') {
+      ++p;
+      continue;
+    }
+    if (*p != '\r') break;
+    if (end - p < 2) {
+      return {p, stream_end ? ScanStatus::kBadNumber : ScanStatus::kMore};
+    }
+    if (p[1] != '\n') return {p, ScanStatus::kBadNumber};
+    p += 2;
+  }
+  if (*p == ',') return {p + 1, ScanStatus::kComma};
+  if (*p == '/') return {p + 1, ScanStatus::kSlash};
+  const char* const item = p;
+  ItemScan v = {p, ScanStatus::kDeclined};
+  if (!integer_item) v = scan_standard(p, end, stream_end);
+  if (v.status == ScanStatus::kDeclined) {
+    v = scan_value(item, p, end, integer_item, stream_end, true);
+  }
+  // After a repeated value the separator follows its last copy.
+  if ((v.status != ScanStatus::kValue && v.status != ScanStatus::kNull) ||
+      v.repeat != 1) {
+    return v;
+  }
+  const ItemScan after = skip_separator(v.next, end, stream_end);
+  if (after.status == ScanStatus::kMore) return {item, ScanStatus::kMore};
+  v.next = after.next;
+  return v;
+}
+
+ItemScan skip_separator(const char* p, const char* end, bool stream_end) {
+  while (p < end && is_blank(*p)) ++p;
+  if (p == end) {
+    return {p, stream_end ? ScanStatus::kFound : ScanStatus::kMore};
+  }
+  if (*p == ',') ++p;
+  return {p, ScanStatus::kFound};
+}
+
+ItemScan skip_line(const char* p, const char* end, bool stream_end) {
+  const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+  if (lf != nullptr) {
+    return {static_cast<const char*>(lf) + 1, ScanStatus::kFound};
+  }
+  return {end, stream_end ? ScanStatus::kFound : ScanStatus::kMore};
+}
+
+}  // namespace textio
