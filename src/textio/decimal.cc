@@ -34,15 +34,14 @@ long long leading_power(const DecimalNumber& n) {
 // range of a double, which it leaves to its caller.
 double from_text(std::string_view text, const DecimalNumber& n) {
   double value = 0.0;
-  const std::from_chars_result r =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Rounded to zero, or beyond the largest double: the number is below
-    // the smallest one, 10^-324, or above 10^308.
-    value = leading_power(n) < 0 ? 0.0 : HUGE_VAL;
-    return n.minus ? -value : value;
+  const char* const end = text.data() + text.size();
+  if (decimal_internal::standard_number(text.data(), end, value) == end) {
+    return value;
   }
-  return value;
+  // Rounded to zero, or beyond the largest double: the number is below the
+  // smallest one, 10^-324, or above 10^308.
+  value = leading_power(n) < 0 ? 0.0 : HUGE_VAL;
+  return n.minus ? -value : value;
 }
 
 // The number in the standard form, with its first 40 significant digits
@@ -80,6 +79,12 @@ double converted_in_standard_form(const DecimalNumber& n) {
 }
 
 }  // namespace
+
+const char* decimal_internal::standard_number(const char* begin,
+                                              const char* end, double& value) {
+  const std::from_chars_result r = std::from_chars(begin, end, value);
+  return r.ec == std::errc() ? r.ptr : nullptr;
+}
 
 double decimal_internal::converted(const DecimalNumber& n) {
   if (!n.standard_text.empty() &&

@@ -37,6 +37,10 @@ inline constexpr double kExactPowerOfTen[kExactPower + 1] = {
 };
 // decimal_value of a number that is not the exact product or quotient.
 double converted(const DecimalNumber& n);
+// The standard conversion of the number in the standard form that starts at
+// `begin`: where it ends, or null when there is none or its value is beyond
+// the range of a double.
+const char* standard_number(const char* begin, const char* end, double& value);
 }  // namespace decimal_internal
 
 /// The double nearest to the number, exactly as the standard conversion

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "textio/free_form_plain.h"
 #include "textio/free_form_scan.h"
+#include "textio/free_form_standard.h"
 
 namespace textio {
 
@@ -27,11 +27,14 @@ class ListRead {
   ListRead& operator=(const ListRead&) = delete;
 
   ListRead& operator>>(std::int32_t& item);
-  ListRead& operator>>(double& item) {
-    // A plain value is taken here, without a call; anything else, and any
-    // item while a repeat count or a slash rules, the general way.
+  [[gnu::always_inline]] ListRead& operator>>(double& item) {
+    // A value in the standard form is taken the short way, a plain one
+    // without a call; anything else, and any item while a repeat count or
+    // a slash rules, the general way.
     if (plain_) {
-      const ItemScan r = scan_plain_item(next_, end_, false, false);
+      // The window ends the stream only once it is empty: nothing for the
+      // short way to take.
+      const ItemScan r = scan_standard_item(next_, end_, false, false);
       if (r.status == ScanStatus::kValue) {
         next_ = r.next;
         item = r.value;

@@ -1,13 +1,12 @@
 #include "textio/free_form_scan.h"
 
-#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
-#include <system_error>
 
 #include "textio/bytes.h"
 #include "textio/decimal.h"
+#include "textio/free_form_standard.h"
 
 namespace textio {
 namespace {
@@ -54,37 +53,6 @@ const char* take_digits(const char* p, const char* end, std::size_t& count,
     }
   }
   return p;
-}
-
-// A double value in the standard form, read and converted by the standard
-// conversion in one pass: taken when the conversion ends at a character that
-// ends a value and the value is one the value syntax reads the same way (at
-// most 40 digits, an exponent of at most eight digits, within the range of
-// a double). Otherwise kDeclined, and the value is read character by
-// character.
-ItemScan scan_standard(const char* p, const char* end, bool stream_end) {
-  const ItemScan declined = {p, ScanStatus::kDeclined};
-  const char* const digits = p < end && *p == '-' ? p + 1 : p;
-  if (digits == end || !(is_digit(*digits) || *digits == '.')) return declined;
-  double value;
-  const std::from_chars_result r = std::from_chars(p, end, value);
-  const char* const q = r.ptr;
-  if (r.ec != std::errc() ||
-      q - p > static_cast<std::ptrdiff_t>(kSignificantDigits) ||
-      (q == end ? !stream_end : !(ends_value(*q) || *q == '\r'))) {
-    return declined;
-  }
-  // Nine exponent digits need eleven characters, "1e100000000".
-  if (q - p > 10) {
-    const char* run = q;
-    while (run > p && is_digit(run[-1])) --run;
-    if (q - run > 8 && run > p) {
-      const char* before = run - 1;
-      if ((*before == '+' || *before == '-') && before > p) --before;
-      if (*before == 'e' || *before == 'E') return declined;
-    }
-  }
-  return {q, ScanStatus::kValue, value};
 }
 
 // The value at p, read character by character; `start` is where a scan
@@ -182,6 +150,19 @@ ItemScan scan_value(const char* const start, const char* p,
 
 }  // namespace
 
+bool standard_internal::long_exponent(const char* p, const char* q) {
+  if (!is_digit(q[-9]) ||
+      !standard_internal::all_digits(bytes::load_word(q - 8))) {
+    return false;
+  }
+  const char* run = q - 9;
+  while (run > p && is_digit(run[-1])) --run;
+  if (run == p) return false;
+  const char* before = run - 1;
+  if ((*before == '+' || *before == '-') && before > p) --before;
+  return *before == 'e' || *before == 'E';
+}
+
 ItemScan scan_item(const char* p, const char* end, bool integer_item,
                    bool stream_end) {
   // Blanks, tabs and line ends before the item.
@@ -203,11 +184,7 @@ ItemScan scan_item(const char* p, const char* end, bool integer_item,
   if (*p == ',') return {p + 1, ScanStatus::kComma};
   if (*p == '/') return {p + 1, ScanStatus::kSlash};
   const char* const item = p;
-  ItemScan v = {p, ScanStatus::kDeclined};
-  if (!integer_item) v = scan_standard(p, end, stream_end);
-  if (v.status == ScanStatus::kDeclined) {
-    v = scan_value(item, p, end, integer_item, stream_end, true);
-  }
+  ItemScan v = scan_value(item, p, end, integer_item, stream_end, true);
   // After a repeated value the separator follows its last copy.
   if ((v.status != ScanStatus::kValue && v.status != ScanStatus::kNull) ||
       v.repeat != 1) {

@@ -37,7 +37,7 @@ struct ItemScan {
 /// value, whose separator follows its last copy. A comma where the value
 /// would start is a null value (kComma), a slash ends the statement
 /// (kSlash); kEnd when the stream ends before an item.
-///   " 2.5 , 3" -> kValue 2.5, next at "3";  "1.5-2" -> 0.015;  "1D1" -> 10.0
+///   " 2.5 ,3" -> kValue 2.5, next at "3";  "1.5-2" -> 0.015;  "1D1" -> 10.0
 ///   "3*7" -> kValue 7, repeat 3;  "2*," -> kNull, repeat 2, next at ",";
 ///   "-," -> kNull, next after ",";  "\r5" -> kBadNumber
 ///   integer item: "5+2" -> 500.0;  "2.5" -> kNotInteger;  "0*7" -> kBadCount

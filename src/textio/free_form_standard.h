@@ -1,0 +1,180 @@
+// The short way of the free-form scan, for the values that point files are
+// made of: numbers in the standard form, which the standard conversion
+// reads as they stand. Its first part, inline, takes the plain values of up
+// to fifteen digits without a call. Not for other callers;
+// free_form_scan.h is the interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "textio/bytes.h"
+#include "textio/decimal.h"
+#include "textio/free_form_scan.h"
+
+namespace textio {
+namespace standard_internal {
+
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+// How many of the eight characters of `word`, the first in its lowest byte,
+// are digits before the first that is not: 0 to 8. With the digits turned
+// into 0 to 9 by the exclusive or, a byte is marked when its high half is
+// not zero or 6 added carries into it. Only the lowest mark counts: a carry
+// out of a byte reaches the bytes above it alone, and below the first
+// non-digit every byte is a digit, which never carries.
+inline std::size_t leading_digits(std::uint64_t word) {
+  const std::uint64_t t = word ^ 0x30 * kEachByte;
+  const std::uint64_t marks = (t | (t + 0x06 * kEachByte)) & 0xF0 * kEachByte;
+  return marks == 0 ? 8 : bytes::low_zero_bytes(marks);
+}
+
+// The number written by the first n of the eight digits of `word`, n from 0
+// to 8: moved to the top of the word, the bytes below them zero act as
+// leading zeros; then pairs of digits, pairs of those and the two halves,
+// each combined by one multiply.
+inline std::uint64_t digits_value(std::uint64_t word, std::size_t n) {
+  if (n == 0) return 0;
+  word <<= 8 * (8 - n);
+  word = ((word & 0x0F * kEachByte) * ((10u << 8) + 1)) >> 8;
+  word = ((word & 0x00FF00FF00FF00FF) * ((100u << 16) + 1)) >> 16;
+  return ((word & 0x0000FFFF0000FFFF) * ((10000ull << 32) + 1)) >> 32;
+}
+
+inline constexpr std::uint64_t kPowerOfTen[9] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+};
+
+// Characters read from the item's start by the inline part, at most: a
+// sign, seven whole digits and the point, a word of fraction digits, the
+// character after it and the one after that.
+inline constexpr std::ptrdiff_t kWindow = 1 + 8 + 8 + 2;
+
+// What a character may be around a plain value, as bits of its entry in
+// kClass.
+enum Class : unsigned char {
+  kPassed = 1,  // blank, tab or line feed: passed before a value
+  kBlank = 2,   // blank or tab
+  kEnds = 4,    // ends a plain value: blank, tab, line end, comma, slash
+  kComma = 8,
+};
+
+struct Classes {
+  unsigned char of[256];
+};
+
+constexpr Classes classes() {
+  Classes c{};
+  c.of[static_cast<unsigned char>(' ')] = kPassed | kBlank | kEnds;
+  c.of[static_cast<unsigned char>('\t')] = kPassed | kBlank | kEnds;
+  c.of[static_cast<unsigned char>('\n')] = kPassed | kEnds;
+  c.of[static_cast<unsigned char>('\r')] = kEnds;
+  c.of[static_cast<unsigned char>(',')] = kComma | kEnds;
+  c.of[static_cast<unsigned char>('/')] = kEnds;
+  return c;
+}
+
+inline constexpr Classes kClass = classes();
+
+inline unsigned class_of(char c) {
+  return kClass.of[static_cast<unsigned char>(c)];
+}
+
+// Whether the eight characters of `word` are all digits.
+inline bool all_digits(std::uint64_t word) {
+  const std::uint64_t t = word ^ 0x30 * kEachByte;
+  return ((t | (t + 0x06 * kEachByte)) & 0xF0 * kEachByte) == 0;
+}
+
+// Whether the number [p, q) ends in an exponent of more than eight digits
+// (nine digits or more after "e" or "E" and an optional sign).
+bool long_exponent(const char* p, const char* q);
+
+// The standard form at p, after blanks, that the plain way declined: taken
+// when the standard conversion reads the number to a character that ends a
+// value, and the number is one the value syntax reads the same way: at most
+// 40 digits, an exponent of at most eight digits, within the range of a
+// double. Then its separator.
+[[gnu::always_inline]] inline ItemScan converted(const char* p, const char* end,
+                                                 bool stream_end) {
+  const ItemScan declined = {p, ScanStatus::kDeclined};
+  // Not "inf" or "nan", which the conversion reads too.
+  const char* const digits = p < end && *p == '-' ? p + 1 : p;
+  if (digits == end || !(bytes::is_digit(*digits) || *digits == '.')) {
+    return declined;
+  }
+  double value;
+  const char* q = decimal_internal::standard_number(p, end, value);
+  if (q == nullptr || q - p > 40) return declined;
+  const unsigned ends = q == end ? (stream_end ? kEnds : 0) : class_of(*q);
+  if ((ends & kEnds) == 0) return declined;
+  // Nine exponent digits need eleven characters, "1e100000000".
+  if (q - p > 10 && long_exponent(p, q)) return declined;
+  // The separator: blanks and tabs, then at most one comma.
+  while (q < end && (class_of(*q) & kBlank) != 0) ++q;
+  if (q == end) {
+    if (!stream_end) return declined;
+  } else if (*q == ',') {
+    ++q;
+  }
+  return {q, ScanStatus::kValue, value};
+}
+
+}  // namespace standard_internal
+
+/// scan_item for a double item whose value is in the standard form: an
+/// optional minus sign, digits with at most one point among them, and an
+/// optional exponent of "e" or "E", an optional sign and at most eight
+/// digits; at most 40 digits before the exponent, and ended by a blank, tab,
+/// line end, comma or slash, with the separator after it inside the text.
+/// kDeclined for any other item, and for an integer item: scan_item reads
+/// it.
+///   "  -12.5 ,3" -> kValue -12.5, next at "3";  "1.5e3/" -> 1500.0;
+///   "1.5D3 " -> kDeclined;  "+5. " -> kDeclined
+[[gnu::always_inline]] inline ItemScan scan_standard_item(const char* p,
+                                                          const char* end,
+                                                          bool integer_item,
+                                                          bool stream_end) {
+  using namespace standard_internal;
+  if (integer_item) return {p, ScanStatus::kDeclined};
+  while (p < end && (class_of(*p) & kPassed) != 0) ++p;
+  if (end - p < kWindow) return converted(p, end, stream_end);
+  // A plain value: a minus sign, up to seven digits, a point and up to
+  // eight digits. The value is their integer, below 10^15 < 2^53, over a
+  // power of ten up to 10^8: one quotient of two exact doubles, rounded
+  // once, correctly, which is what the standard conversion gives.
+  const bool minus = *p == '-';
+  const char* q = p + (minus ? 1 : 0);
+  // Point files have few digits before the point: one at a time.
+  const char* const whole = q;
+  std::uint64_t m = 0;
+  while (bytes::is_digit(*q) && q - whole < 7) {
+    m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+  }
+  if (*q != '.') return converted(p, end, stream_end);
+  const char* const fraction = q + 1;
+  const std::uint64_t word = bytes::load_word(fraction);
+  const std::size_t n = leading_digits(word);
+  const bool any = n > 0 || q > whole;
+  q = fraction + n;
+  const unsigned ends = class_of(*q);
+  if (!any || (ends & kEnds) == 0) return converted(p, end, stream_end);
+  m = m * kPowerOfTen[n] + digits_value(word, n);
+  const double v =
+      static_cast<double>(m) / decimal_internal::kExactPowerOfTen[n];
+  // The separator: blanks and tabs, then at most one comma. One blank or
+  // tab before anything but another or a comma is the common case.
+  if ((ends & kBlank) != 0) {
+    ++q;
+    if ((class_of(*q) & (kBlank | kComma)) != 0) {
+      while (q < end && (class_of(*q) & kBlank) != 0) ++q;
+      if (q == end) return {p, ScanStatus::kDeclined};
+      if (*q == ',') ++q;
+    }
+  } else if ((ends & kComma) != 0) {
+    ++q;
+  }
+  return {q, ScanStatus::kValue, minus ? -v : v};
+}
+
+}  // namespace textio
