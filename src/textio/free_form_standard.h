@@ -80,45 +80,12 @@ inline unsigned class_of(char c) {
   return kClass.of[static_cast<unsigned char>(c)];
 }
 
-// Whether the eight characters of `word` are all digits.
-inline bool all_digits(std::uint64_t word) {
-  const std::uint64_t t = word ^ 0x30 * kEachByte;
-  return ((t | (t + 0x06 * kEachByte)) & 0xF0 * kEachByte) == 0;
-}
-
-// Whether the number [p, q) ends in an exponent of more than eight digits
-// (nine digits or more after "e" or "E" and an optional sign).
-bool long_exponent(const char* p, const char* q);
-
 // The standard form at p, after blanks, that the plain way declined: taken
 // when the standard conversion reads the number to a character that ends a
 // value, and the number is one the value syntax reads the same way: at most
 // 40 digits, an exponent of at most eight digits, within the range of a
 // double. Then its separator.
-[[gnu::always_inline]] inline ItemScan converted(const char* p, const char* end,
-                                                 bool stream_end) {
-  const ItemScan declined = {p, ScanStatus::kDeclined};
-  // Not "inf" or "nan", which the conversion reads too.
-  const char* const digits = p < end && *p == '-' ? p + 1 : p;
-  if (digits == end || !(bytes::is_digit(*digits) || *digits == '.')) {
-    return declined;
-  }
-  double value;
-  const char* q = decimal_internal::standard_number(p, end, value);
-  if (q == nullptr || q - p > 40) return declined;
-  const unsigned ends = q == end ? (stream_end ? kEnds : 0) : class_of(*q);
-  if ((ends & kEnds) == 0) return declined;
-  // Nine exponent digits need eleven characters, "1e100000000".
-  if (q - p > 10 && long_exponent(p, q)) return declined;
-  // The separator: blanks and tabs, then at most one comma.
-  while (q < end && (class_of(*q) & kBlank) != 0) ++q;
-  if (q == end) {
-    if (!stream_end) return declined;
-  } else if (*q == ',') {
-    ++q;
-  }
-  return {q, ScanStatus::kValue, value};
-}
+ItemScan converted(const char* p, const char* end, bool stream_end);
 
 }  // namespace standard_internal
 
