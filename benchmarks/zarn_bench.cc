@@ -18,6 +18,7 @@
 #include "curve/spline.h"
 #include "picture/placement.h"
 #include "picture/wrpic.h"
+#include "textio/files.h"
 #include "textio/units.h"
 
 namespace {

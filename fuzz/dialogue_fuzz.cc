@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   textio::unit(textio::kStdout).flush();
   textio::unit(textio::kStderr).flush();
-  const std::string outfil = textio::unit(textio::kOutput).name();
+  const std::string outfil(textio::unit(textio::kOutput).name());
   fuzz::release_units();
   if (fuzz::lowest_free_descriptor() != free_before) {
     fuzz::mismatch("a descriptor was left open", "none", "one");

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "textio/failure.h"
+#include "textio/files.h"
 
 namespace fuzz {
 namespace {

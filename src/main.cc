@@ -1,5 +1,6 @@
 // zarn: converts an x-y curve into LaTeX picture code.
 #include "dialogue/driver.h"
+#include "textio/files.h"
 #include "textio/signals.h"
 #include "textio/units.h"
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "textio/files.h"
 #include "textio/free_form.h"
 #include "textio/units.h"
 

@@ -16,6 +16,7 @@
 #include "check/picture_file.h"
 #include "check/report.h"
 #include "textio/failure.h"
+#include "textio/files.h"
 #include "textio/units.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "picture/placement.h"
 #include "picture/wrpic.h"
 #include "textio/failure.h"
+#include "textio/files.h"
 #include "textio/free_form.h"
 #include "textio/line_read.h"
 #include "textio/statement.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "textio/failure.h"
+#include "textio/files.h"
 #include "textio/statement.h"
 #include "textio/units.h"
 

@@ -6,6 +6,7 @@
 #include "picture/collapsed.h"
 #include "textio/blanks.h"
 #include "textio/failure.h"
+#include "textio/files.h"
 #include "textio/layout.h"
 #include "textio/line_copy.h"
 #include "textio/statement.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "textio/files.h"
 #include "textio/statement.h"
 #include "textio/units.h"
 
@@ -70,8 +71,7 @@ void Fail(int code, const char* operation) {
 
   const Unit& u = unit(st.unit);
   std::string state = "apparent state: unit " + std::to_string(st.unit) + " ";
-  state += u.named() ? "named " + std::string(u.name(), u.name_length())
-                     : "(unnamed)";
+  state += u.named() ? "named " + std::string(u.name()) : "(unnamed)";
   say(state);
 
   if (st.layout) say(std::string("last format: ") + st.layout);

@@ -334,13 +334,15 @@ Layout::Layout(const char* text) : text_(text) {
     if (program_[i].takes_value()) reversion_takes_values_ = true;
   }
 
-  // The runs lie one after the other; blanks after the last let any of them
-  // be read in a piece of LayoutOp::kReadable characters. The storage does
-  // not change after this, so the runs' addresses hold.
-  runs_.append(LayoutOp::kReadable, ' ');
+  // The runs lie one after the other. The storage does not change after
+  // this, so their addresses hold.
   std::size_t at = 0;
   for (LayoutOp& op : program_) {
     op.run = runs_.data() + at;
+    std::memset(op.head, ' ', LayoutOp::kReadable);
+    std::memcpy(
+        op.head, op.run,
+        op.length < LayoutOp::kReadable ? op.length : LayoutOp::kReadable);
     at += op.length;
   }
 }

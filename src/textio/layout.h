@@ -50,10 +50,11 @@ struct LayoutOp {
     kLeaveOpen,  // the last record is left open
     kFinal,      // the final parenthesis
   };
-  // Characters that may be read from the start of any run, however short it
-  // is, so that a short run can be copied in one piece of fixed size.
+  // A run this long or shorter is copied from `head` in one piece of this
+  // fixed size, the blanks after it included.
   static constexpr std::size_t kReadable = 16;
 
+  char head[kReadable];  // the run's first characters, blanks after them
   const char* run = nullptr;
   std::uint32_t length = 0;  // the run written when the action takes a value
   // The run without the blanks that only a field writes: what a statement

@@ -1,10 +1,13 @@
 #include "textio/line_copy.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "textio/blanks.h"
+#include "textio/failure.h"
 #include "textio/layout.h"
 #include "textio/line_read.h"
 #include "textio/statement.h"
@@ -16,40 +19,36 @@ namespace {
 
 const Layout kText("(a)");
 
-// Copies the lines that need no more than the buffered input: a line end
-// within length + 1 characters and no carriage return before it. Each goes
-// to `out` as the write statement would hand it over, whole and with its
-// trailing blanks dropped, under that statement's record.
+// Copies the lines that lie whole in the input window: a line end within
+// length + 1 characters and no carriage return before it. Each goes to
+// `out` as the write statement would hand it over, whole and with its
+// trailing blanks dropped, under that statement's record, in the room that
+// statement would ask for.
 void copy_buffered(Unit& in, Unit& out, int to, std::size_t length) {
   StatementRecord& st = statement();
   for (;;) {
-    const Unit::Buffered ahead = in.buffered();
+    const Unit::Window w = in.window();
     const std::size_t span =
-        ahead.count < length + 1 ? ahead.count : length + 1;
-    const void* lf = std::memchr(ahead.data, '\n', span);
+        std::min(static_cast<std::size_t>(w.end - w.begin), length + 1);
+    const void* lf = std::memchr(w.begin, '\n', span);
     if (lf == nullptr) return;
     const std::size_t n =
-        static_cast<std::size_t>(static_cast<const char*>(lf) - ahead.data);
-    if (std::memchr(ahead.data, '\r', n) != nullptr) return;
-    const std::size_t text = without_trailing_blanks(ahead.data, n).size();
+        static_cast<std::size_t>(static_cast<const char*>(lf) - w.begin);
+    if (std::memchr(w.begin, '\r', n) != nullptr) return;
+    const std::size_t text = without_trailing_blanks(w.begin, n).size();
     st.unit = to;
     st.layout = kText.text();
     st.writing = true;
     out.begin_write();
-    // The write statement makes room for its record where less than the
-    // record and its line end is left, or less than the piece its layout's
-    // run is copied in.
-    const std::size_t room =
-        text + 1 > LayoutOp::kReadable + 1 ? text + 1 : LayoutOp::kReadable + 1;
-    if (static_cast<std::size_t>(out.buffer_end() - out.spare()) < room) {
-      out.flush();
+    Unit::Room room = out.record_room();
+    if (static_cast<std::size_t>(room.end - room.at) < text + 1) {
+      room = out.room(room.at, text + 1);
     }
-    char* const at = out.spare();
-    std::memcpy(at, ahead.data, text);
-    at[text] = '\n';
-    out.commit(at + text + 1);
+    std::memcpy(room.at, w.begin, text);
+    room.at[text] = '\n';
+    out.commit(room.at + text + 1);
     st.layout = nullptr;
-    in.consume(n + 1);
+    in.consume(static_cast<const char*>(lf) + 1);
   }
 }
 
@@ -59,7 +58,8 @@ void copy_lines(int from, int to, std::size_t length) {
   if (from == to || length + 1 > Unit::kBufferSize) std::abort();
   Unit& in = unit(from);
   Unit& out = unit(to);
-  std::unique_ptr<char[]> line(new char[length]);
+  std::unique_ptr<char[]> line(new (std::nothrow) char[length]);
+  if (line == nullptr) Fail(kNoFreeSpace, "malloc failure");
   std::size_t text = 0;
   // Each line the general way first: its statements check both units and
   // refill the input; the lines buffered after it can then go over at once.

@@ -17,75 +17,88 @@ enum class LineResult {
   kEndWhileSkipping,  // the field is filled; the stream ended after it
 };
 
-int next_char(Unit& u) {
-  int c = u.get();
-  if (c == kError) Fail(u.error(), "fmt");
-  return c;
+enum class LineEnd { kLineFeed, kStream };
+
+constexpr char kCarriageReturn = '\r';
+
+// Hands the characters of the current line, without its line end, to
+// take(begin, end) a run at a time, and consumes the line with its line end.
+// A carriage return belongs to the line end only before a line feed. An
+// error of the stream fails the run ("fmt").
+template <typename Take>
+LineEnd read_through_line(Unit& u, Take take) {
+  // A carriage return that ended the window: part of the line end if a line
+  // feed starts the next one.
+  bool held = false;
+  for (;;) {
+    const Unit::Window w = u.window();
+    const char* p = w.begin;
+    if (held) {
+      held = false;
+      if (*p == '\n') {
+        u.consume(p + 1);
+        return LineEnd::kLineFeed;
+      }
+      take(&kCarriageReturn, &kCarriageReturn + 1);
+    }
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(w.end - p));
+    if (lf != nullptr) {
+      const char* const line_end = static_cast<const char*>(lf);
+      take(p, line_end > p && line_end[-1] == '\r' ? line_end - 1 : line_end);
+      u.consume(line_end + 1);
+      return LineEnd::kLineFeed;
+    }
+    held = w.end > p && w.end[-1] == '\r';
+    take(p, held ? w.end - 1 : w.end);
+    u.consume(w.end);
+    const int r = u.refill();
+    if (r == kError) Fail(u.error(), "fmt");
+    if (r == kEnd) {
+      if (held) take(&kCarriageReturn, &kCarriageReturn + 1);
+      return LineEnd::kStream;
+    }
+  }
+}
+
+// Starts a line read on unit n; false when the unit already met the end of
+// its stream.
+bool start(int n) {
+  StatementRecord& st = statement();
+  st.unit = n;
+  st.layout = "(a)";
+  st.writing = false;
+  Unit& u = unit(n);
+  if (u.at_end()) return false;
+  if (!u.ready_for_reading()) Fail(kCannotRead, "read start");
+  return true;
 }
 
 // Fills the field from the next line; `text` is set to the characters that
 // came from it when the result is kText.
 LineResult fill(int n, char* field, std::size_t length, bool end_branch,
                 std::size_t& text) {
-  StatementRecord& st = statement();
-  st.unit = n;
-  st.layout = "(a)";
-  st.writing = false;
-  Unit& u = unit(n);
-  if (u.at_end()) {
+  if (!start(n)) {
     // An end-of-file branch covers the end met at the start, too.
     if (end_branch) return LineResult::kEndInField;
     Fail(kEndOfFile, "read start");
   }
-  if (!u.ready_for_reading()) Fail(kCannotRead, "read start");
-
-  for (std::size_t i = 0; i < length; ++i) {
-    // The plain characters already buffered go over in one copy, up to the
-    // line end, a carriage return or the end of the field; what stops the
-    // copy is then taken one character at a time as below.
-    Unit::Buffered ahead = u.buffered();
-    std::size_t run = std::min(ahead.count, length - i);
-    if (const void* lf = std::memchr(ahead.data, '\n', run)) {
-      run = static_cast<std::size_t>(static_cast<const char*>(lf) - ahead.data);
-    }
-    if (const void* cr = std::memchr(ahead.data, '\r', run)) {
-      run = static_cast<std::size_t>(static_cast<const char*>(cr) - ahead.data);
-    }
-    std::memcpy(field + i, ahead.data, run);
-    u.consume(run);
-    i += run;
-    if (i == length) break;
-
-    int c = next_char(u);
-    if (c == kEnd) return LineResult::kEndInField;
-    bool line_end = c == '\n';
-    if (c == '\r') {
-      int after = u.peek();
-      if (after == kError) Fail(u.error(), "fmt");
-      if (after == '\n') line_end = next_char(u) == '\n';
-    }
-    if (line_end) {
-      std::memset(field + i, ' ', length - i);
-      text = i;
-      return LineResult::kText;
-    }
-    field[i] = static_cast<char>(c);
-  }
+  std::size_t count = 0;
+  const LineEnd e =
+      read_through_line(unit(n), [&](const char* begin, const char* end) {
+        const std::size_t k = static_cast<std::size_t>(end - begin);
+        if (count < length) {
+          std::memcpy(field + count, begin, std::min(k, length - count));
+        }
+        count += k;
+      });
   // A longer line is cut: its rest goes unread, with the line end.
-  text = length;
-  for (;;) {
-    Unit::Buffered ahead = u.buffered();
-    if (const void* lf = std::memchr(ahead.data, '\n', ahead.count)) {
-      u.consume(
-          static_cast<std::size_t>(static_cast<const char*>(lf) - ahead.data) +
-          1);
-      return LineResult::kText;
-    }
-    u.consume(ahead.count);
-    int c = next_char(u);
-    if (c == '\n') return LineResult::kText;
-    if (c == kEnd) return LineResult::kEndWhileSkipping;
+  if (e == LineEnd::kStream) {
+    return count < length ? LineResult::kEndInField
+                          : LineResult::kEndWhileSkipping;
   }
+  text = std::min(count, length);
+  std::memset(field + text, ' ', length - text);
+  return LineResult::kText;
 }
 
 }  // namespace
@@ -100,37 +113,26 @@ void read_line(int unit, char* field, std::size_t length) {
 
 std::size_t read_whole_line(int n, char* text, std::size_t capacity,
                             std::size_t field) {
-  StatementRecord& st = statement();
-  st.unit = n;
-  st.layout = "(a)";
-  st.writing = false;
-  Unit& u = unit(n);
-  if (u.at_end()) Fail(kEndOfFile, "read start");
-  if (!u.ready_for_reading()) Fail(kCannotRead, "read start");
-
+  if (!start(n)) Fail(kEndOfFile, "read start");
   std::size_t count = 0;  // characters of the line so far
-  std::size_t end = 0;    // just past its last one that is not a blank
-  for (;;) {
-    int c = next_char(u);
-    if (c == kEnd) {
-      if (count < field) Fail(kEndOfFile, "fmt");
-      break;
-    }
-    if (c == '\n') break;
-    if (c == '\r') {
-      int after = u.peek();
-      if (after == kError) Fail(u.error(), "fmt");
-      if (after == '\n') {
-        next_char(u);
-        break;
-      }
-    }
-    if (count < capacity) text[count] = static_cast<char>(c);
-    ++count;
-    if (c != ' ') end = count;
-  }
-  st.layout = nullptr;
-  return std::min(end, capacity);
+  std::size_t kept = 0;   // just past its last one that is not a blank
+  const LineEnd e =
+      read_through_line(unit(n), [&](const char* begin, const char* end) {
+        const std::size_t k = static_cast<std::size_t>(end - begin);
+        if (count < capacity) {
+          std::memcpy(text + count, begin, std::min(k, capacity - count));
+        }
+        for (const char* c = end; c > begin; --c) {
+          if (c[-1] != ' ') {
+            kept = count + static_cast<std::size_t>(c - begin);
+            break;
+          }
+        }
+        count += k;
+      });
+  if (e == LineEnd::kStream && count < field) Fail(kEndOfFile, "fmt");
+  statement().layout = nullptr;
+  return std::min(kept, capacity);
 }
 
 bool read_line_or_end(int unit, char* field, std::size_t length) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "textio/failure.h"
+#include "textio/files.h"
 #include "textio/units.h"
 
 namespace textio {

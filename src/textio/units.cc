@@ -1,48 +1,37 @@
 #include "textio/units.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+#include <new>
 
 #include "textio/failure.h"
+#include "textio/signal_block.h"
 #include "textio/statement.h"
+
+// The rules of a unit's buffers, which no other file knows:
+//
+// - The output buffer holds buffer_[0, length_): bytes handed over, whole
+//   records, not yet written. A signal handler may write them out at any
+//   instruction, so length_ grows only after its bytes are in place, and
+//   only under a SignalBlock does a buffer and its length disagree.
+// - The record under way lies after them, in buffer_[length_, kBufferSize),
+//   or, when spilled_, in overflow_, a block of overflow_size_ bytes; either
+//   way kSlack more bytes follow its room. It becomes part of the stream
+//   only when committed. A record that no longer fits where it is moves to
+//   the buffer's start once the bytes before it are written, and to the
+//   overflow block when even the whole buffer cannot hold it.
+// - The input window is in_[in_next_, in_length_). The at-end flag is set
+//   only with the window used up, and everything that clears it empties the
+//   window, so no reader is handed a byte past the end of the stream.
 
 namespace textio {
 
 Unit detail::units[7];
 
 namespace {
-
-using detail::units;
-
-// Blocks the signals whose handlers close the units, for the few
-// instructions in which a buffer and its length disagree with the file, or
-// a file this run created is not yet recorded as its own.
-class SignalBlock {
- public:
-  SignalBlock() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGABRT);
-    sigaddset(&set, SIGFPE);
-    sigprocmask(SIG_BLOCK, &set, &saved_);
-  }
-  ~SignalBlock() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  SignalBlock(const SignalBlock&) = delete;
-  SignalBlock& operator=(const SignalBlock&) = delete;
-
- private:
-  sigset_t saved_;
-};
 
 // Writes all of s, retrying after interrupts; a failing write is given up
 // silently and reports how much reached the file.
@@ -57,21 +46,10 @@ std::size_t write_all(int fd, const char* s, std::size_t n) {
   return done;
 }
 
-// The name as the system takes it, ended by a NUL, in path; 0, or the error
-// for a name that names no file: one that holds a NUL, or one too long for a
-// path.
-int system_path(std::string_view name, char (&path)[Unit::kNameSize]) {
-  if (name.find('\0') != std::string_view::npos) return EINVAL;
-  if (name.size() >= Unit::kNameSize) return ENAMETOOLONG;
-  std::memcpy(path, name.data(), name.size());
-  path[name.size()] = '\0';
-  return 0;
-}
-
 }  // namespace
 
 void Unit::write_out(const char* s, std::size_t n) {
-  std::size_t done = write_all(descriptor(), s, n);
+  std::size_t done = write_all(fd(), s, n);
   position_ += static_cast<off_t>(done);
   if (done < n && named()) {
     // A file that cannot take its text (a full disk) would otherwise be
@@ -84,14 +62,53 @@ void Unit::write_out(const char* s, std::size_t n) {
   }
 }
 
-void Unit::put_beyond_buffer(const char* s, std::size_t n) {
+Unit::Room Unit::room(char* at, std::size_t n) {
+  char* const start = spilled_ ? overflow_.get() : buffer_ + length_;
+  const std::size_t used = static_cast<std::size_t>(at - start);
+  if (!spilled_ && used + n <= kBufferSize) {
+    if (used + n <= kBufferSize - length_) return {at, buffer_ + kBufferSize};
+    // The bytes before the record go to the file; it moves to the start.
+    flush();
+    std::memmove(buffer_, start, used);
+    return {buffer_ + used, buffer_ + kBufferSize};
+  }
+  if (used + n > overflow_size_) {
+    std::size_t size = overflow_size_ == 0 ? 2 * kBufferSize : overflow_size_;
+    while (size < used + n) size *= 2;
+    char* const more = new (std::nothrow) char[size + kSlack];
+    if (more == nullptr) Fail(kNoFreeSpace, "malloc failure");
+    std::memcpy(more, start, used);
+    overflow_.reset(more);
+    overflow_size_ = size;
+  } else if (!spilled_) {
+    std::memcpy(overflow_.get(), start, used);
+  }
+  spilled_ = true;
+  return {overflow_.get() + used, overflow_.get() + overflow_size_};
+}
+
+Unit::Room Unit::commit_elsewhere(char* end) {
   flush();
+  {
+    SignalBlock block;
+    write_out(overflow_.get(), static_cast<std::size_t>(end - overflow_.get()));
+  }
+  spilled_ = false;
+  return record_room();
+}
+
+void Unit::put(const char* s, std::size_t n) {
   if (n > kBufferSize) {
+    // Too long for the buffer: written out at once, after what it holds.
+    flush();
     SignalBlock block;
     write_out(s, n);
     return;
   }
-  put(s, n);  // the buffer is empty now: they fit
+  Room r = record_room();
+  if (static_cast<std::size_t>(r.end - r.at) < n) r = room(r.at, n);
+  std::memcpy(r.at, s, n);
+  commit(r.at + n);
 }
 
 void Unit::flush() {
@@ -101,20 +118,11 @@ void Unit::flush() {
   length_ = 0;
 }
 
-// The at-end flag is only ever set with the buffer used up, and every
-// change that clears it empties the buffer, so the inline part of get() never
-// hands out a byte past the end.
-int Unit::refill_and_get() {
-  const int r = refill();
-  if (r != 1) return r;
-  return static_cast<unsigned char>(in_[in_next_++]);
-}
-
 int Unit::refill() {
   if (at_end_) return kEnd;
   ssize_t r;
   do {
-    r = ::read(descriptor(), in_, kBufferSize);
+    r = ::read(fd(), in_, kBufferSize);
   } while (r < 0 && errno == EINTR);
   if (r < 0) {
     error_ = errno;
@@ -126,7 +134,7 @@ int Unit::refill() {
     at_end_ = true;
     return kEnd;
   }
-  return 1;
+  return kMore;
 }
 
 bool Unit::ready_for_reading() {
@@ -140,16 +148,12 @@ bool Unit::ready_for_reading() {
 
 bool Unit::rewind() {
   flush();
-  if (last_written_ && ::ftruncate(descriptor(), position_) != 0) return false;
+  if (last_written_ && ::ftruncate(fd(), position_) != 0) return false;
   last_written_ = false;
   position_ = 0;
   at_end_ = false;
   in_next_ = in_length_ = 0;
-  return ::lseek(descriptor(), 0, SEEK_SET) == 0;
-}
-
-void Unit::set_name(const char* name) {
-  set_name(name ? std::string_view(name) : std::string_view());
+  return ::lseek(fd(), 0, SEEK_SET) == 0;
 }
 
 void Unit::set_name(std::string_view name) {
@@ -160,7 +164,7 @@ void Unit::set_name(std::string_view name) {
 }
 
 void Unit::connect(int fd, const char* name, Access access) {
-  set_name(name);
+  set_name(name ? std::string_view(name) : std::string_view());
   access_ = access;
   temporary_ = false;
   last_written_ = false;
@@ -168,6 +172,7 @@ void Unit::connect(int fd, const char* name, Access access) {
   error_ = 0;
   position_ = 0;
   length_ = 0;
+  spilled_ = false;
   in_next_ = in_length_ = 0;
   fd_ = fd;
   connected_ = true;
@@ -212,99 +217,6 @@ void Unit::close() {
   }
   connected_ = false;
   ::close(fd_);
-}
-
-void connect_console() {
-  // A console descriptor that is closed is taken by /dev/null, so that no
-  // file opened later can become standard input or output by accident.
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-      int null = ::open("/dev/null", O_RDWR);
-      if (null >= 0 && null != fd) {
-        ::dup2(null, fd);
-        ::close(null);
-      }
-    }
-  }
-  unit(kStderr).connect(2, nullptr, Access::kWrite);
-  unit(kStdin).connect(0, nullptr, Access::kRead);
-  unit(kStdout).connect(1, nullptr, Access::kWrite);
-}
-
-int open_input(std::string_view name) {
-  Unit& u = unit(kInput);
-  u.set_name(name);
-  char path[Unit::kNameSize];
-  if (int err = system_path(name, path)) return err;
-  int fd;
-  do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return EISDIR;
-  }
-  u.connect(fd, path, Access::kRead);
-  return 0;
-}
-
-int open_output(int number, std::string_view name, bool temporary) {
-  Unit& u = unit(number);
-  u.set_name(name);
-  char path[Unit::kNameSize];
-  if (int err = system_path(name, path)) return err;
-  if (temporary) {
-    // From the file's creation until it is recorded as the run's own, no
-    // handled signal may end the run: the file would be left behind.
-    SignalBlock block;
-    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    u.connect_own(fd, path);
-    return 0;
-  }
-  int create = O_CREAT | O_CLOEXEC;
-  int fd = ::open(path, O_RDWR | create, 0666);
-  if (fd >= 0) {
-    u.connect(fd, path, Access::kReadWrite);
-    return 0;
-  }
-  int saved = errno;
-  if (saved == EACCES) {
-    // A file that may be written but not read is still an output file.
-    fd = ::open(path, O_WRONLY | create, 0666);
-    if (fd >= 0) {
-      u.connect(fd, path, Access::kWrite);
-      return 0;
-    }
-  }
-  if (saved == EACCES || saved == EROFS) {
-    // An existing file that can only be read is connected all the same; the
-    // first write to it is refused and it stays unchanged.
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      struct stat st;
-      if (::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) {
-        u.connect(fd, path, Access::kReadOnlyOutput);
-        return 0;
-      }
-      ::close(fd);
-    }
-  }
-  return saved;
-}
-
-void close_all(bool flush_console) {
-  // No signal handler may close the units while they are being closed here.
-  SignalBlock block;
-  for (int n : {kInput, kOutput, kMarker}) unit(n).close();
-  if (flush_console) unit(kStdout).flush_for_exit();
-  unit(kStderr).flush_for_exit();
-}
-
-void reset_units() {
-  for (Unit& u : units) u = Unit();
 }
 
 }  // namespace textio

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <utility>
 
 #include "textio/bytes.h"
 #include "textio/failure.h"
@@ -16,15 +14,9 @@ namespace {
 
 using Action = LayoutOp::Action;
 
-// A record is built in its unit's buffer, past the bytes already handed
-// over, and handed over itself by moving the buffer's end past it. A record
-// too long for the buffer (a character field has no length limit) is built
-// here instead; the storage is kept for the next one.
-struct Overflow {
-  std::unique_ptr<char[]> text;
-  std::size_t capacity = 0;
-};
-Overflow overflow;
+// A run of kReadable characters or fewer goes in one piece of that size from
+// its operation's head, which the unit's slack leaves room for.
+static_assert(LayoutOp::kReadable <= Unit::kSlack);
 
 bool busy = false;  // while a statement runs: one at a time
 
@@ -49,59 +41,36 @@ Write::Write(int n, const Layout& layout)
       unit_(start(n, layout.text())) {
   if (busy) std::abort();
   busy = true;
-  begin_ = to_ = unit_.spare();
-  limit_ = unit_.buffer_end();
+  const Unit::Room room = unit_.record_room();
+  to_ = room.at;
+  end_ = room.end;
 }
 
-// Room for n more characters and the line end.
-[[gnu::always_inline]] inline void Write::reserve(std::size_t n) {
-  if (static_cast<std::size_t>(limit_ - to_) < n + 1) make_room(n);
+// Room for n more characters and the line end, of which `most` may be
+// stored to (the run copied in one piece, blanks after it): the unit is
+// asked when less than that is left, and for what the record needs.
+[[gnu::always_inline]] inline void Write::reserve(std::size_t n,
+                                                  std::size_t most) {
+  if (static_cast<std::size_t>(end_ - to_) < most + 1) make_room(n);
 }
 
-// Where the record has no room left in the buffer, the bytes before it go
-// to the file and the record moves to the buffer's start; one that does not
-// fit even there moves to the overflow storage.
 [[gnu::noinline]] void Write::make_room(std::size_t n) {
-  const std::size_t used = static_cast<std::size_t>(to_ - begin_);
-  if (!spilled_ && used + n + 1 <= Unit::kBufferSize) {
-    unit_.flush();
-    char* const at = unit_.spare();
-    std::memmove(at, begin_, used);
-    begin_ = at;
-    limit_ = unit_.buffer_end();
-  } else {
-    std::size_t grown =
-        overflow.capacity == 0 ? 2 * Unit::kBufferSize : overflow.capacity;
-    while (grown < used + n + 1) grown *= 2;
-    if (grown > overflow.capacity) {
-      std::unique_ptr<char[]> more(new char[grown]);
-      std::memcpy(more.get(), begin_, used);
-      overflow.text = std::move(more);
-      overflow.capacity = grown;
-    } else {
-      std::memcpy(overflow.text.get(), begin_, used);  // from the buffer
-    }
-    spilled_ = true;
-    begin_ = overflow.text.get();
-    limit_ = begin_ + overflow.capacity;
-  }
-  to_ = begin_ + used;
+  const Unit::Room room = unit_.room(to_, n + 1);
+  to_ = room.at;
+  end_ = room.end;
 }
 
 void Write::append(const char* s, std::size_t n) {
-  reserve(n);
+  reserve(n, n);
   bytes::copy_short(to_, s, n);
   to_ += n;
 }
 
-// A compiled run of a layout: most of them are copied in one piece of
-// fixed size, which the layout's texts allow to be read.
-[[gnu::always_inline]] inline void Write::append_run(const char* s,
-                                                     std::size_t n) {
-  if (n > LayoutOp::kReadable) return append(s, n);
-  reserve(LayoutOp::kReadable);
-  std::memcpy(to_, s, LayoutOp::kReadable);
-  to_ += n;
+[[gnu::always_inline]] inline void Write::append_run(const LayoutOp& op) {
+  if (op.length > LayoutOp::kReadable) return append(op.run, op.length);
+  reserve(op.length, LayoutOp::kReadable);
+  std::memcpy(to_, op.head, LayoutOp::kReadable);
+  to_ += op.length;
 }
 
 // The operation that takes the next value; its run is written by the
@@ -117,7 +86,7 @@ void Write::append(const char* s, std::size_t n) {
 // Does what an operation that takes no value does, its run written first;
 // false at the final parenthesis, where the walk stays.
 bool Write::step(const LayoutOp& op) {
-  append_run(op.run, op.length);
+  append_run(op);
   switch (op.action) {
     case Action::kRecordEnd:
       end_record();
@@ -160,12 +129,12 @@ bool Write::step(const LayoutOp& op) {
 [[gnu::always_inline]] inline char* Write::run_and_field(const LayoutOp& op) {
   const std::size_t width = static_cast<std::size_t>(op.width);
   if (op.length <= LayoutOp::kReadable) {
-    reserve(LayoutOp::kReadable + width);
-    std::memcpy(to_, op.run, LayoutOp::kReadable);
+    reserve(op.length + width, LayoutOp::kReadable + width);
+    std::memcpy(to_, op.head, LayoutOp::kReadable);
     to_ += op.length;
   } else {
     append(op.run, op.length);
-    reserve(width);
+    reserve(width, width);
   }
   char* const field = to_;
   to_ += width;
@@ -173,24 +142,13 @@ bool Write::step(const LayoutOp& op) {
 }
 
 // Hands the record over with its line end, and starts the next one after
-// it. Kept out of line: inlined, it would make the walk save more registers
-// on every call.
+// it.
 [[gnu::noinline]] void Write::end_record() {
-  reserve(0);
+  reserve(0, 0);
   *to_++ = '\n';
-  hand_over();
-}
-
-// The record so far goes to the unit, and the next one starts after it.
-void Write::hand_over() {
-  if (spilled_) {
-    unit_.put(begin_, static_cast<std::size_t>(to_ - begin_));
-    spilled_ = false;
-  } else {
-    unit_.commit(to_);
-  }
-  begin_ = to_ = unit_.spare();
-  limit_ = unit_.buffer_end();
+  const Unit::Room room = unit_.commit(to_);
+  to_ = room.at;
+  end_ = room.end;
 }
 
 [[gnu::always_inline]] inline void Write::value(double v) {
@@ -224,19 +182,19 @@ Write& Write::values(const double* v, std::size_t n) {
   if (ended_) std::abort();
   std::uint32_t at = at_;
   char* to = to_;
-  char* const limit = limit_;
+  char* const end = end_;
   std::size_t i = 0;
   for (; i < n; ++i) {
     const LayoutOp& op = program_[at];
     const std::size_t width = static_cast<std::size_t>(op.width);
-    // Room for the run read in one piece, the field and the line end.
+    // Room for the run copied in one piece, the field and the line end;
+    // near the room's end the field goes the general way.
     if (op.action != Action::kFixed || scale_ != 0 ||
         op.length > LayoutOp::kReadable ||
-        static_cast<std::size_t>(limit - to) <
-            LayoutOp::kReadable + width + 1) {
+        static_cast<std::size_t>(end - to) < LayoutOp::kReadable + width + 1) {
       break;
     }
-    std::memcpy(to, op.run, LayoutOp::kReadable);
+    std::memcpy(to, op.head, LayoutOp::kReadable);
     to += op.length;
     fixed(v[i], op.width, op.decimals, to);
     to += width;
@@ -251,7 +209,7 @@ Write& Write::values(const double* v, std::size_t n) {
 Write& Write::operator<<(std::string_view value) {
   const LayoutOp& op = take();
   if (op.action != Action::kCharacter) std::abort();
-  append_run(op.run, op.length);
+  append_run(op);
   append(value.data(), value.size());
   return *this;
 }
@@ -265,31 +223,27 @@ void Write::end() {
   // with a short run before it.
   const LayoutOp& last = program_[at_];
   if (last.action == Action::kFinal && last.length <= LayoutOp::kReadable &&
-      !leave_open_ && !spilled_ &&
-      static_cast<std::size_t>(limit_ - to_) >= LayoutOp::kReadable + 1) {
-    std::memcpy(to_, last.run, LayoutOp::kReadable);
+      !leave_open_ && static_cast<std::size_t>(end_ - to_) >= last.length + 1) {
+    std::memcpy(to_, last.head, LayoutOp::kReadable);
     to_ += last.length;
     *to_++ = '\n';
     unit_.commit(to_);
-    ended_ = true;
-    busy = false;
-    statement().layout = nullptr;
-    return;
-  }
-  for (;;) {
-    const LayoutOp& op = program_[at_];
-    if (op.takes_value()) {
-      append(op.run, op.text_length);
-      break;
-    }
-    if (!step(op)) break;
-  }
-  // A leave-open record is a prompt: it must show before the reply.
-  if (leave_open_) {
-    hand_over();
-    unit_.flush();
   } else {
-    end_record();
+    for (;;) {
+      const LayoutOp& op = program_[at_];
+      if (op.takes_value()) {
+        append(op.run, op.text_length);
+        break;
+      }
+      if (!step(op)) break;
+    }
+    if (leave_open_) {
+      // A leave-open record is a prompt: it must show before the reply.
+      unit_.commit(to_);
+      unit_.flush();
+    } else {
+      end_record();
+    }
   }
   ended_ = true;
   busy = false;

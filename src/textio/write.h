@@ -42,22 +42,18 @@ class Write {
   const LayoutOp& take_general();
   bool step(const LayoutOp& op);
   char* run_and_field(const LayoutOp& op);
-  void reserve(std::size_t n);
+  void reserve(std::size_t n, std::size_t most);
   void make_room(std::size_t n);
   void append(const char* s, std::size_t n);
-  void append_run(const char* s, std::size_t n);
+  void append_run(const LayoutOp& op);
   void end_record();
-  void hand_over();
 
   const LayoutOp* const program_;
   const Layout& layout_;
   Unit& unit_;
-  // The record being built: [begin_, to_), with room up to limit_, in the
-  // unit's buffer unless it is spilled to the overflow storage.
-  char* begin_ = nullptr;
+  // The record under way ends at to_, in the unit's room up to end_.
   char* to_ = nullptr;
-  char* limit_ = nullptr;
-  bool spilled_ = false;
+  char* end_ = nullptr;
   std::uint32_t at_ = 0;  // the operation the walk is at
   int scale_ = 0;
   bool leave_open_ = false;

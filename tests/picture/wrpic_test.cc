@@ -13,6 +13,7 @@
 #include "gtest/gtest.h"
 #include "picture/placement.h"
 #include "scratch.h"
+#include "textio/files.h"
 #include "textio/units.h"
 
 namespace {

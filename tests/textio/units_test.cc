@@ -1,14 +1,19 @@
 #include "textio/units.h"
 
 #include <errno.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "gtest/gtest.h"
 #include "scratch.h"
+#include "textio/files.h"
+#include "textio/statement.h"
 
 namespace {
 
@@ -17,13 +22,25 @@ using testing_support::ScratchDir;
 using testing_support::write_file;
 using textio::unit;
 
+// Everything the unit's stream holds from its read position on, window by
+// window.
+std::string rest_of(textio::Unit& u) {
+  std::string text;
+  for (;;) {
+    const textio::Unit::Window w = u.window();
+    text.append(w.begin, w.end);
+    u.consume(w.end);
+    if (u.refill() != textio::kMore) return text;
+  }
+}
+
 TEST(UnitsTest, CloseCutsAFileLastWrittenToWhatWasWritten) {
   ScratchDir dir;
   const std::string path = dir.file("out.tex");
   write_file(path, std::string(20000, 'o'));
   ASSERT_EQ(0, textio::open_output(textio::kOutput, path.c_str(), false));
   textio::Unit& u = unit(textio::kOutput);
-  EXPECT_STREQ(path.c_str(), u.name());
+  EXPECT_EQ(path, u.name());
   u.begin_write();
   const std::string big(textio::Unit::kBufferSize + 10, 'b');
   u.put("new\n", 4);
@@ -54,12 +71,10 @@ TEST(UnitsTest, RewindCutsAndReadsBackFromTheStart) {
   u.put("ab\n", 3);
   ASSERT_TRUE(u.rewind());
   EXPECT_EQ("ab\n", read_file(path));
-  std::string back;
-  for (int c = u.get(); c >= 0; c = u.get()) back += static_cast<char>(c);
-  EXPECT_EQ("ab\n", back);
+  EXPECT_EQ("ab\n", rest_of(u));
   EXPECT_TRUE(u.at_end());
-  EXPECT_EQ(textio::kEnd, u.get());
-  EXPECT_EQ(textio::kEnd, u.peek());
+  EXPECT_EQ(textio::kEnd, u.refill());
+  EXPECT_EQ(u.window().begin, u.window().end);
   u.close();
   EXPECT_EQ("ab\n", read_file(path));
 }
@@ -94,12 +109,10 @@ TEST(UnitsTest, NamesThatNameNoFileAreRefusedWhole) {
     const std::string kept = c.name.substr(0, textio::Unit::kNameSize - 1);
     EXPECT_EQ(c.error, textio::open_input(c.name));
     EXPECT_FALSE(unit(textio::kInput).connected());
-    EXPECT_EQ(kept, std::string(unit(textio::kInput).name(),
-                                unit(textio::kInput).name_length()));
+    EXPECT_EQ(kept, unit(textio::kInput).name());
     EXPECT_EQ(c.error, textio::open_output(textio::kOutput, c.name, false));
     EXPECT_FALSE(unit(textio::kOutput).connected());
-    EXPECT_EQ(kept, std::string(unit(textio::kOutput).name(),
-                                unit(textio::kOutput).name_length()));
+    EXPECT_EQ(kept, unit(textio::kOutput).name());
   }
   EXPECT_EQ("<missing>", read_file(dir.file("out.tex")));
 }
@@ -166,9 +179,78 @@ TEST(UnitsTest, InputOpenRefusesDirectoriesAndMissingFiles) {
   write_file(dir.file("pts.dat"), "2\n");
   ASSERT_EQ(0, textio::open_input(dir.file("pts.dat").c_str()));
   EXPECT_FALSE(unit(textio::kInput).writable());
-  EXPECT_EQ('2', unit(textio::kInput).peek());
-  EXPECT_EQ('2', unit(textio::kInput).get());
+  EXPECT_EQ("2\n", rest_of(unit(textio::kInput)));
   unit(textio::kInput).close();
+}
+
+// Records built in the rooms the unit gives, of every length up to three
+// buffers, some with bytes stored in the slack past their room: the file
+// gets the records handed over, whole, and nothing of one under way.
+TEST(UnitsTest, RecordsBuiltInRoomsReachTheStreamWhole) {
+  const int fd = testing_support::empty_fd();
+  textio::Unit& u = unit(textio::kOutput);
+  u.connect(fd, "out.tex", textio::Access::kReadWrite);
+  u.begin_write();
+  std::string expected;
+  std::size_t length = 1;
+  for (int k = 0; k < 60; ++k) {
+    length = (length * 7 + 1234) % (3 * textio::Unit::kBufferSize);
+    const char c = static_cast<char>('a' + k % 26);
+    // Built in pieces of up to 5000 bytes, each asked for as it comes.
+    textio::Unit::Room room = u.record_room();
+    for (std::size_t done = 0; done < length;) {
+      const std::size_t piece = std::min<std::size_t>(5000, length - done);
+      if (static_cast<std::size_t>(room.end - room.at) < piece) {
+        room = u.room(room.at, piece);
+        // What the move wrote out is records handed over, and only those.
+        const std::string now = testing_support::contents(fd);
+        ASSERT_LE(now.size(), expected.size()) << "record " << k;
+        ASSERT_EQ(0, expected.compare(0, now.size(), now)) << "record " << k;
+      }
+      std::memset(room.at, c, piece);
+      room.at += piece;
+      done += piece;
+      // The slack takes stores that do not count.
+      std::memset(room.at, '#', textio::Unit::kSlack);
+    }
+    u.commit(room.at);
+    expected += std::string(length, c);
+    if (k % 7 == 0) {
+      u.flush();
+      ASSERT_TRUE(expected == testing_support::contents(fd)) << "record " << k;
+    }
+  }
+  u.flush();
+  EXPECT_TRUE(expected == testing_support::contents(fd));
+  u.close();
+}
+
+// A record that outgrows the memory the process may have ends the run with
+// the failure report of code 113, for the statement that builds it.
+TEST(UnitsDeathTest, RecordBeyondTheMemoryFailsTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than is left";
+#endif
+  rlimit limit;
+  limit.rlim_cur = limit.rlim_max = rlim_t{1} << 30;
+  EXPECT_EXIT(
+      {
+        unit(textio::kStderr).connect(2, nullptr, textio::Access::kWrite);
+        textio::Unit& u = unit(textio::kOutput);
+        u.connect(testing_support::empty_fd(), "out.tex",
+                  textio::Access::kReadWrite);
+        textio::StatementRecord& st = textio::statement();
+        st.unit = textio::kOutput;
+        st.layout = "(a)";
+        st.writing = true;
+        setrlimit(RLIMIT_AS, &limit);
+        const textio::Unit::Room room = u.record_room();
+        u.room(room.at, std::size_t{1} << 31);
+      },
+      testing::KilledBySignal(SIGABRT),
+      "^malloc failure: out of free space\napparent state: unit 2 named "
+      "out.tex\nlast format: \\(a\\)\nlately writing sequential "
+      "formatted external IO\n$");
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The state behind a unit, for units.h and units.cc alone; its rules are
+// units.cc's.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace textio {
+
+enum class Access { kReadWrite, kRead, kWrite, kReadOnlyOutput };
+
+namespace detail {
+
+// Every member starts as zero, so that the units take no room in the program
+// file and no page before they are used; the state comes before the arrays,
+// so that it shares a page with a short name.
+struct UnitState {
+  static constexpr std::size_t kBufferSize = 32768;
+  static constexpr std::size_t kNameSize = 4096;  // a path, with its end
+  static constexpr std::size_t kSlack = 16;
+
+  int number_ = 0;  // set by unit()
+  bool connected_ = false;
+  int fd_ = 0;
+  Access access_ = Access::kReadWrite;
+  bool last_written_ = false;
+  bool at_end_ = false;
+  bool temporary_ = false;  // the run's own file, removed when closed
+  bool spilled_ = false;    // the record under way is in overflow_
+  int error_ = 0;
+  dev_t device_ = 0;  // of the run's own file
+  ino_t inode_ = 0;
+  off_t position_ = 0;  // file offset just past the last byte written
+  std::size_t name_length_ = 0;
+  volatile std::size_t length_ = 0;  // bytes handed over, not yet written
+  std::size_t in_next_ = 0;          // the window: in_[in_next_, in_length_)
+  std::size_t in_length_ = 0;
+  std::unique_ptr<char[]> overflow_;  // a record longer than the buffer
+  std::size_t overflow_size_ = 0;
+  char name_[kNameSize] = {};
+  char buffer_[kBufferSize + kSlack] = {};
+  char in_[kBufferSize] = {};
+};
+
+}  // namespace detail
+}  // namespace textio
