@@ -19,7 +19,6 @@
 #include "textio/files.h"
 #include "textio/free_form.h"
 #include "textio/line_read.h"
-#include "textio/statement.h"
 #include "textio/units.h"
 #include "textio/write.h"
 
@@ -103,7 +102,6 @@ void open_input_file(Run& run) {
   for (;;) {
     textio::write(kStdout, kInputPrompt);
     read_name(run.input);
-    textio::statement().unit = textio::kInput;
     if (run.input.length > 0 && textio::open_input(run.input.view()) == 0) {
       break;
     }
@@ -116,13 +114,11 @@ void open_input_file(Run& run) {
 
 // Opens the output file; false when it names the input file.
 bool open_output_file(const Run& run) {
-  textio::statement().unit = textio::kOutput;
   if (run.output.length == 0) {
-    textio::unit(textio::kOutput).set_name("");
-    textio::Fail(textio::kNullFileName, "open");
+    textio::fail_open(textio::kOutput, "", textio::kNullFileName);
   }
   int err = textio::open_output(textio::kOutput, run.output.view(), false);
-  if (err != 0) textio::Fail(err, "open");
+  if (err != 0) textio::fail_open(textio::kOutput, run.output.view(), err);
   if (same_file(textio::kOutput, textio::kInput)) {
     textio::unit(textio::kOutput).close();  // nothing was written to it
     return false;

@@ -5,15 +5,12 @@
 
 #include <string>
 
-#include "textio/failure.h"
 #include "textio/files.h"
-#include "textio/statement.h"
 #include "textio/units.h"
 
 namespace dialogue {
 
 void open_marker_file() {
-  textio::statement().unit = textio::kMarker;
   const std::string pid = std::to_string(getpid());
   std::string name = "zarn88.txt";
   int err = textio::open_output(textio::kMarker, name.c_str(), true);
@@ -21,10 +18,7 @@ void open_marker_file() {
     name = "zarn88-" + pid + (k ? "-" + std::to_string(k) : "") + ".txt";
     err = textio::open_output(textio::kMarker, name.c_str(), true);
   }
-  if (err != 0) {
-    textio::unit(textio::kMarker).set_name("zarn88.txt");
-    textio::Fail(err, "open");
-  }
+  if (err != 0) textio::fail_open(textio::kMarker, "zarn88.txt", err);
 }
 
 }  // namespace dialogue

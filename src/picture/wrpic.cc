@@ -5,11 +5,9 @@
 
 #include "picture/collapsed.h"
 #include "textio/blanks.h"
-#include "textio/failure.h"
 #include "textio/files.h"
 #include "textio/layout.h"
 #include "textio/line_copy.h"
-#include "textio/statement.h"
 #include "textio/units.h"
 #include "textio/write.h"
 
@@ -82,10 +80,7 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
 
   // Whatever an earlier file of that name held beyond this run's markers is
   // cut off before the marker file is read back from its start.
-  textio::statement().unit = kMarker;
-  if (!textio::unit(kMarker).rewind()) {
-    textio::Fail(textio::kTruncationFailed, "endfile");
-  }
+  textio::rewind(kMarker);
 
   textio::write(kOutput, kText,
                 std::string_view("% Circles to delimit qbeziers"));
