@@ -46,9 +46,9 @@ inline constexpr std::uint64_t kPowerOfTen[9] = {
 };
 
 // Characters read from the item's start by the inline part, at most: a
-// sign, seven whole digits and the point, a word of fraction digits, the
-// character after it and the one after that.
-inline constexpr std::ptrdiff_t kWindow = 1 + 8 + 8 + 2;
+// sign, seven whole digits and the point, two words of fraction digits, the
+// character after them and the one after that.
+inline constexpr std::ptrdiff_t kWindow = 1 + 8 + 16 + 2;
 
 // What a character may be around a plain value, as bits of its entry in
 // kClass.
@@ -106,10 +106,10 @@ ItemScan converted(const char* p, const char* end, bool stream_end);
   if (integer_item) return {p, ScanStatus::kDeclined};
   while (p < end && (class_of(*p) & kPassed) != 0) ++p;
   if (end - p < kWindow) return converted(p, end, stream_end);
-  // A plain value: a minus sign, up to seven digits, a point and up to
-  // eight digits. The value is their integer, below 10^15 < 2^53, over a
-  // power of ten up to 10^8: one quotient of two exact doubles, rounded
-  // once, correctly, which is what the standard conversion gives.
+  // A plain value: a minus sign, up to seven digits, a point and digits,
+  // fifteen in all at most. The value is their integer, below 10^15 < 2^53,
+  // over a power of ten up to 10^15: one quotient of two exact doubles,
+  // rounded once, correctly, which is what the standard conversion gives.
   const bool minus = *p == '-';
   const char* q = p + (minus ? 1 : 0);
   // Point files have few digits before the point: one at a time.
@@ -120,13 +120,23 @@ ItemScan converted(const char* p, const char* end, bool stream_end);
   }
   if (*q != '.') return converted(p, end, stream_end);
   const char* const fraction = q + 1;
+  const std::size_t n_whole = static_cast<std::size_t>(q - whole);
   const std::uint64_t word = bytes::load_word(fraction);
-  const std::size_t n = leading_digits(word);
-  const bool any = n > 0 || q > whole;
+  const std::size_t n_first = leading_digits(word);
+  std::size_t n = n_first;
+  std::uint64_t more = 0;
+  if (n_first == 8) {
+    // More than eight after the point: a second word of them.
+    more = bytes::load_word(fraction + 8);
+    n += leading_digits(more);
+    if (n_whole + n > 15) return converted(p, end, stream_end);
+  }
+  const bool any = n > 0 || n_whole > 0;
   q = fraction + n;
   const unsigned ends = class_of(*q);
   if (!any || (ends & kEnds) == 0) return converted(p, end, stream_end);
-  m = m * kPowerOfTen[n] + digits_value(word, n);
+  m = m * kPowerOfTen[n_first] + digits_value(word, n_first);
+  if (n_first == 8) m = m * kPowerOfTen[n - 8] + digits_value(more, n - 8);
   const double v =
       static_cast<double>(m) / decimal_internal::kExactPowerOfTen[n];
   // The separator: blanks and tabs, then at most one comma. One blank or
