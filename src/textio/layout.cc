@@ -334,6 +334,18 @@ Layout::Layout(const char* text) : text_(text) {
     if (program_[i].takes_value()) reversion_takes_values_ = true;
   }
 
+  for (std::size_t i = program_.size(); i-- > 0;) {
+    LayoutOp& op = program_[i];
+    if (op.action == Action::kFixed && op.length <= LayoutOp::kReadable &&
+        i + 1 < program_.size()) {
+      const LayoutOp& next = program_[i + 1];
+      op.fixed_run = next.fixed_run + 1;
+      op.fixed_room = next.fixed_room +
+                      static_cast<std::uint32_t>(LayoutOp::kReadable) +
+                      static_cast<std::uint32_t>(op.width);
+    }
+  }
+
   // The runs lie one after the other. The storage does not change after
   // this, so their addresses hold.
   std::size_t at = 0;

@@ -63,6 +63,11 @@ struct LayoutOp {
   Action action = Action::kFinal;
   std::int32_t width = 0;  // field width, or the scale factor
   std::int32_t decimals = 0;
+  // The fixed fields from here on in a row whose runs have kReadable
+  // characters or fewer, and the most room they store to with the line end:
+  // a write that has that room takes them without a test each.
+  std::uint32_t fixed_run = 0;
+  std::uint32_t fixed_room = 1;
 
   bool takes_value() const { return action <= Action::kCharacter; }
 };

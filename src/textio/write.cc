@@ -175,34 +175,26 @@ Write& Write::operator<<(double v) {
   return *this;
 }
 
-// The common case, fixed fields one after the other with short runs
-// between them, runs with the walk's position and the end of the record in
-// locals; anything else goes through value().
+// Most often every value goes into a fixed field of a row of them that has
+// its room: the fields are written without a test each. Otherwise the
+// values go one by one.
 Write& Write::values(const double* v, std::size_t n) {
   if (ended_) std::abort();
-  std::uint32_t at = at_;
-  char* to = to_;
-  char* const end = end_;
-  std::size_t i = 0;
-  for (; i < n; ++i) {
-    const LayoutOp& op = program_[at];
-    const std::size_t width = static_cast<std::size_t>(op.width);
-    // Room for the run copied in one piece, the field and the line end;
-    // near the room's end the field goes the general way.
-    if (op.action != Action::kFixed || scale_ != 0 ||
-        op.length > LayoutOp::kReadable ||
-        static_cast<std::size_t>(end - to) < LayoutOp::kReadable + width + 1) {
-      break;
-    }
-    std::memcpy(to, op.head, LayoutOp::kReadable);
-    to += op.length;
-    fixed(v[i], op.width, op.decimals, to);
-    to += width;
-    ++at;
+  const LayoutOp* op = program_ + at_;
+  if (scale_ != 0 || n > op->fixed_run ||
+      static_cast<std::size_t>(end_ - to_) < op->fixed_room) {
+    for (std::size_t i = 0; i < n; ++i) value(v[i]);
+    return *this;
   }
-  at_ = at;
+  char* to = to_;
+  for (std::size_t i = 0; i < n; ++i, ++op) {
+    std::memcpy(to, op->head, LayoutOp::kReadable);
+    to += op->length;
+    fixed(v[i], op->width, op->decimals, to);
+    to += op->width;
+  }
   to_ = to;
-  for (; i < n; ++i) value(v[i]);
+  at_ += static_cast<std::uint32_t>(n);
   return *this;
 }
 
