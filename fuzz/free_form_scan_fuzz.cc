@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "double_bits.h"
 #include "harness.h"
 #include "textio/free_form_scan.h"
 #include "textio/free_form_standard.h"
@@ -26,11 +27,7 @@ namespace {
 using textio::ItemScan;
 using textio::ScanStatus;
 
-std::uint64_t bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
+using testing_support::bits;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

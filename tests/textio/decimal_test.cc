@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "double_bits.h"
 #include "gtest/gtest.h"
 #include "test_random.h"
 
@@ -15,11 +16,7 @@ namespace {
 using textio::decimal_value;
 using textio::DecimalNumber;
 
-std::uint64_t bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
+using testing_support::bits;
 
 // The number ±whole.fraction × 10^exponent as the scan hands it over; its
 // text, "-whole.fraction e exponent", is kept in `text`, and given as its

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "double_bits.h"
 #include "gtest/gtest.h"
 #include "scratch.h"
 #include "test_random.h"
@@ -29,11 +30,7 @@ void feed(const std::string& text) {
   u.connect(testing_support::fd_with(text), nullptr, textio::Access::kRead);
 }
 
-std::uint64_t bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
+using testing_support::bits;
 
 // A point file's text with the value each of its items must receive.
 struct PointText {

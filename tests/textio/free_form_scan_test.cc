@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "double_bits.h"
 #include "gtest/gtest.h"
 #include "test_random.h"
 #include "textio/free_form_standard.h"
@@ -24,11 +25,7 @@ using textio::ScanStatus;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::uint64_t bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
+using testing_support::bits;
 
 const char* name(ScanStatus s) {
   static const char* const kNames[] = {
