@@ -28,7 +28,7 @@ namespace {
 using textio::kStdin;
 using textio::kStdout;
 
-constexpr std::size_t kNameLength = 30;
+using picture::kNameLength;
 
 const textio::Layout kBanner(
     "('Zarn 1.2: ','Convert x-y curve to LaTeX qbeziers.',/,"

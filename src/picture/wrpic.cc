@@ -13,36 +13,32 @@
 
 namespace picture {
 
-// The record layouts of the picture file and the marker file.
-static const textio::Layout kSegmentTable(
-    "('% Qbezier triplets in physical coordinates before',"
-    "' rotating and shifting',/,"
-    "'% Bezier',8X,'Ax',8X,'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',/,"
-    "('% ',I6,6F10.4))");
-static const textio::Layout kDateLine(
-    "('% ',A,'/',A,'/',A,2X,A,':',A,':',A,2X,A)");
-static const textio::Layout kSettingsLine(
-    "('% zarn multipliers',2F9.2,', rotation',F9.2,', shift',F9.2)");
-static const textio::Layout kCurve("('\\qbezier',3('(',F8.1,',',F8.1,' )'))");
-static const textio::Layout kCollapsedCurve(
-    "('%qbezier',3('(',F8.1,',',F8.1,' )'))");
-static const textio::Layout kMarkerLine(
-    "('\\put(',F8.1,',',F8.1,'){\\circle*{4}}')");
-static const textio::Layout kText("(a)");
-
 namespace {
 
 using textio::kMarker;
 using textio::kOutput;
 
-constexpr std::size_t kNameLength = 30;
+// The record layouts of the picture file and the marker file.
+const textio::Layout kSegmentTable(
+    "('% Qbezier triplets in physical coordinates before',"
+    "' rotating and shifting',/,"
+    "'% Bezier',8X,'Ax',8X,'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',/,"
+    "('% ',I6,6F10.4))");
+const textio::Layout kDateLine("('% ',A,'/',A,'/',A,2X,A,':',A,':',A,2X,A)");
+const textio::Layout kSettingsLine(
+    "('% zarn multipliers',2F9.2,', rotation',F9.2,', shift',F9.2)");
+const textio::Layout kCurve("('\\qbezier',3('(',F8.1,',',F8.1,' )'))");
+const textio::Layout kCollapsedCurve("('%qbezier',3('(',F8.1,',',F8.1,' )'))");
+const textio::Layout kMarkerLine("('\\put(',F8.1,',',F8.1,'){\\circle*{4}}')");
+const textio::Layout kText("(a)");
+
 constexpr std::size_t kMarkerLineLength = 80;
 
 }  // namespace
 
 void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
-           const double by[], const char inpfil[30], const char cdate[8],
-           const char ctime[9], const Settings& settings,
+           const double by[], const char inpfil[kNameLength],
+           const char cdate[8], const char ctime[9], const Settings& settings,
            const Rotation& rotation) {
   // One statement for the whole table: the layout's reversion to its last
   // group starts the row of each segment after the first.

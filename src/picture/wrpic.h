@@ -2,9 +2,14 @@
 // per segment and the circle markers, gathered in the marker file meanwhile.
 #pragma once
 
+#include <cstddef>
+
 #include "picture/placement.h"
 
 namespace picture {
+
+/// The characters of a file name's field, inpfil or outfil.
+constexpr std::size_t kNameLength = 30;
 
 /// Writes the whole picture file on unit 2 for segments 1..nseg: the curves
 /// first, then the markers collected on unit 3 (the marker file), which is
@@ -15,8 +20,8 @@ namespace picture {
 /// "endfile" failure report. inpfil is blank-filled, cdate is yyyymmdd and
 /// ctime starts with hhmmss.
 void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
-           const double by[], const char inpfil[30], const char cdate[8],
-           const char ctime[9], const Settings& settings,
+           const double by[], const char inpfil[kNameLength],
+           const char cdate[8], const char ctime[9], const Settings& settings,
            const Rotation& rotation);
 
 }  // namespace picture

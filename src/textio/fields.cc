@@ -161,8 +161,8 @@ template <typename Unsigned>
   return p;
 }
 
-// The digits of fixed_digits, with the decimals of the system's own fields
-// known when compiled so that their loop unrolls.
+// The digits of fixed_digits, the decimals of the system's own fields given
+// as constants.
 char* digits_of(std::uint64_t n, int d, char* end) {
   if (n > UINT32_MAX) return fixed_digits(n, d, end);
   const std::uint32_t n32 = static_cast<std::uint32_t>(n);
