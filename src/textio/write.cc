@@ -10,6 +10,9 @@
 #include "textio/units.h"
 
 namespace textio {
+
+bool detail::write_busy = false;
+
 namespace {
 
 using Action = LayoutOp::Action;
@@ -18,10 +21,7 @@ using Action = LayoutOp::Action;
 // its operation's head, which the unit's slack leaves room for.
 static_assert(LayoutOp::kReadable <= Unit::kSlack);
 
-bool busy = false;  // while a statement runs: one at a time
-
-// Starts a statement on unit n: the statement record first, so that a
-// failure report shows this statement.
+// Starts the empty record write on unit n, as Write::start a statement.
 Unit& start(int n, const char* layout) {
   StatementRecord& st = statement();
   st.unit = n;
@@ -35,15 +35,11 @@ Unit& start(int n, const char* layout) {
 
 }  // namespace
 
-Write::Write(int n, const Layout& layout)
-    : program_(layout.program()),
-      layout_(layout),
-      unit_(start(n, layout.text())) {
-  if (busy) std::abort();
-  busy = true;
-  const Unit::Room room = unit_.record_room();
-  to_ = room.at;
-  end_ = room.end;
+// A unit that cannot be written fails the run; a statement started while
+// another runs is a mistake of the program.
+void Write::refuse(const Unit& u) {
+  if (!u.writable()) Fail(kCannotWrite, "write start");
+  std::abort();
 }
 
 // Room for n more characters and the line end, of which `most` may be
@@ -209,36 +205,24 @@ Write& Write::operator<<(std::string_view value) {
 // The walk goes on to the next operation that would take a value, writing
 // the text before it but not the blanks only its field would write, or to
 // the final parenthesis.
-void Write::end() {
-  if (ended_) return;
-  // Most statements end with every value taken, at the final parenthesis
-  // with a short run before it.
-  const LayoutOp& last = program_[at_];
-  if (last.action == Action::kFinal && last.length <= LayoutOp::kReadable &&
-      !leave_open_ && static_cast<std::size_t>(end_ - to_) >= last.length + 1) {
-    std::memcpy(to_, last.head, LayoutOp::kReadable);
-    to_ += last.length;
-    *to_++ = '\n';
+void Write::end_general() {
+  for (;;) {
+    const LayoutOp& op = program_[at_];
+    if (op.takes_value()) {
+      append(op.run, op.text_length);
+      break;
+    }
+    if (!step(op)) break;
+  }
+  if (leave_open_) {
+    // A leave-open record is a prompt: it must show before the reply.
     unit_.commit(to_);
+    unit_.flush();
   } else {
-    for (;;) {
-      const LayoutOp& op = program_[at_];
-      if (op.takes_value()) {
-        append(op.run, op.text_length);
-        break;
-      }
-      if (!step(op)) break;
-    }
-    if (leave_open_) {
-      // A leave-open record is a prompt: it must show before the reply.
-      unit_.commit(to_);
-      unit_.flush();
-    } else {
-      end_record();
-    }
+    end_record();
   }
   ended_ = true;
-  busy = false;
+  detail::write_busy = false;
   statement().layout = nullptr;
 }
 

@@ -3,15 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "textio/layout.h"
+#include "textio/units.h"
 
 namespace textio {
 
-class Unit;
+namespace detail {
+extern bool write_busy;  // while a statement runs: one at a time
+}
 
 /// One fixed-field write statement on a unit: the layout is walked as values
 /// are handed over, records go to the unit as they end, and end() finishes
@@ -22,7 +26,14 @@ class Unit;
 /// running, aborts.
 class Write {
  public:
-  Write(int unit, const Layout& layout);
+  Write(int unit, const Layout& layout)
+      : program_(layout.program()),
+        layout_(layout),
+        unit_(start(unit, layout)) {
+    const Unit::Room room = unit_.record_room();
+    to_ = room.at;
+    end_ = room.end;
+  }
   ~Write() {  // calls end() unless it was called
     if (!ended_) end();
   }
@@ -34,9 +45,15 @@ class Write {
   Write& operator<<(std::string_view value);  // all its characters
   /// The n values in turn, as << would take them one by one.
   Write& values(const double* v, std::size_t n);
-  void end();
+  void end() {
+    if (!ended_) end_statement();
+  }
 
  private:
+  static Unit& start(int unit, const Layout& layout);
+  [[noreturn]] static void refuse(const Unit& u);
+  void end_statement();
+  void end_general();
   void value(double v);
   const LayoutOp& take();
   const LayoutOp& take_general();
@@ -78,3 +95,5 @@ void write(int unit, const Layout& layout, const Values&... values) {
 void write_empty(int unit);
 
 }  // namespace textio
+
+#include "textio/write_inline.h"

@@ -1,0 +1,47 @@
+// The inline part of the write statement: its start and its common end,
+// which a statement makes without a call. Not for other callers; write.h is
+// the interface.
+#pragma once
+
+#include <cstring>
+
+#include "textio/statement.h"
+#include "textio/units.h"
+#include "textio/write.h"
+
+namespace textio {
+
+// Starts a statement on unit n: the statement record first, so that a
+// failure report shows this statement.
+inline Unit& Write::start(int n, const Layout& layout) {
+  StatementRecord& st = statement();
+  st.unit = n;
+  st.layout = layout.text();
+  st.writing = true;
+  Unit& u = unit(n);
+  if (!u.writable() || detail::write_busy) refuse(u);
+  u.begin_write();
+  detail::write_busy = true;
+  return u;
+}
+
+// Most statements end with every value taken, at the final parenthesis
+// with a short run before it; the rest end the general way.
+inline void Write::end_statement() {
+  const LayoutOp& last = program_[at_];
+  if (last.action == LayoutOp::Action::kFinal &&
+      last.length <= LayoutOp::kReadable && !leave_open_ &&
+      static_cast<std::size_t>(end_ - to_) >= LayoutOp::kReadable + 1) {
+    std::memcpy(to_, last.head, LayoutOp::kReadable);
+    to_ += last.length;
+    *to_++ = '\n';
+    unit_.commit(to_);
+    ended_ = true;
+    detail::write_busy = false;
+    statement().layout = nullptr;
+    return;
+  }
+  end_general();
+}
+
+}  // namespace textio
