@@ -32,11 +32,12 @@ class Unit : private detail::UnitState {
   /// The room of a new record; no other may be under way.
   Room record_room() { return {buffer_ + length_, buffer_ + kBufferSize}; }
   /// Room for n more bytes after `at`, the end of the record under way so
-  /// far; the record moves with the room when it must.
+  /// far; the record moves with the room when it must. Memory for it that
+  /// runs out ends the run ("malloc failure", code 113).
   Room room(char* at, std::size_t n);
   /// Hands over the record under way up to `end`: the next one's room.
   inline Room commit(char* end);
-  /// Hands over n bytes of whole records.
+  /// Hands over n bytes of whole records; writes out as flush() does.
   void put(const char* s, std::size_t n);
   /// Writes out what was handed over, between records. A failed write to
   /// units 1 to 3 fails the run ("write" and the system error); to the
