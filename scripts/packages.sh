@@ -13,9 +13,9 @@ build_packages=(g++ cmake 'ninja-build|make')
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev python3
                texlive-latex-base texlive-pictures poppler-utils groff-base)
 
-# What only CI adds: clang-format, and clang with its sanitizer and fuzzer
-# runtimes.
-ci_packages=(clang-format clang libclang-rt-14-dev)
+# What only CI adds: git, which lists the files whose formatting is checked,
+# clang-format, and clang with its sanitizer and fuzzer runtimes.
+ci_packages=(git clang-format clang libclang-rt-14-dev)
 
 # Succeeds when the Debian package $1 is installed.
 package_installed() {
