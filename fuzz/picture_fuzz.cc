@@ -65,8 +65,9 @@ void check_records(const check::Picture& p,
     }
   }
   for (const check::Marker& m : p.markers) {
-    const std::string start =
-        "\\put(" + field(m.v[0]) + "," + field(m.v[1]) + "){\\circle*{";
+    const std::string start = std::string(m.drawn ? "" : "%") + "\\put(" +
+                              field(m.v[0]) + "," + field(m.v[1]) +
+                              "){\\circle*{";
     if (lines.at(static_cast<std::size_t>(m.line)).substr(0, start.size()) !=
         start) {
       fuzz::mismatch("marker record",
@@ -109,7 +110,7 @@ void check_box(const check::Picture& p, const check::Box& box) {
     }
   }
   for (const check::Marker& m : p.markers) {
-    if (!m.v[0].finite() || !m.v[1].finite()) continue;
+    if (!m.drawn || !m.v[0].finite() || !m.v[1].finite()) continue;
     const double r = static_cast<double>(m.diameter) / 20000.0;
     add(m.v[0].value() - r, m.v[0].value() + r, m.v[1].value() - r,
         m.v[1].value() + r);

@@ -69,7 +69,7 @@ Box picture_box(const Picture& picture) {
     }
   }
   for (const Marker& m : picture.markers) {
-    if (!m.v[0].finite() || !m.v[1].finite()) continue;
+    if (!m.drawn || !m.v[0].finite() || !m.v[1].finite()) continue;
     // The diameter in ten-thousandths is the radius in steps.
     const std::int64_t r = m.diameter;
     add_steps(box, steps(m.v[0]) - r, steps(m.v[0]) + r, steps(m.v[1]) - r,

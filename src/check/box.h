@@ -20,7 +20,8 @@ struct Box {
 };
 
 /// The box of the drawn curves' finite points, control points included,
-/// and of the marker discs; empty when the file draws nothing finite.
+/// and of the marker discs drawn (not those written as comments); empty
+/// when the file draws nothing finite.
 Box picture_box(const Picture& picture);
 
 }  // namespace check

@@ -235,6 +235,7 @@ bool read_diameter(std::string_view s, std::int64_t& diameter) {
 }
 
 bool read_marker(std::string_view s, Marker& m) {
+  m.drawn = !take(s, "%");
   if (!take(s, "\\put(") || !take_coordinate(s, m.v[0]) || !take(s, ",") ||
       !take_coordinate(s, m.v[1]) || !take(s, "){\\circle*{") || s.size() < 3 ||
       s.substr(s.size() - 2) != "}}") {
@@ -350,7 +351,8 @@ bool read_picture(std::string_view text, Picture& p, ReadError& error) {
         "after the curves");
   }
   // Markers up to the empty record that ends the file: as many as the file
-  // holds, since they may be removed or resized by hand.
+  // holds, since they may be removed or resized by hand, each drawn or a
+  // comment.
   while (lines.next(line) && !line.empty()) {
     Marker m;
     m.line = lines.number();

@@ -30,9 +30,11 @@ struct Curve {
   Coordinate v[6];
 };
 
-/// One `\put(x,y){\circle*{d}}` marker record.
+/// One `\put(x,y){\circle*{d}}` marker record, or the same record as a
+/// comment, `%\put(...)`, which LaTeX does not draw.
 struct Marker {
   int line = 0;
+  bool drawn = true;
   Coordinate v[2];
   std::int64_t diameter = 0;  // d in ten-thousandths of a unit
 };

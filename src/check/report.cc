@@ -44,7 +44,7 @@ std::string spike_warning(const Spike& s) {
            " units from them" + way_out;
   }
   return "spike: the control point lies " + off +
-         " units off the line through the ends, which are " +
+         " units from the chord between the ends, which are " +
          number(s.apart, 2) + " units apart" + way_out;
 }
 
@@ -153,6 +153,7 @@ Report check_picture(const Picture& p, const Request& r) {
     }
   }
   for (const Marker& m : p.markers) {
+    if (!m.drawn) continue;
     if (const Coordinate* bad = unreadable(m.v, 2)) {
       tex += warning(r.name, m.line, unreadable_warning(*bad));
     } else if (r.tex) {

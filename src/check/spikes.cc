@@ -4,6 +4,13 @@
 #include <cstdint>
 
 namespace check {
+namespace {
+
+double length(std::int64_t x, std::int64_t y) {
+  return std::sqrt(static_cast<double>(x * x + y * y)) / 10.0;
+}
+
+}  // namespace
 
 Spike spike(const Curve& c) {
   Spike s;
@@ -17,12 +24,23 @@ Spike spike(const Curve& c) {
   const std::int64_t ey = c.v[3].tenths - c.v[1].tenths;
   const std::int64_t apart2 = dx * dx + dy * dy;
   s.apart = std::sqrt(static_cast<double>(apart2)) / 10.0;
-  if (apart2 == 0) {
-    s.off = std::sqrt(static_cast<double>(ex * ex + ey * ey)) / 10.0;
-    s.spike = ex != 0 || ey != 0;
+  // Where the control point falls along the chord: before its start, past
+  // its end, or beside it.
+  const std::int64_t along = dx * ex + dy * ey;
+  if (apart2 == 0 || along <= 0) {
+    // Nearest to the start (the ends, where they coincide).
+    s.off = length(ex, ey);
+    s.spike = ex * ex + ey * ey > apart2;
     return s;
   }
-  // Distance to the line = |cross| / apart; farther than apart when
+  if (along >= apart2) {
+    const std::int64_t fx = c.v[2].tenths - c.v[4].tenths;
+    const std::int64_t fy = c.v[3].tenths - c.v[5].tenths;
+    s.off = length(fx, fy);
+    s.spike = fx * fx + fy * fy > apart2;
+    return s;
+  }
+  // Beside the chord: distance = |cross| / apart, farther than apart when
   // |cross| > apart^2.
   std::int64_t cross = dx * ey - dy * ex;
   if (cross < 0) cross = -cross;

@@ -116,7 +116,7 @@ void capped_marker_warnings(const Picture& p, const Request& r,
   };
   std::vector<Capped> capped;
   for (const Marker& m : p.markers) {
-    if (!m.v[0].finite() || !m.v[1].finite()) continue;
+    if (!m.drawn || !m.v[0].finite() || !m.v[1].finite()) continue;
     const MarkerOutcome o = plain_marker(m, r.latex);
     if (!o.capped) continue;
     bool seen = false;

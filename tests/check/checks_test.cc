@@ -8,7 +8,9 @@
 #include "check/box.h"
 #include "check/distance.h"
 #include "check/picture_file.h"
+#include "check/report.h"
 #include "check/spikes.h"
+#include "check/tex_dimen.h"
 #include "fixture.h"
 
 namespace check {
@@ -58,6 +60,31 @@ TEST(BoxTest, LeavesOutWhatIsNotANumber) {
   EXPECT_EQ("\\begin{picture}(1,1)(-1,2)", b.line());
 }
 
+TEST(BoxTest, CommentedMarkersAreNotDrawn) {
+  // Discs written as comments, one too wide for plain LaTeX and one with a
+  // field of asterisks: neither widens the box or draws a warning.
+  const std::string far = "%" + marker(5000, 5000, "40");
+  const std::string stars = "%\\put(********,     1.0){\\circle*{4}}";
+  Picture p = read({qbezier({0, 0, 50, 50, 100, 0})},
+                   {"%" + marker(0, 0), far, stars, marker(100, 0, "1")});
+  ASSERT_EQ(4u, p.markers.size());
+  EXPECT_FALSE(p.markers[1].drawn);
+  EXPECT_TRUE(p.markers[3].drawn);
+  EXPECT_EQ(5000, p.markers[1].v[0].tenths);
+  EXPECT_EQ("\\begin{picture}(11,6)(0,-1)", picture_box(p).line());
+  Request r;
+  r.name = "pic.tex";
+  r.tex = true;
+  parse_length("10pt", r.unitlength);
+  r.latex.unitlength = r.unitlength.sp;
+  const Report report = check_picture(p, r);
+  EXPECT_FALSE(report.warned) << report.text;
+  EXPECT_EQ(
+      "\\begin{picture}(11,6)(0,-1)\n"
+      "size: 110pt x 60pt (11 x 6 units at \\unitlength 10pt)\n",
+      report.text);
+}
+
 TEST(SpikeTest, ControlPointAgainstTheEnds) {
   const struct {
     check_test::Tenths v;
@@ -66,17 +93,31 @@ TEST(SpikeTest, ControlPointAgainstTheEnds) {
   } cases[] = {
       {{0, 0, 50, 110, 100, 0}, true, 11, 10},
       {{0, 0, 50, 100, 100, 0}, false, 10, 10},  // as far as apart: no spike
-      {{0, 0, -150, 0, 100, 0}, false, 0, 10},   // on the line, off the ends
-      {{10, 10, 40, 50, 10, 10}, true, 5, 0},    // ends coincide
-      {{10, 10, 10, 10, 10, 10}, false, 0, 0},   // one point
+      // On the line through the ends but off the chord, before its start
+      // and past its end: the nearest end counts.
+      {{0, 0, -150, 0, 100, 0}, true, 15, 10},
+      {{0, 0, 200, 0, 100, 0}, false, 10, 10},
+      {{0, 0, 201, 0, 100, 0}, true, 10.1, 10},
+      // Near the line, far beyond an end: (58.0,-12.6) before the start
+      // (68.9,-3.6) of a chord to (71.9,0.0); (144,72) past the end
+      // (116.4,35.2) of a chord from (100,13).
+      {{689, -36, 580, -126, 719, 0},
+       true,
+       std::sqrt(199.81),
+       std::sqrt(21.96)},
+      {{1000, 130, 1440, 720, 1164, 352}, true, 46, std::sqrt(761.8)},
+      // Beyond the start's perpendicular by a little, close to the chord.
+      {{0, 0, -10, 5, 100, 0}, false, std::sqrt(1.25), 10},
+      {{10, 10, 40, 50, 10, 10}, true, 5, 0},   // ends coincide
+      {{10, 10, 10, 10, 10, 10}, false, 0, 0},  // one point
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(qbezier(c.v));
     Picture p = read({qbezier(c.v)}, {});
     const Spike s = spike(p.curves[0]);
     EXPECT_EQ(c.spike, s.spike);
-    EXPECT_DOUBLE_EQ(c.off, s.off);
-    EXPECT_DOUBLE_EQ(c.apart, s.apart);
+    EXPECT_NEAR(c.off, s.off, 1e-12);
+    EXPECT_NEAR(c.apart, s.apart, 1e-12);
   }
   Picture p = read(
       {"\\qbezier(     0.0,     0.0 )(     nan,     nan )(    10.0,     0.0 )"},

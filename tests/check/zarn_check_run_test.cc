@@ -275,8 +275,8 @@ TEST(ZarnCheckRunTest, EachWarningTriggeredAndNot) {
       "smaller multipliers, or a shift that brings the picture nearer to the "
       "origin\n";
   const std::string spike =
-      "pic.tex:27: warning: spike: the control point lies 11 units off the "
-      "line through the ends, which are 10 units apart: choose option 0, or "
+      "pic.tex:27: warning: spike: the control point lies 11 units from the "
+      "chord between the ends, which are 10 units apart: choose option 0, or "
       "more segments\n";
   const std::string smaller =
       ": choose smaller multipliers or a smaller "
