@@ -1,0 +1,154 @@
+#include "tool/write_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "tool/temporary_file.h"
+#include "tool/write_hook.h"
+
+namespace tool {
+namespace {
+
+void (*write_hook)() = nullptr;
+
+// Longest chain of symbolic links followed, as the kernel's own limit.
+constexpr int kMaxLinks = 40;
+
+enum class Kind { kReplace, kCreate, kInPlace };
+
+// Where a write to a path lands: the end of its chain of links.
+struct Target {
+  std::string path;
+  Kind kind = Kind::kCreate;
+  mode_t mode = 0;
+};
+
+std::string failure(const std::string& name, int number) {
+  return "cannot write " + name + ": " + std::strerror(number);
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool starts_with(const std::string& text, const char* prefix) {
+  return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// Follows the links from `path` by hand, so that a dangling link gives the
+// file it would create. A name under /proc (where /dev/stdout leads) is a
+// descriptor of this process or a kernel file: it is never replaced. False
+// with errno set when a step fails.
+bool resolve(const std::string& path, Target& target) {
+  std::string p = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    if (starts_with(p, "/proc/")) {
+      target = {p, Kind::kInPlace, 0};
+      return true;
+    }
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0) {
+      if (errno != ENOENT) return false;
+      target = {p, Kind::kCreate, 0};
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+      }
+      // The mode less setuid, setgid and the sticky bit, which means
+      // nothing on a regular file.
+      target = {p, S_ISREG(st.st_mode) ? Kind::kReplace : Kind::kInPlace,
+                static_cast<mode_t>(st.st_mode & 0777)};
+      return true;
+    }
+    std::vector<char> link(static_cast<std::size_t>(st.st_size) + 256);
+    const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+    if (n < 0) return false;
+    std::string next(link.data(), static_cast<std::size_t>(n));
+    const std::size_t slash = p.rfind('/');
+    if (next.compare(0, 1, "/") != 0 && slash != std::string::npos) {
+      next = p.substr(0, slash + 1) + next;
+    }
+    p = next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool write_in_place(const std::string& path, std::string_view text) {
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int number = write_all(fd, text) ? 0 : errno;
+  if (::close(fd) != 0 && number == 0) number = errno;
+  errno = number;
+  return number == 0;
+}
+
+bool replace(const Target& target, std::string_view text) {
+  // What open(2) for writing would refuse, this refuses too: the effective
+  // user's right, with root's override of the mode bits.
+  if (target.kind == Kind::kReplace &&
+      ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return false;
+  }
+  const mode_t mode =
+      target.kind == Kind::kReplace ? target.mode : new_file_mode();
+  std::string temporary;
+  const int fd = create_temporary(target.path, temporary);
+  if (fd < 0) return false;
+  int number = 0;
+  if (::fchmod(fd, mode) != 0 || !write_all(fd, text)) number = errno;
+  if (number == 0 && write_hook != nullptr) write_hook();
+  if (number == 0 && ::fsync(fd) != 0) number = errno;
+  if (::close(fd) != 0 && number == 0) number = errno;
+  if (number != 0) {
+    errno = number;
+    discard_temporary(temporary);
+    return false;
+  }
+  return commit_temporary(temporary, target.path);
+}
+
+}  // namespace
+
+void set_write_hook(void (*hook)()) { write_hook = hook; }
+
+bool write_file(const std::string& path, std::string_view text,
+                std::string& error) {
+  Target target;
+  const bool written =
+      resolve(path, target) &&
+      (target.kind == Kind::kInPlace ? write_in_place(target.path, text)
+                                     : replace(target, text));
+  if (!written) error = failure(path, errno);
+  return written;
+}
+
+bool write_stdout(std::string_view text, std::string& error) {
+  if (write_all(1, text)) return true;
+  error = failure("standard output", errno);
+  return false;
+}
+
+}  // namespace tool
