@@ -1,7 +1,4 @@
 // zarn-check: is a picture file of zarn's right, and where does it go.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +15,8 @@
 #include "textio/failure.h"
 #include "textio/files.h"
 #include "textio/units.h"
+#include "tool/read_file.h"
+#include "tool/write_file.h"
 
 namespace {
 
@@ -41,31 +40,11 @@ const char* points_name = "";
 
 // The whole file; ends the run when it cannot be read.
 std::string read_file(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail(name + ": " + std::strerror(errno));
   std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(name + ": " + std::strerror(errno));
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
+  if (const int number = tool::read_file(name, text)) {
+    fail(name + ": " + std::strerror(number));
   }
-  ::close(fd);
   return text;
-}
-
-void write_file(const std::string& name, const std::string& text) {
-  std::FILE* f = std::fopen(name.c_str(), "w");
-  if (!f) fail(name + ": " + std::strerror(errno));
-  const bool written =
-      std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0 || !written) {
-    fail(name + ": " + std::strerror(errno));
-  }
 }
 
 // \put lines of the placed data points, for drawing them over the picture.
@@ -130,7 +109,11 @@ int main(int argc, char** argv) {
     r.points_name = o.points;
     r.data = data.get();
     r.placed = check::place_points(*data, settings);
-    if (!o.put_points.empty()) write_file(o.put_points, put_lines(r.placed));
+    std::string problem_writing;
+    if (!o.put_points.empty() &&
+        !tool::write_file(o.put_points, put_lines(r.placed), problem_writing)) {
+      fail(problem_writing);
+    }
   }
 
   const check::Report report = check::check_picture(picture, r);

@@ -2,12 +2,15 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "datafile/convert.h"
-#include "datafile/files.h"
 #include "datafile/point_file.h"
+#include "tool/read_file.h"
+#include "tool/same_file.h"
+#include "tool/write_file.h"
 
 namespace {
 
@@ -146,23 +149,24 @@ int main(int argc, char** argv) {
 
   const bool to_file = settings.output != "-";
   if (to_file && settings.input != "-" &&
-      datafile::same_file(settings.input, settings.output)) {
+      tool::same_file(settings.input, settings.output)) {
     return failure(
         "the point file " + settings.output + " would replace the data file",
         kBadUsage);
   }
-  std::string text, error;
-  if (!datafile::read_input(settings.input, text, error)) {
-    return failure(error, kBadUsage);
-  }
   const std::string name =
       settings.input == "-" ? "standard input" : settings.input;
+  std::string text, error;
+  if (const int number = tool::read_file(settings.input, text)) {
+    return failure("cannot read " + name + ": " + std::strerror(number),
+                   kBadUsage);
+  }
   const datafile::Conversion c =
       datafile::convert(text, name, settings.request);
   if (!c.done) return failure(c.error, kBadData);
   const bool written =
-      to_file ? datafile::replace_file(settings.output, c.point_file, error)
-              : datafile::write_stdout(c.point_file, error);
+      to_file ? tool::write_file(settings.output, c.point_file, error)
+              : tool::write_stdout(c.point_file, error);
   if (!written) return failure(error, kBadUsage);
   if (!c.note.empty())
     std::fprintf(stderr, "zarn-points: %s\n", c.note.c_str());
