@@ -34,6 +34,20 @@ const textio::Layout kText("(a)");
 
 constexpr std::size_t kMarkerLineLength = 80;
 
+// The name as the date line shows it, in `shown`: each control character
+// as '?', so that the line stays one comment for LaTeX (pdflatex ends a
+// line at a carriage return and would read what follows as TeX).
+std::string_view date_line_name(const char inpfil[kNameLength],
+                                char shown[kNameLength]) {
+  const std::string_view name =
+      textio::without_trailing_blanks(inpfil, kNameLength);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    shown[i] = c < 0x20 || c == 0x7f ? '?' : name[i];
+  }
+  return std::string_view(shown, name.size());
+}
+
 }  // namespace
 
 void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
@@ -53,11 +67,11 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
     table.end();
   }
 
+  char shown[kNameLength];
   textio::write(kOutput, kDateLine, std::string_view(cdate + 4, 2),
                 std::string_view(cdate + 6, 2), std::string_view(cdate, 4),
                 std::string_view(ctime, 2), std::string_view(ctime + 2, 2),
-                std::string_view(ctime + 4, 2),
-                textio::without_trailing_blanks(inpfil, kNameLength));
+                std::string_view(ctime + 4, 2), date_line_name(inpfil, shown));
 
   textio::write(kOutput, kSettingsLine, settings.xmult, settings.ymult,
                 settings.angle, settings.shift);

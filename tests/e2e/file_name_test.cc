@@ -180,6 +180,44 @@ TEST_F(FileNameTest, NamesThatNameNoFile) {
   }
 }
 
+// A point file whose name holds control characters is opened under that
+// name; the date line shows each of them as '?', so that LaTeX reads the
+// line as one comment and nothing after a carriage return as TeX.
+TEST_F(FileNameTest, ControlCharactersOfTheNameShowAsQuestionMarks) {
+  const std::string input = "a\r\\input{s}\x1b\x7f.dat";
+  write_file(file(input), kFourPoints);
+  e2e::Result r = run(input + "\nout.tex\n" + kReplies);
+  EXPECT_EQ(whole_run(std::string(kInputPrompt) + kOutputPrompt), r.out);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(0, r.exit_code);
+  EXPECT_EQ((std::set<std::string>{input, "out.tex"}), entries(dir_.path()));
+  static const std::regex stamp(R"(\n% \d\d/\d\d/\d{4}  \d\d:\d\d:\d\d  )");
+  EXPECT_EQ(
+      "% Qbezier triplets in physical coordinates before rotating and "
+      "shifting\n"
+      "% Bezier        Ax        Ay        Bx        By        Cx        Cy\n"
+      "%      1    0.0000    0.0000    0.6530    1.0013    0.9795    1.0007\n"
+      "%      2    0.9795    1.0007    1.1391    1.0004    1.4580    0.7459\n"
+      "%      3    1.4580    0.7459    1.7757    0.4924    1.9350    0.4925\n"
+      "%      4    1.9350    0.4925    2.2936    0.4929    3.0000    2.0000"
+      "\n% MM/DD/YYYY  HH:MM:SS  a?\\input{s}??.dat\n"
+      "% zarn multipliers     1.00     1.00, rotation     0.00, shift     "
+      "0.00\n"
+      "\\qbezier(     0.0,     0.0 )(     0.7,     1.0 )(     1.0,     1.0 )\n"
+      "\\qbezier(     1.0,     1.0 )(     1.1,     1.0 )(     1.5,     0.7 )\n"
+      "\\qbezier(     1.5,     0.7 )(     1.8,     0.5 )(     1.9,     0.5 )\n"
+      "\\qbezier(     1.9,     0.5 )(     2.3,     0.5 )(     3.0,     2.0 )\n"
+      "% Circles to delimit qbeziers\n"
+      "\\put(     0.0,     0.0){\\circle*{4}}\n"
+      "\\put(     1.0,     1.0){\\circle*{4}}\n"
+      "\\put(     1.5,     0.7){\\circle*{4}}\n"
+      "\\put(     1.9,     0.5){\\circle*{4}}\n"
+      "\\put(     3.0,     2.0){\\circle*{4}}\n"
+      "\n",
+      std::regex_replace(read_file(file("out.tex")), stamp,
+                         "\n% MM/DD/YYYY  HH:MM:SS  "));
+}
+
 // The end of the replies inside a name: 30 characters or more before it are
 // the name; the next read then fails at its start.
 TEST_F(FileNameTest, NameThatTheRepliesEndInside) {

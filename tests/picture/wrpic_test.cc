@@ -185,7 +185,8 @@ TEST_F(WrpicTest, TwoThousandSegmentsJoinExactlyAndMarkersFollowAllCurves) {
   EXPECT_FALSE(exists(marker_path()));
 }
 
-TEST_F(WrpicTest, DateLineEndsWithTheNameUpToItsLastNonBlank) {
+TEST_F(WrpicTest,
+       DateLineShowsTheNameUpToItsLastNonBlankWithControlsAsQuestionMarks) {
   struct Case {
     const char* name;
     const char* shown;
@@ -194,7 +195,11 @@ TEST_F(WrpicTest, DateLineEndsWithTheNameUpToItsLastNonBlank) {
       {"curve.dat", "curve.dat"},
       {"  lead.dat", "  lead.dat"},
       {"a b.dat", "a b.dat"},
-      {"tab\t", "tab\t"},
+      // Each control character shows as '?': a carriage return would end
+      // the comment for pdflatex and leave the rest to run as TeX.
+      {"tab\t", "tab?"},
+      {"a\r\\input{s}\x7f\x1b.dat", "a?\\input{s}??.dat"},
+      {"caf\xc3\xa9.dat", "caf\xc3\xa9.dat"},
       {"abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvwxyz0123"},
   };
   for (const Case& c : cases) {
