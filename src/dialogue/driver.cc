@@ -7,9 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "curve/bezier.h"
-#include "curve/breaks.h"
 #include "curve/spline.h"
+#include "dialogue/drawing.h"
 #include "dialogue/marker_file.h"
 #include "dialogue/points.h"
 #include "dialogue/start_stamp.h"
@@ -73,13 +72,8 @@ struct Run {
   std::int32_t iopt = 0;
   picture::Settings settings;
   picture::Rotation rotation;
-  curve::Samples grid;
-  std::int32_t nseg = 0;
-  double bx[curve::nmax];
-  double by[curve::nmax];
-  int iflag = 0;
-  int ierr = 0;
-  double w[2 * curve::nmax];
+  Sampling sampling;
+  Drawing drawing;
 };
 
 // Reads a file name from the console. The console's end fails the read as
@@ -164,17 +158,14 @@ void ask_settings(Run& run) {
 
 // Samples, cuts and writes the curve; false after a spline error.
 bool draw(Run& run) {
-  int ierr = curve::sample(run.x, run.y, run.npts, run.grid, run.iflag,
-                           run.ierr, run.w);
+  const int ierr = sample(run.x, run.y, run.npts, run.sampling);
   if (ierr > 0) {
     textio::write(kStdout, kSplineError, std::int32_t{ierr},
                   std::string_view(curve::errmsg[ierr], 40));
     return false;
   }
-  run.nseg = curve::select(run.iopt, run.grid);
-  curve::control_points(run.nseg, run.grid, run.bx, run.by);
-  picture::wrpic(run.nseg, run.grid.xg, run.grid.sg, run.bx, run.by, run.inpfil,
-                 run.stamp.cdate, run.stamp.ctime, run.settings, run.rotation);
+  cut(run.iopt, run.sampling, run.drawing);
+  write_picture(run.drawing, run.inpfil, run.stamp, run.settings, run.rotation);
   textio::write(kStdout, kText, "Done.");
   return true;
 }
