@@ -9,13 +9,17 @@
 build_packages=(g++ cmake 'ninja-build|make')
 
 # To build and run every test: GoogleTest, python3 for the LaTeX check, LaTeX
-# with pict2e, pdftoppm for the example picture, groff for the manual pages.
+# with pict2e, pdftoppm for the example picture, groff and man-db for the
+# manual pages, dpkg-dev and file for the Debian package's dependencies
+# (dpkg-shlibdeps), make for the example Makefile.
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev python3
-               texlive-latex-base texlive-pictures poppler-utils groff-base)
+               texlive-latex-base texlive-pictures poppler-utils groff-base
+               man-db dpkg-dev file make)
 
 # What only CI adds: git, which lists the files whose formatting is checked,
-# clang-format, and clang with its sanitizer and fuzzer runtimes.
-ci_packages=(git clang-format clang libclang-rt-14-dev)
+# clang-format, clang with its sanitizer and fuzzer runtimes, and lintian,
+# which checks the Debian package.
+ci_packages=(git clang-format clang libclang-rt-14-dev lintian)
 
 # Succeeds when the Debian package $1 is installed.
 package_installed() {
