@@ -16,17 +16,35 @@ namespace {
 
 void (*write_hook)() = nullptr;
 
+bool starts_with(const std::string& text, const char* prefix) {
+  return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
 // Longest chain of symbolic links followed, as the kernel's own limit.
 constexpr int kMaxLinks = 40;
 
-enum class Kind { kReplace, kCreate, kInPlace };
+enum class Kind { kReplace, kCreate, kInPlace, kDescriptor };
 
 // Where a write to a path lands: the end of its chain of links.
 struct Target {
   std::string path;
   Kind kind = Kind::kCreate;
-  mode_t mode = 0;
+  mode_t mode = 0;  // of a file replaced
+  int fd = -1;      // of a descriptor written as it stands
 };
+
+constexpr char kOwnDescriptors[] = "/proc/self/fd/";
+
+// The descriptor N of "/proc/self/fd/N", or -1.
+int own_descriptor(const std::string& path) {
+  if (!starts_with(path, kOwnDescriptors)) return -1;
+  const std::string digits = path.substr(sizeof kOwnDescriptors - 1);
+  if (digits.empty() || digits.size() > 9 ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    return -1;
+  }
+  return std::stoi(digits);
+}
 
 std::string failure(const std::string& name, int number) {
   return "cannot write " + name + ": " + std::strerror(number);
@@ -43,25 +61,24 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
-bool starts_with(const std::string& text, const char* prefix) {
-  return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 // Follows the links from `path` by hand, so that a dangling link gives the
-// file it would create. A name under /proc (where /dev/stdout leads) is a
-// descriptor of this process or a kernel file: it is never replaced. False
-// with errno set when a step fails.
+// file it would create. A name under /proc is a kernel file, never replaced;
+// one of this process's own descriptors there (where /dev/stdout and
+// /dev/fd/N lead) is written as it stands, at its offset, so that the text
+// lands where the process's own writes to it go. False with errno set when
+// a step fails.
 bool resolve(const std::string& path, Target& target) {
   std::string p = path;
   for (int links = 0; links <= kMaxLinks; ++links) {
     if (starts_with(p, "/proc/")) {
-      target = {p, Kind::kInPlace, 0};
+      const int fd = own_descriptor(p);
+      target = {p, fd >= 0 ? Kind::kDescriptor : Kind::kInPlace, 0, fd};
       return true;
     }
     struct stat st;
     if (::lstat(p.c_str(), &st) != 0) {
       if (errno != ENOENT) return false;
-      target = {p, Kind::kCreate, 0};
+      target = {p, Kind::kCreate, 0, -1};
       return true;
     }
     if (!S_ISLNK(st.st_mode)) {
@@ -72,7 +89,7 @@ bool resolve(const std::string& path, Target& target) {
       // The mode less setuid, setgid and the sticky bit, which means
       // nothing on a regular file.
       target = {p, S_ISREG(st.st_mode) ? Kind::kReplace : Kind::kInPlace,
-                static_cast<mode_t>(st.st_mode & 0777)};
+                static_cast<mode_t>(st.st_mode & 0777), -1};
       return true;
     }
     std::vector<char> link(static_cast<std::size_t>(st.st_size) + 256);
@@ -137,10 +154,13 @@ void set_write_hook(void (*hook)()) { write_hook = hook; }
 bool write_file(const std::string& path, std::string_view text,
                 std::string& error) {
   Target target;
-  const bool written =
-      resolve(path, target) &&
-      (target.kind == Kind::kInPlace ? write_in_place(target.path, text)
-                                     : replace(target, text));
+  bool written = resolve(path, target);
+  if (written && target.kind == Kind::kDescriptor) {
+    written = write_all(target.fd, text);
+  } else if (written) {
+    written = target.kind == Kind::kInPlace ? write_in_place(target.path, text)
+                                            : replace(target, text);
+  }
   if (!written) error = failure(path, errno);
   return written;
 }

@@ -11,8 +11,9 @@ namespace tool {
 /// A regular file (or a new one, also at the end of a dangling link) is
 /// written to a temporary file beside it and renamed over it, with the old
 /// file's mode less setuid and setgid (a new one gets 0666 less the umask);
-/// a character or block device, a FIFO, a socket or a file under /proc
-/// (`/dev/stdout`) is opened and written in place. An existing file is
+/// a character or block device, a FIFO, a socket or a file under /proc is
+/// opened and written in place, and one of this process's descriptors
+/// (`/dev/stdout`, `/dev/fd/N`) is written at its offset. An existing file is
 /// refused when this process could not open it for writing: root may write
 /// a file of mode 444, as open(2) lets it. False, with "cannot write PATH:
 /// reason" in `error`, no temporary file left and a replaced file as it

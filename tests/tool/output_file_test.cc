@@ -1,0 +1,163 @@
+// Each tool's output file written through the shared writer, in runs of the
+// real binaries: a device is kept, a file the user could not open for
+// writing is refused, setuid is not copied, a dangling link creates its file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run_tool.h"
+#include "scratch.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::RunOptions;
+using testing_support::ScratchDir;
+using testing_support::ToolRun;
+using testing_support::write_file;
+
+struct Tool {
+  const char* name;
+  const char* binary;
+  std::function<void(const ScratchDir&)> inputs;
+  std::function<std::vector<std::string>(const std::string& out)> args;
+};
+
+const Tool kTools[] = {
+    {"zarn-points", ZARN_POINTS_BINARY,
+     [](const ScratchDir& d) { write_file(d.file("g.txt"), "0 1\n2 3\n"); },
+     [](const std::string& out) {
+       return std::vector<std::string>{"-o", out, "g.txt"};
+     }},
+    {"zarn-check", ZARN_CHECK_BINARY,
+     [](const ScratchDir& d) {
+       write_file(d.file("points.dat"), "3\n0 0\n1 2\n2 1\n");
+       const ToolRun made = testing_support::run_tool(
+           ZARN_BINARY, {}, d.path(), "points.dat\npic.tex\n1\n10 10\n0\n0\n");
+       ASSERT_EQ(0, made.exit_code) << made.err;
+     },
+     [](const std::string& out) {
+       return std::vector<std::string>{"--points", "points.dat", "--put-points",
+                                       out, "pic.tex"};
+     }},
+};
+
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+struct Case {
+  const char* what;
+  std::function<void(const ScratchDir&)> setup;
+  std::string out;  // the name the tool is given
+  bool as_nobody;
+  const char* refusal;  // after "TOOL: cannot write OUT: "; nullptr: written
+  std::function<void(const ScratchDir&, const std::string& written)> after;
+};
+
+TEST(OutputFileTest, EveryToolWritesItsFileByTheSameRules) {
+  const auto old_file = [](mode_t mode) {
+    return [=](const ScratchDir& d) {
+      write_file(d.file("out"), "old\n");
+      ASSERT_EQ(0, chmod(d.file("out").c_str(), mode));
+    };
+  };
+  std::vector<Case> cases = {
+      {"a file of mode 444, as an ordinary user", old_file(0444), "out", true,
+       "Permission denied",
+       [](const ScratchDir& d, const std::string&) {
+         EXPECT_EQ("old\n", read_file(d.file("out")));
+         EXPECT_EQ(S_IFREG | 0444u, mode_of(d.file("out")));
+       }},
+      {"setuid and setgid are not copied", old_file(06755), "out", false,
+       nullptr,
+       [](const ScratchDir& d, const std::string& written) {
+         EXPECT_EQ(written, read_file(d.file("out")));
+         EXPECT_EQ(S_IFREG | 0755u, mode_of(d.file("out")));
+       }},
+      {"a dangling link creates its file",
+       [](const ScratchDir& d) {
+         ASSERT_EQ(0, symlink("made", d.file("out").c_str()));
+       },
+       "out", false, nullptr,
+       [](const ScratchDir& d, const std::string& written) {
+         EXPECT_EQ(written, read_file(d.file("made")));
+         EXPECT_TRUE(S_ISLNK(mode_of(d.file("out"))));
+       }},
+      {"a directory",
+       [](const ScratchDir& d) {
+         ASSERT_EQ(0, mkdir(d.file("out").c_str(), 0755));
+       },
+       "out", false, "Is a directory",
+       [](const ScratchDir& d, const std::string&) {
+         EXPECT_TRUE(S_ISDIR(mode_of(d.file("out"))));
+       }},
+  };
+  if (geteuid() == 0) {
+    cases.push_back({"a character device made here",
+                     [](const ScratchDir& d) {
+                       ASSERT_EQ(0, mknod(d.file("fakenull").c_str(),
+                                          S_IFCHR | 0666, makedev(1, 3)));
+                     },
+                     "fakenull", false, nullptr,
+                     [](const ScratchDir& d, const std::string&) {
+                       struct stat st;
+                       ASSERT_EQ(0, lstat(d.file("fakenull").c_str(), &st));
+                       EXPECT_TRUE(S_ISCHR(st.st_mode));
+                       EXPECT_EQ(makedev(1, 3), st.st_rdev);
+                     }});
+  }
+  for (const Tool& tool : kTools) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(tool.name) + ": " + c.what);
+      ScratchDir dir;
+      ASSERT_EQ(0, chmod(dir.path().c_str(), 0777));
+      tool.inputs(dir);
+      const ToolRun reference = testing_support::run_tool(
+          tool.binary, tool.args("ref"), dir.path(), "");
+      ASSERT_EQ("", reference.err);
+      const std::string written = read_file(dir.file("ref"));
+      ASSERT_NE("", written);
+      if (c.setup) c.setup(dir);
+      RunOptions options;
+      options.as_nobody = c.as_nobody;
+      const ToolRun run = testing_support::run_tool(
+          tool.binary, tool.args(c.out), dir.path(), "", options);
+      if (c.refusal != nullptr) {
+        EXPECT_EQ(std::string(tool.name) + ": cannot write " + c.out + ": " +
+                      c.refusal + "\n",
+                  run.err);
+        EXPECT_EQ(2, run.exit_code);
+      } else {
+        EXPECT_EQ(reference.err, run.err);
+        EXPECT_EQ(reference.exit_code, run.exit_code);
+      }
+      c.after(dir, written);
+    }
+  }
+}
+
+// /dev/stdout is written in place: the file comes out on standard output,
+// before what the tool prints there itself.
+TEST(OutputFileTest, DevStdoutIsStandardOutput) {
+  for (const Tool& tool : kTools) {
+    SCOPED_TRACE(tool.name);
+    ScratchDir dir;
+    tool.inputs(dir);
+    const ToolRun reference = testing_support::run_tool(
+        tool.binary, tool.args("ref"), dir.path(), "");
+    const ToolRun run = testing_support::run_tool(
+        tool.binary, tool.args("/dev/stdout"), dir.path(), "");
+    EXPECT_EQ(read_file(dir.file("ref")) + reference.out, run.out);
+    EXPECT_EQ(reference.err, run.err);
+    EXPECT_EQ(reference.exit_code, run.exit_code);
+  }
+}
+
+}  // namespace
