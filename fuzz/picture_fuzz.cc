@@ -128,6 +128,25 @@ void check_box(const check::Picture& p, const check::Box& box) {
   }
 }
 
+// A leg of the kernel's \qbezier, in x or y, that TeX cannot hold: both
+// its coordinates scanned, their difference 2^30 sp or more.
+bool leg_too_large(const check::Curve& c, const check::PlainLatex& latex) {
+  const int legs[4][2] = {{2, 0}, {4, 2}, {3, 1}, {5, 3}};
+  for (const auto& leg : legs) {
+    check::Scaled to, from;
+    if (check::scaled_coordinate(c.v[leg[0]], latex.unitlength, to) &&
+        check::scaled_coordinate(c.v[leg[1]], latex.unitlength, from) &&
+        (to - from > check::kMaxDimen || from - to > check::kMaxDimen)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A coordinate reported too large is one that TeX cannot hold; a leg
+// reported too large is one; past the legs, every coordinate was scanned
+// and held. (LaTeX stops at a leg before it scans the later coordinates,
+// so one of those may be too large too.)
 void check_tex(const check::Picture& p, const check::PlainLatex& latex) {
   for (const check::Curve& c : p.curves) {
     bool numbers = true;
@@ -140,6 +159,12 @@ void check_tex(const check::Picture& p, const check::PlainLatex& latex) {
           check::scaled_coordinate(c.v[q.coordinate], latex.unitlength, sp)) {
         fuzz::mismatch("coordinate too large", "one that TeX cannot hold",
                        std::to_string(q.coordinate));
+      }
+      continue;
+    }
+    if (q.kind == check::Qbezier::kLegTooLarge) {
+      if (!leg_too_large(c, latex)) {
+        fuzz::mismatch("leg too large", "a leg of 2^30 sp or more", "none");
       }
       continue;
     }

@@ -9,8 +9,10 @@ namespace {
 // radius of a disc whose diameter has four are both whole numbers there.
 constexpr std::int64_t kSteps = 20000;
 // Data points farther out than this are held at it: no box of the picture
-// environment can be that large anyway.
-constexpr double kFarthest = 1e15;
+// environment can be that large anyway. In steps, and as the difference of
+// two such positions, it stays within 64 bits.
+constexpr double kFarthest = 1e14;
+static_assert(kFarthest * kSteps * 2 < 9.2e18, "positions in steps overflow");
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
   return a / b - (a % b != 0 && a < 0 ? 1 : 0);

@@ -163,6 +163,17 @@ bool is_date_line(std::string_view line) {
   return true;
 }
 
+// A byte below the blank, or DEL: zarn shows each as "?" in the file name
+// of its date line, and writes none in any other line. A line that holds
+// one (a carriage return above all, which ends a line for TeX) is not
+// zarn's.
+bool has_control(std::string_view line) {
+  for (char c : line) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+  }
+  return false;
+}
+
 bool take_setting(std::string_view& s, Setting& setting) {
   Fixed x;
   if (!take_fixed(s, 9, 2, x)) return false;
@@ -315,6 +326,11 @@ bool read_picture(std::string_view text, Picture& p, ReadError& error) {
   if (rows == 0) return fail("the segment table has no row");
   if (!is_date_line(line)) {
     return fail("expected the date line after the segment table");
+  }
+  if (has_control(line)) {
+    return fail(
+        "the date line holds a control character, which zarn never "
+        "writes");
   }
   if (!lines.next(line)) {
     return fail("the file ends before the settings comment");

@@ -199,6 +199,13 @@ MarkerOutcome plain_marker(const Marker& marker, const PlainLatex& latex) {
   return r;
 }
 
+std::int64_t largest_drawn_disc(Scaled unitlength) {
+  // A whole diameter n scans as exactly n times the unit, and plain_marker
+  // picks the capped disc from 16pt - .5pt on.
+  constexpr Scaled kCapped = 16 * kUnity - kUnity / 2;
+  return unitlength > 0 ? (kCapped - 1) / unitlength : 0;
+}
+
 char box_too_large(const Box& box, Scaled unitlength) {
   if (box.empty) return 0;
   const std::pair<char, std::int64_t> order[] = {{'h', box.y_hi - box.y_lo},

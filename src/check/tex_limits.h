@@ -53,6 +53,11 @@ struct MarkerOutcome {
 
 MarkerOutcome plain_marker(const Marker& marker, const PlainLatex& latex);
 
+/// The largest whole diameter whose disc plain LaTeX still draws to size
+/// (under 15.5pt) at this unit length, 0 where not even 1 is; never fails.
+/// largest_drawn_disc(65536) -> 15; largest_drawn_disc(2 * 65536) -> 7
+std::int64_t largest_drawn_disc(Scaled unitlength);
+
 /// The coordinate as TeX scans "x\unitlength"; false when too large.
 bool scaled_coordinate(const Coordinate& c, Scaled unitlength, Scaled& out);
 

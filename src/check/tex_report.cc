@@ -1,5 +1,8 @@
 // The warnings about plain LaTeX's limits, one per record that meets one.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "check/report.h"
@@ -114,29 +117,26 @@ void capped_marker_warnings(const Picture& p, const Request& r,
     int count;
     Scaled asked;
   };
+  // In the order of their first records; `index` finds a diameter's entry.
   std::vector<Capped> capped;
+  std::unordered_map<std::int64_t, std::size_t> index;
   for (const Marker& m : p.markers) {
     if (!m.drawn || !m.v[0].finite() || !m.v[1].finite()) continue;
     const MarkerOutcome o = plain_marker(m, r.latex);
     if (!o.capped) continue;
-    bool seen = false;
-    for (Capped& c : capped) {
-      if (c.diameter == m.diameter) {
-        ++c.count;
-        seen = true;
-      }
+    const auto [at, added] = index.emplace(m.diameter, capped.size());
+    if (added) {
+      capped.push_back({m.diameter, m.line, 1, o.diameter});
+    } else {
+      ++capped[at->second].count;
     }
-    if (!seen) capped.push_back({m.diameter, m.line, 1, o.diameter});
   }
+  const std::int64_t largest = largest_drawn_disc(r.latex.unitlength);
   for (const Capped& c : capped) {
     const std::string d = number(static_cast<double>(c.diameter) / 10000, 4);
     // The largest whole diameter that plain LaTeX still draws to size.
-    std::int64_t fits = c.diameter / 10000;
-    Marker trial;
-    for (; fits >= 1; --fits) {
-      trial.diameter = fits * 10000;
-      if (!plain_marker(trial, r.latex).capped) break;
-    }
+    const std::int64_t whole = c.diameter / 10000;
+    const std::int64_t fits = whole < largest ? whole : largest;
     std::string way_out = "load pict2e";
     if (fits >= 1) {
       way_out += ", or make them smaller: sed -i 's/circle\\*{" + d +

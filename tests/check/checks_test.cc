@@ -60,6 +60,23 @@ TEST(BoxTest, LeavesOutWhatIsNotANumber) {
   EXPECT_EQ("\\begin{picture}(1,1)(-1,2)", b.line());
 }
 
+TEST(BoxTest, FarDataPointsHeldWithoutOverflow) {
+  // x = 4.7e14 (data at --mult 4.7e14) once overflowed the positions in
+  // steps and put the left edge at -452337203685478.
+  Box b;
+  b.add(0, 0);
+  b.add(4.7e14, 1);
+  b.add(-1e300, -1e300);
+  EXPECT_EQ(
+      "\\begin{picture}(200000000000000,100000000000001)(-100000000000000,"
+      "-100000000000000)",
+      b.line());
+  Box far;
+  far.add(4.7e14, 0.5);
+  far.add(9.4e14, 2);
+  EXPECT_EQ("\\begin{picture}(0,2)(100000000000000,0)", far.line());
+}
+
 TEST(BoxTest, CommentedMarkersAreNotDrawn) {
   // Discs written as comments, one too wide for plain LaTeX and one with a
   // field of asterisks: neither widens the box or draws a warning.

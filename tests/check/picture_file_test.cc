@@ -130,6 +130,25 @@ TEST(PictureFileTest, WhatIsNotZarns) {
        "expected the date line after the segment table"},
       {edited(good, 5, "% 03/14/2007  09:05:07  "), 5,
        "expected the date line after the segment table"},
+      // A control character in a comment: TeX ends a line at a carriage
+      // return and reads what follows it as input.
+      {edited(good, 5, "% 03/14/2007  09:05:07  a\r\\input{/etc/passwd}"), 5,
+       "the date line holds a control character, which zarn never writes"},
+      {edited(good, 5, "% 03/14/2007  09:05:07  curve.dat\r"), 5,
+       "the date line holds a control character, which zarn never writes"},
+      {edited(good, 5, "% 03/14/2007  09:05:07  a\tb"), 5,
+       "the date line holds a control character, which zarn never writes"},
+      {edited(good, 5, "% 03/14/2007  09:05:07  a\x7f"), 5,
+       "the date line holds a control character, which zarn never writes"},
+      {edited(good, 6,
+              "% zarn multipliers    25.00    20.00, rotation    30.00, shift "
+              "   10.00\r"),
+       6, "expected the settings comment in zarn's layout"},
+      {edited(good, 9, "% Circles to delimit qbeziers\r"), 9,
+       "expected the comment \"% Circles to delimit qbeziers\" after the "
+       "curves"},
+      {edited(good, 11, "%\\put(    33.3,    59.6){\\circle*{4}}\r"), 11,
+       "not a marker line of zarn's (\\put(x,y){\\circle*{d}})"},
       {edited(good, 6, nullptr, true), 6,
        "the file ends before the settings comment"},
       {edited(good, 6,
@@ -177,6 +196,21 @@ TEST(PictureFileTest, WhatIsNotZarns) {
     EXPECT_FALSE(read_picture(c.text, p, e));
     EXPECT_EQ(c.line, e.line);
     EXPECT_EQ(c.reason, e.reason);
+  }
+}
+
+TEST(PictureFileTest, DateLineNameOfPrintableBytes) {
+  // UTF-8 and blanks inside the name are zarn's; "?" stands for a control
+  // character that the name held.
+  for (const char* name : {"kurve \xc3\xa9.dat", " lead", "a?b.dat"}) {
+    SCOPED_TRACE(name);
+    Picture p;
+    ReadError e;
+    EXPECT_TRUE(read_picture(
+        edited(kTwoSegments, 5,
+               ("% 03/14/2007  09:05:07  " + std::string(name)).c_str()),
+        p, e))
+        << e.reason;
   }
 }
 

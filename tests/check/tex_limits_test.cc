@@ -184,6 +184,29 @@ TEST(PlainMarkerTest, DiscsAndTheirCap) {
   EXPECT_EQ(1, plain_marker(m, at("1pt")).coordinate_too_large);
 }
 
+TEST(PlainMarkerTest, LargestDrawnDiscIsTheLastUncapped) {
+  // The header's examples, and at each unit length the whole diameter
+  // found is drawn to size while the next one is capped.
+  EXPECT_EQ(15, largest_drawn_disc(65536));
+  EXPECT_EQ(7, largest_drawn_disc(2 * 65536));
+  for (const char* unitlength :
+       {"1sp", "1pt", "1mm", "0.5pt", "15.5pt", "15.49999pt", "7.75pt",
+        "3.875pt", "2cm", "65537sp", "16383pt"}) {
+    SCOPED_TRACE(unitlength);
+    const PlainLatex latex = at(unitlength);
+    const std::int64_t n = largest_drawn_disc(latex.unitlength);
+    Marker m;
+    m.diameter = (n + 1) * 10000;
+    EXPECT_TRUE(plain_marker(m, latex).capped);
+    if (n >= 1) {
+      m.diameter = n * 10000;
+      EXPECT_FALSE(plain_marker(m, latex).capped);
+    }
+  }
+  EXPECT_EQ(1015807, largest_drawn_disc(1));
+  EXPECT_EQ(0, largest_drawn_disc(at("15.5pt").unitlength));
+}
+
 TEST(BoxTooLargeTest, TheFirstThatThePictureEnvironmentScans) {
   Box box;
   box.add(-8000, 0);

@@ -2,6 +2,7 @@
 // standard error, exit status and the files it writes, byte for byte.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,9 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
   write_file(dir.file("doc.tex"), "\\documentclass{article}\n");
   write_file(dir.file("bad.dat"), "2\n1 x\n");
   write_file(dir.file("one.dat"), "1\n1 2\n");
+  std::string cr = check_test::kTwoSegments;
+  cr.insert(cr.find("curve.dat") + 9, "\r\\input{secret}");
+  write_file(dir.file("cr.tex"), cr);
   write_file(dir.file("stars.tex"),
              picture_file({qbezier({0, 0, 5, 5, 10, 0})}, {},
                           "% zarn multipliers*********     1.00, rotation  "
@@ -81,6 +85,9 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
       {{"doc.tex"},
        "zarn-check: doc.tex:1: not a picture file of zarn's: the first line "
        "is not the heading of zarn's segment table\n"},
+      {{"cr.tex"},
+       "zarn-check: cr.tex:5: not a picture file of zarn's: the date line "
+       "holds a control character, which zarn never writes\n"},
       {{"--points", "nope.dat", "pic.tex"},
        "zarn-check: nope.dat: No such file or directory\n"},
       {{"--points", "one.dat", "pic.tex"},
@@ -376,6 +383,44 @@ TEST(ZarnCheckRunTest, EachWarningTriggeredAndNot) {
           "size: 203pt x 52.5pt (406 x 105 units" +
           at + ")\n",
       thick.out);
+}
+
+TEST(ZarnCheckRunTest, CappedDiscsOfHugeDiametersInLinearTime) {
+  // Thirty distinct diameters near 10^9 at 1sp: the way out for each was
+  // once found by counting down one unit at a time (65 s for this 1.3 KB
+  // file).
+  ScratchDir dir;
+  std::vector<std::string> markers;
+  std::string expected =
+      "\\begin{picture}(1000000000,1000000000)(-500000000,"
+      "-500000000)\n";
+  for (int i = 0; i < 30; ++i) {
+    const std::string d = std::to_string(999999999 - i);
+    markers.push_back(marker(0, 0, d));
+    char asked[32];
+    std::snprintf(asked, sizeof asked, "%.2f",
+                  static_cast<double>(999999999 - i) / 65536);
+    expected += "pic.tex:" + std::to_string(8 + i) +
+                ": warning: plain LaTeX draws the discs of \\circle*{" + d +
+                "} 15pt wide, not the " + asked +
+                "pt they are at \\unitlength 1sp (1 marker from this line "
+                "on): load pict2e, or make them smaller: sed -i "
+                "'s/circle\\*{" +
+                d + "}/circle*{1015807}/' pic.tex\n";
+  }
+  expected +=
+      "size: 1000000000sp x 1000000000sp (1000000000 x 1000000000 "
+      "units at \\unitlength 1sp)\n";
+  write_file(dir.file("pic.tex"),
+             picture_file({qbezier({0, 0, 70000, 0, 140000, 0})}, markers));
+  const auto start = std::chrono::steady_clock::now();
+  const Result r = check(dir, {"--unitlength", "1sp", "pic.tex"});
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
+  EXPECT_EQ(1, r.exit_code);
+  EXPECT_EQ(expected, r.out);
+  EXPECT_LT(seconds, 5.0);
 }
 
 TEST(ZarnCheckRunTest, LargestDistanceComputedByHand) {
