@@ -105,6 +105,10 @@ TEST(PictureFileTest, WhatIsNotZarns) {
   const std::string good = kTwoSegments;
   std::string many = picture_file(
       std::vector<std::string>(2001, qbezier({0, 0, 5, 5, 10, 0})), {});
+  const std::string control =
+      "the date line holds a control character, which zarn never writes";
+  const std::string not_marker =
+      "not a marker line of zarn's (\\put(x,y){\\circle*{d}})";
   const struct {
     std::string text;
     int line;
@@ -133,13 +137,10 @@ TEST(PictureFileTest, WhatIsNotZarns) {
       // A control character in a comment: TeX ends a line at a carriage
       // return and reads what follows it as input.
       {edited(good, 5, "% 03/14/2007  09:05:07  a\r\\input{/etc/passwd}"), 5,
-       "the date line holds a control character, which zarn never writes"},
-      {edited(good, 5, "% 03/14/2007  09:05:07  curve.dat\r"), 5,
-       "the date line holds a control character, which zarn never writes"},
-      {edited(good, 5, "% 03/14/2007  09:05:07  a\tb"), 5,
-       "the date line holds a control character, which zarn never writes"},
-      {edited(good, 5, "% 03/14/2007  09:05:07  a\x7f"), 5,
-       "the date line holds a control character, which zarn never writes"},
+       control},
+      {edited(good, 5, "% 03/14/2007  09:05:07  curve.dat\r"), 5, control},
+      {edited(good, 5, "% 03/14/2007  09:05:07  a\tb"), 5, control},
+      {edited(good, 5, "% 03/14/2007  09:05:07  a\x7f"), 5, control},
       {edited(good, 6,
               "% zarn multipliers    25.00    20.00, rotation    30.00, shift "
               "   10.00\r"),
@@ -148,7 +149,7 @@ TEST(PictureFileTest, WhatIsNotZarns) {
        "expected the comment \"% Circles to delimit qbeziers\" after the "
        "curves"},
       {edited(good, 11, "%\\put(    33.3,    59.6){\\circle*{4}}\r"), 11,
-       "not a marker line of zarn's (\\put(x,y){\\circle*{d}})"},
+       not_marker},
       {edited(good, 6, nullptr, true), 6,
        "the file ends before the settings comment"},
       {edited(good, 6,
@@ -181,11 +182,11 @@ TEST(PictureFileTest, WhatIsNotZarns) {
        "expected the comment \"% Circles to delimit qbeziers\" after the "
        "curves"},
       {edited(good, 11, "\\put(    33.3,    59.6){\\circle{4}}"), 11,
-       "not a marker line of zarn's (\\put(x,y){\\circle*{d}})"},
+       not_marker},
       {edited(good, 11, "\\put(    33.3,    59.6){\\circle*{-4}}"), 11,
-       "not a marker line of zarn's (\\put(x,y){\\circle*{d}})"},
+       not_marker},
       {edited(good, 11, "\\put(    33.3,    59.6){\\circle*{1.00001}}"), 11,
-       "not a marker line of zarn's (\\put(x,y){\\circle*{d}})"},
+       not_marker},
       {good + "\\end{picture}\n", 14,
        "text after the empty line that ends the picture file"},
   };
