@@ -2,7 +2,8 @@
 // text.
 //
 // Input: one byte of settings (bit 0: decimal comma; bits 1-2: the x
-// column less 1; bits 3-4: the y column less 1), two bytes of --max (taken
+// column less 1; bits 3-4: the y column less 1; bit 5: x as dates; bit 6:
+// missing values are errors), two bytes of --max (taken
 // modulo 2002; below 2 means none), then the data file's text. A run must
 // end in a point file or in one message of one line that names the file;
 // a point file must hold 2 to 2001 points of the data file with x strictly
@@ -135,10 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::throw_on_abnormal_end();
   fuzz::Bytes bytes(data, size);
   const std::uint8_t settings = bytes.byte();
-  datafile::Request request;
+  datafile::DataOptions request;
   request.columns.decimal_comma = (settings & 1) != 0;
   request.columns.x = 1 + (settings >> 1 & 3);
   request.columns.y = 1 + (settings >> 3 & 3);
+  request.columns.x_date = (settings >> 5 & 1) != 0;
+  request.columns.strict = (settings >> 6 & 1) != 0;
   const std::size_t max =
       (std::size_t{bytes.byte()} << 8 | bytes.byte()) % (datafile::nmax + 1);
   request.max = max < 2 ? 0 : max;
@@ -149,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!c.done) {
     if (c.error.empty() || c.error.find('\n') != std::string::npos ||
         c.error.compare(0, 5, "d.txt") != 0 || !c.point_file.empty() ||
-        !c.note.empty()) {
+        !c.notes.empty()) {
       fuzz::mismatch("a failed conversion", "one line that names d.txt",
                      c.error);
     }
@@ -158,6 +161,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   datafile::Points source, written;
   datafile::read_data(text, request.columns, source);
+  bool turned_note = false;
+  for (const std::string& note : c.notes) {
+    if (note.find('\n') != std::string::npos ||
+        note.compare(0, 13, "d.txt: note: ") != 0) {
+      fuzz::mismatch("a note", "one line that names d.txt", note);
+    }
+    turned_note = turned_note || note.find("x descends") != std::string::npos;
+  }
   if (datafile::read_data(c.point_file, {}, written).status !=
       datafile::ReadStatus::kRead) {
     fuzz::mismatch("the point file does not read back", "the points",
@@ -194,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                     bits(source.y[turned ? last : 0])} ||
       end != Pair{bits(source.x[turned ? 0 : last]),
                   bits(source.y[turned ? 0 : last])} ||
-      c.note.empty() != !turned) {
+      turned_note != turned) {
     fuzz::mismatch("the ends of a point file",
                    "the first and last points of the data", c.point_file);
   }

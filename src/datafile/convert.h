@@ -1,33 +1,24 @@
 // From the text of a data file to the text of a point file.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "datafile/reader.h"
+#include "datafile/options.h"
 
 namespace datafile {
 
-struct Request {
-  Columns columns;
-  std::size_t max = 0;  // keep at most this many points (2 to nmax); 0: all
-};
-
 struct Conversion {
   bool done = false;
-  std::string point_file;  // when done
-  std::string note;        // when done: what was done besides, or empty
-  std::string error;       // when not done: what is wrong and where
+  std::string point_file;          // when done
+  std::vector<std::string> notes;  // when done: what was done besides
+  std::string error;               // when not done: what is wrong and where
 };
 
-/// The point file of the data in `text` (see read_data), x made ascending
-/// when it strictly descends and thinned to `request.max` points. Fails,
-/// with a one-line message that names `name` and the lines and field at
-/// fault, when the text has a bad line after its first data line, no data
-/// line, fewer than 2 points, x neither strictly ascending nor strictly
-/// descending, or more than nmax points without a `max`.
-Conversion convert(std::string_view text, std::string_view name,
-                   const Request& request);
+/// The point file of the data in `text`, with the notes and the error of
+/// data_from_text, which says when it fails.
+Conversion convert(std::string_view text, const std::string& name,
+                   const DataOptions& options);
 
 }  // namespace datafile

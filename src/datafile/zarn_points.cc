@@ -1,14 +1,10 @@
 // zarn-points: a point file for zarn from the data file a user has.
-#include <charconv>
-#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <string_view>
 
-#include "datafile/convert.h"
+#include "datafile/load.h"
+#include "datafile/options.h"
 #include "datafile/point_file.h"
-#include "tool/read_file.h"
 #include "tool/same_file.h"
 #include "tool/write_file.h"
 
@@ -24,13 +20,10 @@ input): the count on the first line, then one x-y pair a line.
 
 Options:
   -o OUT           write the point file to OUT (default: standard output)
-  -x N             take x from column N (default 1)
-  -y N             take y from column N (default 2)
-  --decimal-comma  ',' is the decimal mark; fields are separated by blanks,
-                   tabs or semicolons
-  --max N          keep N points (2 to 2001) chosen evenly, the first and
-                   the last among them
-  --help           show this help and exit
+)";
+
+constexpr const char kHelpEnd[] =
+    R"(  --help           show this help and exit
   --version        show the version and exit
 
 Fields are separated by blanks, tabs, commas or semicolons. Empty lines,
@@ -42,7 +35,7 @@ Exit status: 0 when the point file was written, 1 for an error in the data,
 )";
 
 struct Settings {
-  datafile::Request request;
+  datafile::DataOptions data;
   std::string input = "-";
   std::string output = "-";
 };
@@ -58,14 +51,6 @@ int usage_error(const std::string& message) {
 int failure(const std::string& message, int status) {
   std::fprintf(stderr, "zarn-points: %s\n", message.c_str());
   return status;
-}
-
-// A whole number from `low` to `high`, digits only.
-bool whole_number(std::string_view text, long low, long high, long& value) {
-  const char* end = text.data() + text.size();
-  const std::from_chars_result r = std::from_chars(text.data(), end, value);
-  return !text.empty() && text[0] != '-' && r.ec == std::errc() &&
-         r.ptr == end && value >= low && value <= high;
 }
 
 // Parses the command line into `settings`; returns -1 to go on, or the exit
@@ -90,14 +75,27 @@ int parse(int argc, char** argv, Settings& settings) {
     }
     if (arg == "--help") {
       std::fputs(kHelp, stdout);
+      std::fputs(datafile::kDataOptionsHelp, stdout);
+      std::fputs(kHelpEnd, stdout);
       return kWritten;
     }
     if (arg == "--version") {
       std::printf("zarn-points (zarn) %s\n", ZARN_VERSION);
       return kWritten;
     }
-    if (arg == "--decimal-comma") {
-      settings.request.columns.decimal_comma = true;
+    std::string error;
+    if (arg == "--decimal-comma" || arg == "--strict" || arg == "--x-date" ||
+        arg == "--smooth" || arg.compare(0, 9, "--smooth=") == 0) {
+      const int id = arg == "--decimal-comma" ? datafile::kDecimalCommaOption
+                     : arg == "--strict"      ? datafile::kStrictOption
+                     : arg == "--x-date"      ? datafile::kXDateOption
+                                              : datafile::kSmoothOption;
+      const char* value = arg.size() > 8 && id == datafile::kSmoothOption
+                              ? argv[i] + 9
+                              : nullptr;
+      if (datafile::take_data_option(id, value, settings.data, error) ==
+          datafile::OptionUse::kBad)
+        return usage_error(error);
       continue;
     }
     // The options with a value: "-o OUT" or "-oOUT", "--max N" or "--max=N".
@@ -118,24 +116,14 @@ int parse(int argc, char** argv, Settings& settings) {
         return usage_error("option " + name + " needs a value");
       value = argv[++i];
     }
-    long number = 0;
     if (name == "-o") {
       settings.output = value;
-    } else if (name == "--max") {
-      if (!whole_number(value, 2, datafile::nmax, number)) {
-        return usage_error("--max needs a number from 2 to " +
-                           std::to_string(datafile::nmax) + ", not '" + value +
-                           "'");
-      }
-      settings.request.max = static_cast<std::size_t>(number);
-    } else {
-      if (!whole_number(value, 1, INT_MAX, number)) {
-        return usage_error(name + " needs a column number (1 or more), not '" +
-                           value + "'");
-      }
-      (name == "-x" ? settings.request.columns.x : settings.request.columns.y) =
-          static_cast<int>(number);
+      continue;
     }
+    const int id = name == "--max" ? int{datafile::kMaxOption} : name[1];
+    if (datafile::take_data_option(id, value.c_str(), settings.data, error) ==
+        datafile::OptionUse::kBad)
+      return usage_error(error);
   }
   return -1;
 }
@@ -154,21 +142,15 @@ int main(int argc, char** argv) {
         "the point file " + settings.output + " would replace the data file",
         kBadUsage);
   }
-  const std::string name =
-      settings.input == "-" ? "standard input" : settings.input;
-  std::string text, error;
-  if (const int number = tool::read_file(settings.input, text)) {
-    return failure("cannot read " + name + ": " + std::strerror(number),
-                   kBadUsage);
-  }
-  const datafile::Conversion c =
-      datafile::convert(text, name, settings.request);
-  if (!c.done) return failure(c.error, kBadData);
-  const bool written =
-      to_file ? tool::write_file(settings.output, c.point_file, error)
-              : tool::write_stdout(c.point_file, error);
+  const datafile::DataSet d =
+      datafile::load_points(settings.input, settings.data);
+  if (!d.done) return failure(d.error, d.unreadable ? kBadUsage : kBadData);
+  const std::string file = datafile::point_file(d.x, d.y);
+  std::string error;
+  const bool written = to_file ? tool::write_file(settings.output, file, error)
+                               : tool::write_stdout(file, error);
   if (!written) return failure(error, kBadUsage);
-  if (!c.note.empty())
-    std::fprintf(stderr, "zarn-points: %s\n", c.note.c_str());
+  for (const std::string& note : d.notes)
+    std::fprintf(stderr, "zarn-points: %s\n", note.c_str());
   return kWritten;
 }

@@ -16,6 +16,9 @@ using datafile::ReadStatus;
 using Values = std::vector<double>;
 using Lines = std::vector<std::size_t>;
 
+const Columns kStrict{1, 2, false, false, true};
+const Columns kDates{1, 2, false, true, false};
+
 // Comments and empty lines anywhere, header lines before the data, line
 // ends of either kind, a byte order mark and a last line without its end.
 TEST(ReaderTest, DataLinesGivePointsInFileOrder) {
@@ -46,6 +49,21 @@ TEST(ReaderTest, DataLinesGivePointsInFileOrder) {
        {2, 3}},
       {"0 1,5\n", {}, {0}, {1}, {1}},
       {"a b\n1 2*10\nno\n1 2\n", {}, {1}, {2}, {4}},
+      // Missing values: their rows are skipped, before the data or in it.
+      {"NA NA\n0 1\n1 NA\n2,\n,5\n3 NaN\nnan 4\n5 6\n",
+       {},
+       {0, 5},
+       {1, 6},
+       {2, 8}},
+      {"0,1,0\n1,,3\n2,3,0\n", {1, 3, false}, {0, 1, 2}, {0, 3, 0}, {1, 2, 3}},
+      // Dates: a date and a time with a blank between them are one column.
+      {"when value\n2023-01-01 00:00 1\n2023-07-02T12:00 2\n"
+       "20240101,3\n2023-07-02 12:00:00.0Z  4\n",
+       kDates,
+       {2023, 2023.5, 2024, 2023.5},
+       {1, 2, 3, 4},
+       {2, 3, 4, 5}},
+      {"2023-01-01;12:00;7\n", {1, 3, false, true}, {2023}, {7}, {1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -73,10 +91,17 @@ TEST(ReaderTest, FaultsNameTheLineAndTheField) {
       {"0 1\n1 2*10\n", {}, ReadStatus::kNotANumber, 2, 2, "2*10", 2},
       {"0 1\nend\n", {}, ReadStatus::kNotANumber, 2, 1, "end", 1},
       {"0 1\n1\n", {}, ReadStatus::kNoColumn, 2, 2, "", 1},
-      {"0,1\n1,,3\n", {}, ReadStatus::kNotANumber, 2, 2, "", 3},
+      {"0,1\n1,,3\n", kStrict, ReadStatus::kNotANumber, 2, 2, "", 3},
       {"1 2 3\n4 5\n", {1, 3, false}, ReadStatus::kNoColumn, 2, 3, "", 2},
       {"t v\n0 1e400\n", {}, ReadStatus::kOutOfRange, 2, 2, "1e400", 2},
-      {"t v\n0 1\n\n# c\n1 nan\n", {}, ReadStatus::kNotANumber, 5, 2, "nan", 2},
+      {"t v\n0 1\n\n# c\n1 nan\n", kStrict, ReadStatus::kNotANumber, 5, 2,
+       "nan", 2},
+      {"0 1\n1 NA x\n2 ,5\n", {}, ReadStatus::kRead, 0, 0, "", 0},
+      {"0 1\nNA 2x\n", {}, ReadStatus::kNotANumber, 2, 2, "2x", 2},
+      {"2024-01-01 1\n2024-01-01T24:00 2\n", kDates, ReadStatus::kNotADate, 2,
+       1, "2024-01-01T24:00", 2},
+      {"2024-01-01 1\n2024-02-01 1e999\n", kDates, ReadStatus::kOutOfRange, 2,
+       2, "1e999", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

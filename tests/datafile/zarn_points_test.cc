@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "run_tool.h"
 #include "scratch.h"
+#include "test_random.h"
 
 namespace {
 
@@ -49,6 +51,22 @@ testing_support::ToolRun zarn_points(const ScratchDir& dir,
                                      const std::vector<std::string>& args,
                                      const std::string& input = "") {
   return testing_support::run_tool(ZARN_POINTS_BINARY, args, dir.path(), input);
+}
+
+// The point file `text` holds the points (x, y) for the x's given, with y
+// within `tolerance` of offset + slope x.
+void datafile_points_near(const std::string& text, const std::vector<int>& x,
+                          double offset, double slope, double tolerance) {
+  std::istringstream in(text);
+  std::size_t count = 0;
+  in >> count;
+  ASSERT_EQ(x.size(), count) << text;
+  for (int want : x) {
+    double px = 0, py = 0;
+    in >> px >> py;
+    EXPECT_EQ(want, px);
+    EXPECT_NEAR(offset + slope * want, py, tolerance);
+  }
 }
 
 // n points (i, 2i), one a line.
@@ -211,6 +229,34 @@ TEST(ZarnPointsTest, DataFilesBecomePointFiles) {
        "2001\n" + counted_points(2001),
        "",
        0},
+      {"missing values skipped, with a note",
+       {{"co2.csv",
+         "date,ppm\n1,NA\n2,315\n3,\n4,NaN\nnan,1\n5,316\n,2\n6,317\n"
+         "7,NA\n"}},
+       {"co2.csv"},
+       "",
+       "3\n2 315\n5 316\n6 317\n",
+       "zarn-points: co2.csv: note: 6 rows with a missing value (empty, NA or "
+       "NaN) skipped: lines 2, 4, 5, 6, 8, ...\n",
+       0},
+      {"one missing value, descending",
+       {{"d.txt", "2 1\n1.5 NA\n1 2\n"}},
+       {"d.txt"},
+       "",
+       "2\n1 2\n2 1\n",
+       "zarn-points: d.txt: note: 1 row with a missing value (empty, NA or "
+       "NaN) skipped: line 2\n" +
+           std::string(kNote),
+       0},
+      {"dates as decimal years",
+       {{"d.txt",
+         "when,value\n2023-01-01,1\n2023-07-02T12:00,2\n20240101,3\n"
+         "2024-07-02 00:00:00,4\n"}},
+       {"--x-date", "d.txt"},
+       "",
+       "4\n2023 1\n2023.5 2\n2024 3\n2024.5 4\n",
+       "",
+       0},
       {"2002 points, --max 2001",
        {{"d.txt", counted_points(2002)}},
        {"--max", "2001", "d.txt"},
@@ -233,7 +279,7 @@ Case data_error(const char* what, const std::string& data,
 
 TEST(ZarnPointsTest, ErrorsInTheDataWriteNothing) {
   std::vector<Case> cases;
-  for (const char* bad : {"2*10", "5+2", "2020-01-05", "nan", "inf"}) {
+  for (const char* bad : {"2*10", "5+2", "2020-01-05", "inf", "N/A"}) {
     cases.push_back(data_error(bad, std::string("t v\n0 1\n1 ") + bad + "\n",
                                {},
                                std::string("d.txt:3: column 2 (y) is not a "
@@ -247,12 +293,50 @@ TEST(ZarnPointsTest, ErrorsInTheDataWriteNothing) {
       data_error("a long field, cut short", "0 1\n1 " + long_field + "\n", {},
                  "d.txt:2: column 2 (y) is not a number: '" +
                      long_field.substr(0, 40) + "...'"),
+      // The cut falls before a character of two bytes at bytes 40 and 41,
+      // and of three at 39 to 41, never inside it.
+      data_error(
+          "a long field cut before a character of two bytes",
+          "0 1\n1 " + std::string(39, 'a') + "\xC3\xA9" + long_field + "\n", {},
+          "d.txt:2: column 2 (y) is not a number: '" + std::string(39, 'a') +
+              "...'"),
+      data_error(
+          "a long field cut before a character of three bytes",
+          "0 1\n1 " + std::string(38, 'a') + "\xE2\x82\xAC" + long_field + "\n",
+          {},
+          "d.txt:2: column 2 (y) is not a number: '" + std::string(38, 'a') +
+              "...'"),
+      data_error(
+          "a long field cut after a character of two bytes",
+          "0 1\n1 " + std::string(38, 'a') + "\xC3\xA9" + long_field + "\n", {},
+          "d.txt:2: column 2 (y) is not a number: '" + std::string(38, 'a') +
+              "\xC3\xA9...'"),
       data_error("a missing column", "0 1\n1\n", {},
                  "d.txt:2: no column 2 (y): the line has 1 column"),
       data_error("a missing column 3", "0 1 2\n1 2\n", {"-y", "3"},
                  "d.txt:2: no column 3 (y): the line has 2 columns"),
-      data_error("an empty field", "0,1\n1,,3\n", {},
+      data_error("an empty field, --strict", "0,1\n1,,3\n", {"--strict"},
                  "d.txt:2: column 2 (y) is empty"),
+      data_error("NA, --strict", "0 1\n1 NA\n2 2\n", {"--strict"},
+                 "d.txt:2: column 2 (y) is not a number: 'NA'"),
+      data_error("one point left by missing values", "0,1\n1,,3\n", {},
+                 "d.txt:1: only one data line; a point file needs at least 2 "
+                 "points"),
+      data_error("a number where a date should be", "2024-01-01 1\n2024.5 2\n",
+                 {"--x-date"}, "d.txt:2: column 1 (x) is not a date: '2024.5'"),
+      data_error("the same date twice", "20240101 1\n2024-01-01T00:00 2\n",
+                 {"--x-date"},
+                 "d.txt: lines 1 and 2: x is 2024 on both; x must be strictly "
+                 "ascending or strictly descending"),
+      data_error("decimal commas read as columns", "t;v\n0,5;1,5\n0,75;2,5\n",
+                 {},
+                 "d.txt: lines 2 and 3: x is 0 on both; x must be strictly "
+                 "ascending or strictly descending; if ',' is the decimal "
+                 "mark in these lines, use --decimal-comma"),
+      data_error("decimal commas, x falls", "1,5 3\n2 4\n1,25 5\n", {},
+                 "d.txt: lines 2 and 3: x falls from 2 to 1 after rising; x "
+                 "must be strictly ascending or strictly descending; if ',' "
+                 "is the decimal mark in these lines, use --decimal-comma"),
       data_error("a number out of range", "0 1\n1 1e400\n", {},
                  "d.txt:2: column 2 (y) is beyond the range of a double: "
                  "'1e400'"),
@@ -340,10 +424,64 @@ TEST(ZarnPointsTest, BadUsage) {
       usage_error({"--max="}, "--max needs a number from 2 to 2001, not ''"),
       usage_error({"--max", "-5"},
                   "--max needs a number from 2 to 2001, not '-5'"),
+      usage_error({"--smooth=0", "d.txt"},
+                  "--smooth needs a positive number, not '0'"),
+      usage_error({"--smooth=", "d.txt"},
+                  "--smooth needs a positive number, not ''"),
+      usage_error({"--smooth=-1"},
+                  "--smooth needs a positive number, not '-1'"),
+      usage_error({"--smooth=1e999"},
+                  "--smooth needs a positive number, not '1e999'"),
+      usage_error({"--smoothly"}, "unknown option '--smoothly'"),
       usage_error({"d.txt", "e.txt"},
                   "only one data file may be given, not 'd.txt' and 'e.txt'"),
   };
   for (const Case& c : cases) expect_run(c);
+}
+
+// --smooth takes every row, more than a point file holds, and writes the
+// curve at the x's that --max would keep; the note gives the parameter and
+// the residuals. A stiff curve through a zigzag 0, 0.5, 0.5, 0 on a line
+// is the line between, 0.25 from every row; cross-validation on
+// uniform noise of half-width 0.5 leaves its sigma, 0.2887.
+TEST(ZarnPointsTest, SmoothWritesTheCurveAtTheKeptRows) {
+  ScratchDir dir;
+  testing_support::TestRandom random(99);
+  std::string zigzag = "t,v\n", noisy = zigzag;
+  for (int i = 0; i < 3000; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%d,%.3f\n", i,
+                  0.001 * i + (i % 4 == 1 || i % 4 == 2 ? 0.5 : 0.0));
+    zigzag += line;
+    const double noise =
+        static_cast<double>(random.next() >> 11) * 0x1p-53 - 0.5;
+    std::snprintf(line, sizeof line, "%d,%.17g\n", i, 0.25 + 0.001 * i + noise);
+    noisy += line;
+  }
+  testing_support::write_file(dir.file("zigzag.csv"), zigzag);
+  testing_support::write_file(dir.file("noisy.csv"), noisy);
+
+  testing_support::ToolRun run =
+      zarn_points(dir, {"--smooth=1e12", "--max", "4", "zigzag.csv"});
+  EXPECT_EQ(0, run.exit_code);
+  datafile_points_near(run.out, {0, 1000, 1999, 2999}, 0.25, 0.001, 1e-6);
+  EXPECT_EQ(
+      "zarn-points: zigzag.csv: note: smoothed 3000 rows with lambda 1e+12; "
+      "residuals: RMS 0.25, largest 0.25\n",
+      run.err);
+
+  run = zarn_points(dir, {"--smooth", "noisy.csv"});
+  EXPECT_EQ(0, run.exit_code);
+  const std::string note =
+      "zarn-points: noisy.csv: note: smoothed 3000 rows with lambda ";
+  ASSERT_EQ(note, run.err.substr(0, note.size()));
+  const std::size_t rms = run.err.find(
+      " (chosen by generalised cross-validation); residuals: RMS ");
+  ASSERT_NE(std::string::npos, rms) << run.err;
+  EXPECT_NEAR(0.2887, std::stod(run.err.substr(rms + 58)), 0.01) << run.err;
+  std::vector<int> kept;  // round(k 2999 / 2000), halves up
+  for (int k = 0; k < 2001; ++k) kept.push_back((2 * k * 2999 + 2000) / 4000);
+  datafile_points_near(run.out, kept, 0.25, 0.001, 0.1);
 }
 
 TEST(ZarnPointsTest, HelpAndVersion) {
@@ -352,8 +490,9 @@ TEST(ZarnPointsTest, HelpAndVersion) {
   EXPECT_EQ(0, help.exit_code);
   EXPECT_EQ("", help.err);
   EXPECT_EQ(0u, help.out.find("Usage: zarn-points [options] [FILE]\n"));
-  for (const char* option : {"-o OUT", "-x N", "-y N", "--decimal-comma",
-                             "--max N", "--help", "--version"}) {
+  for (const char* option :
+       {"-o OUT", "-x N", "-y N", "--decimal-comma", "--x-date", "--strict",
+        "--max N", "--smooth[=LAMBDA]", "--help", "--version"}) {
     EXPECT_NE(std::string::npos, help.out.find(std::string("  ") + option))
         << option;
   }

@@ -1,0 +1,23 @@
+// What a tool takes from a data file: its points, notes and names, or why
+// there are none.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace datafile {
+
+struct DataSet {
+  bool done = false;
+  std::vector<double> x, y;        // when done: the points, x ascending
+  std::vector<std::string> notes;  // when done: "NAME: note: ...", each
+  std::string error;               // when not done: what is wrong and where
+  bool unreadable = false;         // the error is a file that cannot be read
+  std::string x_name, y_name;      // the header's names of the columns
+  std::size_t rows = 0;            // the data rows taken
+  bool smoothed = false;           // with --smooth: the fit to all rows
+  double lambda = 0.0, rms = 0.0, largest = 0.0;
+};
+
+}  // namespace datafile

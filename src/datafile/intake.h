@@ -1,0 +1,51 @@
+// A data file taken line by line, in time linear in its length and memory
+// of two doubles a data row.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafile/data_set.h"
+#include "datafile/options.h"
+
+namespace datafile {
+
+class Intake {
+ public:
+  /// An intake of the file called `name` in its messages.
+  Intake(const DataOptions& options, std::string name);
+
+  /// Takes the next line, without its line feed. False from the first line
+  /// at fault on: the lines after it change nothing.
+  bool line(std::string_view line);
+
+  /// The points of the lines taken, as the options make them, or the one
+  /// error that stops them (see convert).
+  DataSet finish();
+
+ private:
+  void point(std::string_view line, double x, double y);
+  std::string missing_note() const;
+
+  DataOptions options_;
+  std::string name_;
+  std::vector<std::string_view> fields_;
+  std::size_t number_ = 0;      // lines taken
+  std::size_t first_line_ = 0;  // the first line not skipped, its columns
+  std::size_t first_columns_ = 0;
+  std::string error_;         // a fault in a line
+  std::string order_error_;   // the first break in the order of x
+  std::deque<double> x_, y_;  // the points in file order
+  std::size_t first_point_line_ = 0;
+  std::size_t last_point_line_ = 0;
+  bool last_comma_ = false;  // a comma between digits on that line
+  std::size_t missing_ = 0;  // rows skipped for a missing value
+  std::vector<std::size_t> missing_lines_;  // the first few of them
+  bool named_ = false;                      // x_name_ and y_name_ are taken
+  std::string x_name_, y_name_;
+};
+
+}  // namespace datafile

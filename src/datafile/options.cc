@@ -1,0 +1,101 @@
+#include "datafile/options.h"
+
+#include <charconv>
+#include <climits>
+#include <string_view>
+#include <system_error>
+
+#include "datafile/number.h"
+#include "datafile/point_file.h"
+
+namespace datafile {
+namespace {
+
+// A whole number from `low` to `high`, digits only.
+bool whole_number(std::string_view text, long low, long high, long& value) {
+  const char* end = text.data() + text.size();
+  const std::from_chars_result r = std::from_chars(text.data(), end, value);
+  return !text.empty() && text[0] != '-' && r.ec == std::errc() &&
+         r.ptr == end && value >= low && value <= high;
+}
+
+}  // namespace
+
+const ::option kDataLongOptions[kDataLongOptionCount] = {
+    {"max", required_argument, nullptr, kMaxOption},
+    {"decimal-comma", no_argument, nullptr, kDecimalCommaOption},
+    {"smooth", optional_argument, nullptr, kSmoothOption},
+    {"strict", no_argument, nullptr, kStrictOption},
+    {"x-date", no_argument, nullptr, kXDateOption},
+};
+
+const char kDataOptionsHelp[] =
+    R"(  -x N             take x from column N (default 1)
+  -y N             take y from column N (default 2)
+  --decimal-comma  ',' is the decimal mark; fields are separated by blanks,
+                   tabs or semicolons
+  --x-date         x is an ISO 8601 date or date and time (2024-03-29,
+                   20240329, 2024-03-29T12:30, 2024-03-29 12:30:00), read
+                   as a decimal year in UTC
+  --strict         a missing value (an empty field, NA, NaN or nan) is an
+                   error; without it such a row is skipped with a note
+  --max N          keep N points (2 to 2001) chosen evenly, the first and
+                   the last among them
+  --smooth[=LAMBDA]
+                   write a cubic smoothing spline fitted to all rows, at
+                   their x (at most 2001, kept as --max keeps them); its
+                   parameter LAMBDA is chosen by generalised
+                   cross-validation unless given
+)";
+
+OptionUse take_data_option(int id, const char* value, DataOptions& options,
+                           std::string& error) {
+  const std::string text = value == nullptr ? "" : value;
+  long number = 0;
+  switch (id) {
+    case 'x':
+    case 'y':
+      if (!whole_number(text, 1, INT_MAX, number)) {
+        error = std::string("-") + static_cast<char>(id) +
+                " needs a column number (1 or more), not '" + text + "'";
+        return OptionUse::kBad;
+      }
+      (id == 'x' ? options.columns.x : options.columns.y) =
+          static_cast<int>(number);
+      return OptionUse::kTaken;
+    case kMaxOption:
+      if (!whole_number(text, 2, static_cast<long>(nmax), number)) {
+        error = "--max needs a number from 2 to " + std::to_string(nmax) +
+                ", not '" + text + "'";
+        return OptionUse::kBad;
+      }
+      options.max = static_cast<std::size_t>(number);
+      return OptionUse::kTaken;
+    case kDecimalCommaOption:
+      options.columns.decimal_comma = true;
+      return OptionUse::kTaken;
+    case kStrictOption:
+      options.columns.strict = true;
+      return OptionUse::kTaken;
+    case kXDateOption:
+      options.columns.x_date = true;
+      return OptionUse::kTaken;
+    case kSmoothOption: {
+      options.smooth = true;
+      options.lambda = 0.0;
+      if (value == nullptr) return OptionUse::kTaken;
+      double lambda = 0.0;
+      if (plain_decimal(text, '.', lambda) != NumberStatus::kNumber ||
+          !(lambda > 0.0)) {
+        error = "--smooth needs a positive number, not '" + text + "'";
+        return OptionUse::kBad;
+      }
+      options.lambda = lambda;
+      return OptionUse::kTaken;
+    }
+    default:
+      return OptionUse::kNotMine;
+  }
+}
+
+}  // namespace datafile

@@ -1,0 +1,48 @@
+// The options that say how a tool reads a data file.
+#pragma once
+
+#include <getopt.h>
+
+#include <cstddef>
+#include <string>
+
+#include "datafile/reader.h"
+
+namespace datafile {
+
+struct DataOptions {
+  Columns columns;      // -x N, -y N, --decimal-comma, --x-date, --strict
+  std::size_t max = 0;  // --max N: keep at most N points (2 to nmax); 0: all
+  bool smooth = false;  // --smooth[=LAMBDA]
+  double lambda = 0.0;  // LAMBDA; 0: chosen by cross-validation
+};
+
+/// The ids that getopt_long returns for the data options: 'x' and 'y' for
+/// -x and -y, these for the long ones.
+enum DataOptionId : int {
+  kMaxOption = 0x100,
+  kDecimalCommaOption,
+  kSmoothOption,
+  kStrictOption,
+  kXDateOption,
+};
+
+/// getopt_long's short options and long options (no terminating entry) of
+/// the data options, for a tool to join to its own.
+constexpr const char kDataShortOptions[] = "x:y:";
+constexpr std::size_t kDataLongOptionCount = 5;
+extern const ::option kDataLongOptions[kDataLongOptionCount];
+
+/// The lines of --help that describe the data options.
+extern const char kDataOptionsHelp[];
+
+enum class OptionUse { kNotMine, kTaken, kBad };
+
+/// Takes data option `id` with its argument `value` (nullptr when none) into
+/// `options`. kNotMine for another id; kBad, with the usage message (no
+/// program name) in `error`, for a value it cannot take.
+///   'x', "0" -> kBad, "-x needs a column number (1 or more), not '0'"
+OptionUse take_data_option(int id, const char* value, DataOptions& options,
+                           std::string& error);
+
+}  // namespace datafile

@@ -1,0 +1,160 @@
+#include "datafile/smooth.h"
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "test_random.h"
+
+namespace {
+
+using datafile::smooth;
+using datafile::Smoothed;
+using testing_support::TestRandom;
+
+using Values = std::vector<double>;
+
+double uniform(TestRandom& r) {
+  return static_cast<double>(r.next() >> 11) * 0x1p-53;
+}
+
+// Box and Muller's normal deviate.
+double normal(TestRandom& r) {
+  const double u = 1.0 - uniform(r);
+  const double v = uniform(r);
+  return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
+}
+
+// n ascending abscissae with uneven spacing, from `start`, over about
+// `span`.
+Values uneven_x(std::size_t n, double start, double span, TestRandom& r) {
+  Values x(n);
+  double at = start;
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = at;
+    at += span / static_cast<double>(n) * (0.25 + 1.5 * uniform(r));
+  }
+  return x;
+}
+
+double largest_gap(const Values& a, const Values& b) {
+  double gap = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    gap = std::max(gap, std::fabs(a[i] - b[i]));
+  return gap;
+}
+
+// No penalty falls on a straight line, so every lambda keeps it, on any
+// scale of x.
+TEST(SmoothTest, StraightLineIsKeptForAnyLambda) {
+  TestRandom r(7);
+  for (double start : {0.0, -1e6, 2024.25}) {
+    const Values x = uneven_x(300, start, start == 0 ? 5.0 : 1e3, r);
+    Values y(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+      y[i] = 3.0 - 0.5 * (x[i] - start);
+    for (double lambda : {1e-9, 1.0, 1e9, 0.0}) {
+      SCOPED_TRACE(testing::Message() << start << " " << lambda);
+      const Smoothed s = smooth(x, y, lambda);
+      ASSERT_EQ(x.size(), s.fitted.size());
+      EXPECT_LT(largest_gap(y, s.fitted), 1e-8 * 500);
+      EXPECT_LT(s.rms, 1e-8 * 500);
+      if (lambda > 0) {
+        EXPECT_EQ(lambda, s.lambda);
+      }
+    }
+  }
+  const Smoothed small = smooth({0, 1, 2, 3}, {1, 3, 5, 7}, 2.0);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_NEAR(1.0 + 2.0 * static_cast<double>(i), small.fitted[i], 1e-12);
+}
+
+// As lambda falls the spline runs through every row; as it grows it tends
+// to the least-squares line.
+TEST(SmoothTest, LambdaRunsFromInterpolationToTheLeastSquaresLine) {
+  TestRandom r(11);
+  const Values x = uneven_x(200, 1.0, 10.0, r);
+  Values y(x.size());
+  for (double& v : y) v = 2.0 * uniform(r) - 1.0;
+
+  EXPECT_LT(largest_gap(y, smooth(x, y, 1e-16).fitted), 1e-7);
+
+  double mx = 0, my = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) mx += x[i], my += y[i];
+  mx /= static_cast<double>(x.size());
+  my /= static_cast<double>(x.size());
+  double sxy = 0, sxx = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sxy += (x[i] - mx) * (y[i] - my);
+    sxx += (x[i] - mx) * (x[i] - mx);
+  }
+  Values line(x.size());
+  for (std::size_t i = 0; i < x.size(); ++i)
+    line[i] = my + sxy / sxx * (x[i] - mx);
+  const Smoothed stiff = smooth(x, y, 1e14);
+  EXPECT_LT(largest_gap(line, stiff.fitted), 1e-6);
+  double rss = 0, largest = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    rss += (y[i] - line[i]) * (y[i] - line[i]);
+    largest = std::max(largest, std::fabs(y[i] - line[i]));
+  }
+  EXPECT_NEAR(std::sqrt(rss / static_cast<double>(x.size())), stiff.rms, 1e-6);
+  EXPECT_NEAR(largest, stiff.largest, 1e-6);
+}
+
+// On a sine with noise of known sigma, cross-validation leaves residuals of
+// about sigma and a curve far closer to the sine than the rows are.
+TEST(SmoothTest, CrossValidationFindsTheNoiseLevel) {
+  for (double sigma : {0.01, 0.1, 0.5}) {
+    SCOPED_TRACE(sigma);
+    TestRandom r(2024);
+    const Values x = uneven_x(3000, 0.0, 20.0, r);
+    Values y(x.size()), truth(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      truth[i] = 5.0 * std::sin(x[i]);
+      y[i] = truth[i] + sigma * normal(r);
+    }
+    const Smoothed s = smooth(x, y, 0.0);
+    EXPECT_NEAR(sigma, s.rms, 0.05 * sigma);
+    EXPECT_GT(s.largest, 2.5 * sigma);
+    EXPECT_LT(s.largest, 5.0 * sigma);
+    double error = 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      error += (s.fitted[i] - truth[i]) * (s.fitted[i] - truth[i]);
+    EXPECT_LT(std::sqrt(error / static_cast<double>(x.size())), 0.3 * sigma);
+    // The parameter it reports is the one that gives the same curve.
+    EXPECT_LT(largest_gap(s.fitted, smooth(x, y, s.lambda).fitted), 1e-9 * 5.0);
+  }
+}
+
+double seconds_to_smooth(std::size_t n, double lambda) {
+  TestRandom r(5);
+  const Values x = uneven_x(n, 0.0, 100.0, r);
+  Values y(n);
+  for (std::size_t i = 0; i < n; ++i) y[i] = std::sin(x[i]) + 0.1 * normal(r);
+  const auto start = std::chrono::steady_clock::now();
+  const Smoothed s = smooth(x, y, lambda);
+  const std::chrono::duration<double> took =
+      std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(n, s.fitted.size());
+  return took.count();
+}
+
+// A million rows well under a second with the parameter given, and ten
+// times the rows take about ten times as long; choosing the parameter
+// costs a number of such fits that grows only with the logarithm of the
+// rows. (Quadratic time would take a hundred and sixteen times as long.)
+TEST(SmoothTest, TimeIsLinearInTheRows) {
+  const double fixed_small = seconds_to_smooth(100000, 1e-3);
+  const double fixed_large = seconds_to_smooth(1000000, 1e-3);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(fixed_large, 0.5);
+#endif
+  EXPECT_LT(fixed_large, 30.0 * fixed_small + 0.02);
+  const double chosen_small = seconds_to_smooth(100000, 0.0);
+  const double chosen_large = seconds_to_smooth(400000, 0.0);
+  EXPECT_LT(chosen_large, 10.0 * chosen_small + 0.05);
+}
+
+}  // namespace
