@@ -1,0 +1,163 @@
+#include "figure/axes.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "figure/coordinate.h"
+#include "figure/text_width.h"
+
+namespace figure {
+namespace {
+
+// The figure's measures in em of the document's font. A number stands
+// 0.75 em high (digits 0.64, a minus's depth 0.08), a factor 0.9 (its
+// superscript), a line of a label 1.0 (ascenders and descenders).
+constexpr double kTick = 0.4;
+constexpr double kGap = 0.3;
+constexpr double kArrow = 1.0;  // a left axis's overshoot for its arrow
+constexpr double kNumberHeight = 0.75;
+constexpr double kFactorHeight = 0.9;
+constexpr double kLabelHeight = 1.0;
+
+// The measures of one figure in picture units.
+struct Measures {
+  double em, tick, gap, arrow, out;
+  double number_height, factor_height, label_height;
+};
+
+Measures measures(const Style& style) {
+  double em = style.font_pt / style.unit_pt;
+  Measures m{};
+  m.em = em;
+  m.tick = kTick * em;
+  m.gap = kGap * em;
+  m.arrow = style.axes == AxesStyle::kLeft ? kArrow * em : 0.0;
+  m.out = style.axes == AxesStyle::kLeft ? m.tick : 0.0;  // ticks outward
+  m.number_height = kNumberHeight * em;
+  m.factor_height = kFactorHeight * em;
+  m.label_height = kLabelHeight * em;
+  return m;
+}
+
+double widest(const std::vector<std::string>& numbers) {
+  double w = 0.0;
+  for (const std::string& n : numbers) w = std::max(w, number_em(n));
+  return w;
+}
+
+double half_of(const std::vector<std::string>& numbers, bool last) {
+  if (numbers.empty()) return 0.0;
+  return number_em(last ? numbers.back() : numbers.front()) / 2;
+}
+
+// How far above the frame the lines over the y axis start.
+double top_start(const Measures& m) {
+  return std::max(m.arrow, m.number_height / 2) + m.gap;
+}
+
+// How far right of the frame the x factor starts.
+double factor_start(const Measures& m, const Axis& x) {
+  return std::max(m.arrow, half_of(x.numbers.texts, true) * m.em) + m.gap;
+}
+
+std::string put(double x, double y, const std::string& what) {
+  return "\\put(" + coordinate(x) + "," + coordinate(y) + "){" + what + "}\n";
+}
+
+std::string stroke(const char* kind, const char* slope, double length) {
+  return std::string("\\") + kind + slope + "{" + coordinate(length) + "}";
+}
+
+std::string text_box(const char* where, const std::string& text) {
+  return std::string("\\makebox(0,0)[") + where + "]{" + text + "}";
+}
+
+}  // namespace
+
+Margins room(const Style& style, const Axis& x, const Axis& y) {
+  Margins room;
+  double r = style.mark_radius;
+  if (style.axes == AxesStyle::kNone) return {r, r, r, r};
+  Measures m = measures(style);
+  room.left = std::max({m.out + m.gap + widest(y.numbers.texts) * m.em,
+                        half_of(x.numbers.texts, false) * m.em,
+                        number_em(y.numbers.factor) / 2 * m.em,
+                        label_em(y.label) / 2 * m.em});
+  room.right = std::max(m.arrow, half_of(x.numbers.texts, true) * m.em);
+  if (!x.numbers.factor.empty()) {
+    room.right = factor_start(m, x) + number_em(x.numbers.factor) * m.em;
+  }
+  double below = x.numbers.factor.empty() ? m.number_height : m.factor_height;
+  room.bottom = m.out + m.gap + below;
+  if (!x.label.empty()) {
+    room.bottom = m.out + m.gap + m.number_height + m.gap + m.label_height;
+    room.bottom = std::max(room.bottom, m.out + m.gap + below);
+  }
+  room.top = std::max(m.arrow, m.number_height / 2);
+  if (!y.numbers.factor.empty() || !y.label.empty()) {
+    room.top = top_start(m);
+    if (!y.numbers.factor.empty()) room.top += m.factor_height;
+    if (!y.numbers.factor.empty() && !y.label.empty()) room.top += m.gap;
+    if (!y.label.empty()) room.top += m.label_height;
+  }
+  room.left = std::max(room.left, r);
+  room.right = std::max(room.right, r);
+  room.bottom = std::max(room.bottom, r);
+  room.top = std::max(room.top, r);
+  return room;
+}
+
+std::string axes_code(const Style& style, const Frame& frame,
+                      const Placement& placement, const Axis& x,
+                      const Axis& y) {
+  if (style.axes == AxesStyle::kNone) return "";
+  Measures m = measures(style);
+  bool box = style.axes == AxesStyle::kBox;
+  double w = frame.x1 - frame.x0, h = frame.y1 - frame.y0;
+  std::string code;
+  if (box) {
+    code += put(frame.x0, frame.y0, stroke("line", "(1,0)", w));
+    code += put(frame.x0, frame.y1, stroke("line", "(1,0)", w));
+    code += put(frame.x0, frame.y0, stroke("line", "(0,1)", h));
+    code += put(frame.x1, frame.y0, stroke("line", "(0,1)", h));
+  } else {
+    code += put(frame.x0, frame.y0, stroke("vector", "(1,0)", w + m.arrow));
+    code += put(frame.x0, frame.y0, stroke("vector", "(0,1)", h + m.arrow));
+  }
+  double number_y = frame.y0 - m.out - m.gap;
+  for (std::size_t i = 0; i < x.ticks.size(); ++i) {
+    // The order of zarn's placement at angle 0: scale, then shift.
+    double px = placement.xmult * x.ticks[i] + placement.shift;
+    code += put(px, frame.y0, stroke("line", box ? "(0,1)" : "(0,-1)", m.tick));
+    if (box) code += put(px, frame.y1, stroke("line", "(0,-1)", m.tick));
+    if (i < x.numbers.texts.size()) {
+      code += put(px, number_y, text_box("t", x.numbers.texts[i]));
+    }
+  }
+  double number_x = frame.x0 - m.out - m.gap;
+  for (std::size_t i = 0; i < y.ticks.size(); ++i) {
+    double py = placement.ymult * y.ticks[i];
+    code += put(frame.x0, py, stroke("line", box ? "(1,0)" : "(-1,0)", m.tick));
+    if (box) code += put(frame.x1, py, stroke("line", "(-1,0)", m.tick));
+    if (i < y.numbers.texts.size()) {
+      code += put(number_x, py, text_box("r", y.numbers.texts[i]));
+    }
+  }
+  if (!x.numbers.factor.empty()) {
+    code += put(frame.x1 + factor_start(m, x), number_y,
+                text_box("tl", x.numbers.factor));
+  }
+  if (!x.label.empty()) {
+    code += put((frame.x0 + frame.x1) / 2, number_y - m.number_height - m.gap,
+                text_box("t", x.label));
+  }
+  double above = frame.y1 + top_start(m);
+  if (!y.numbers.factor.empty()) {
+    code += put(frame.x0, above, text_box("b", y.numbers.factor));
+    above += m.factor_height + m.gap;
+  }
+  if (!y.label.empty()) code += put(frame.x0, above, text_box("b", y.label));
+  return code;
+}
+
+}  // namespace figure

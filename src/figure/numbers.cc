@@ -1,0 +1,78 @@
+#include "figure/numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace figure {
+namespace {
+
+constexpr int kMostDecimals = 10;
+
+// value with `decimals` decimals, without the sign of a zero.
+std::string fixed(double value, int decimals) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string s = text;
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) {
+    s.erase(0, 1);
+  }
+  return s;
+}
+
+// The fewest decimals, up to ten, with which every value reads back as
+// itself to a billionth of the largest.
+int decimals_needed(const std::vector<double>& values) {
+  double largest = 0.0;
+  for (double v : values) largest = std::fmax(largest, std::fabs(v));
+  for (int d = 0; d <= kMostDecimals; ++d) {
+    bool exact = true;
+    for (double v : values) {
+      if (std::fabs(std::strtod(fixed(v, d).c_str(), nullptr) - v) >
+          1e-9 * largest) {
+        exact = false;
+        break;
+      }
+    }
+    if (exact) return d;
+  }
+  return kMostDecimals;
+}
+
+int digits(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += (c >= '0' && c <= '9') ? 1 : 0;
+  return n;
+}
+
+std::string math(const std::string& text) { return "$" + text + "$"; }
+
+}  // namespace
+
+AxisNumbers axis_numbers(const std::vector<double>& ticks) {
+  AxisNumbers numbers;
+  int d = decimals_needed(ticks);
+  bool all_long = false;
+  double largest = 0.0;
+  for (double t : ticks) {
+    if (t == 0.0) continue;
+    all_long = digits(fixed(t, d)) > 4;
+    if (!all_long) break;
+    largest = std::fmax(largest, std::fabs(t));
+  }
+  if (!all_long) {
+    for (double t : ticks) numbers.texts.push_back(math(fixed(t, d)));
+    return numbers;
+  }
+  int k = static_cast<int>(std::floor(std::log10(largest)));
+  double scale = std::pow(10.0, std::abs(k));
+  std::vector<double> mantissas;
+  for (double t : ticks) mantissas.push_back(k >= 0 ? t / scale : t * scale);
+  int md = decimals_needed(mantissas);
+  for (double m : mantissas) numbers.texts.push_back(math(fixed(m, md)));
+  numbers.factor = "$\\times 10^{" + std::to_string(k) + "}$";
+  return numbers;
+}
+
+}  // namespace figure

@@ -1,0 +1,94 @@
+#include "figure/text_width.h"
+
+namespace figure {
+namespace {
+
+bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+double char_em(char c) {
+  switch (c) {
+    case 'i':
+    case 'l':
+    case 'j':
+    case 't':
+    case 'f':
+    case 'r':
+    case '.':
+    case ',':
+    case ':':
+    case ';':
+    case '!':
+    case '\'':
+    case '`':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '/':
+    case '-':
+      return 0.3;
+    case ' ':
+      return 0.33;
+    case 'm':
+    case 'w':
+      return 0.8;
+    case 'M':
+    case 'W':
+      return 1.0;
+    default:
+      return (c >= 'A' && c <= 'Z') ? 0.8 : 0.55;
+  }
+}
+
+}  // namespace
+
+double number_em(std::string_view number) {
+  double em = 0.0;
+  double size = 1.0;
+  for (std::size_t i = 0; i < number.size(); ++i) {
+    char c = number[i];
+    if (c == '\\') {  // \times, the only control sequence written
+      while (i + 1 < number.size() && letter(number[i + 1])) ++i;
+      em += 0.78 * size;
+    } else if (c == '^') {
+      size = 0.8;  // a seven-point superscript's glyphs, at ten points
+      em += 0.05;  // the space after a script
+    } else if (c >= '0' && c <= '9') {
+      em += 0.5 * size;
+    } else if (c == '.') {
+      em += 0.28 * size;
+    } else if (c == '-') {
+      em += 0.78 * size;
+    }
+  }
+  return em;
+}
+
+double label_em(std::string_view label) {
+  double em = 0.0;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    char c = label[i];
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      std::size_t j = i + 1;
+      while (j < label.size() && letter(label[j])) ++j;
+      // \_ and the like: the escaped character; \name: one glyph.
+      if (j == i + 1 && j < label.size()) {
+        em += char_em(label[j]);
+        i = j;
+      } else {
+        em += 0.5;
+        i = j - 1;
+      }
+    } else if (c == '{' || c == '}' || c == '$' || c == '^' || c == '_') {
+      continue;
+    } else if (u >= 0x80) {
+      if ((u & 0xC0) != 0x80) em += 0.5;  // a lead byte, not a continuation
+    } else {
+      em += char_em(c);
+    }
+  }
+  return em;
+}
+
+}  // namespace figure

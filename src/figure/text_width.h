@@ -1,0 +1,22 @@
+// How wide text is likely to set, in em of the document's font, from its
+// characters alone (no font is read).
+#pragma once
+
+#include <string_view>
+
+namespace figure {
+
+/// The width of a number as axis_numbers writes it ("$-1.5$",
+/// "$\times 10^{-6}$"): digits 0.5 em, '.' 0.28, a minus 0.78, \times 0.78,
+/// a superscript at eight tenths and 0.05 after it. Never fails.
+///   number_em("$-1.5$") -> 0.78 + 0.5 + 0.28 + 0.5 = 2.06
+double number_em(std::string_view number);
+
+/// The width of a label in text mode: 0.55 em a character, wide letters
+/// (capitals, m, w) 0.8 to 1, narrow ones (i, l, j, t, f, r, punctuation)
+/// 0.3, a space 0.33; a control sequence counts as one character, braces,
+/// $, ^ and _ as none, a UTF-8 sequence as one character. Never fails.
+///   label_em("time\\_s") -> 0.3 + 0.3 + 0.8 + 0.55 + 0.55 + 0.55 = 3.05
+double label_em(std::string_view label);
+
+}  // namespace figure

@@ -1,0 +1,29 @@
+// Tick values of an axis: round ones chosen for a range, or given by hand.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace figure {
+
+/// The multiples within [lo, hi] of the step among 1, 2, 2.5 and 5 times a
+/// power of ten that gives 4 to 8 of them, nearest 6 (a step of 2.5 only
+/// where no other step does as well), each the double nearest its decimal
+/// value; {lo} when the range is empty (lo >= hi) and {} when it is not
+/// finite.
+///   round_ticks(0, 10) -> {0, 2, 4, 6, 8, 10}
+///   round_ticks(-0.37, 1.2) -> {-0.25, 0, 0.25, 0.5, 0.75, 1}
+std::vector<double> round_ticks(double lo, double hi);
+
+struct TickList {
+  std::vector<double> values;  // in the order given
+  std::string error;           // empty when every item is a number
+};
+
+/// The comma-separated numbers of `text` (an --xticks or --yticks argument);
+/// an empty item or one that is not a plain decimal gives an error naming it.
+///   "0,0.5,1" -> {0, 0.5, 1};  "1,,2" -> error "empty item 2 in '1,,2'"
+TickList parse_ticks(std::string_view text);
+
+}  // namespace figure

@@ -1,0 +1,110 @@
+#include "figure/axes.h"
+
+#include <gtest/gtest.h>
+
+#include "figure/ticks.h"
+
+namespace {
+
+figure::Axis axis(std::vector<double> ticks, std::string label) {
+  figure::Axis a{ticks, figure::axis_numbers(ticks), label};
+  return a;
+}
+
+// At 10pt and 1pt units an em is 10 units: ticks 4, gaps 3.
+figure::Style style(figure::AxesStyle axes) {
+  figure::Style s;
+  s.axes = axes;
+  s.font_pt = 10;
+  s.unit_pt = 1;
+  return s;
+}
+
+TEST(AxesTest, BoxFrameTicksInsideNumbersLeftAndBelow) {
+  figure::Frame frame{0, 50, -10, 20};
+  figure::Placement place{25, 1, 0};  // x 0..2 -> 0..50
+  std::string code =
+      figure::axes_code(style(figure::AxesStyle::kBox), frame, place,
+                        axis({0, 2}, "t"), axis({-10, 20}, ""));
+  EXPECT_EQ(
+      "\\put(0,-10){\\line(1,0){50}}\n"
+      "\\put(0,20){\\line(1,0){50}}\n"
+      "\\put(0,-10){\\line(0,1){30}}\n"
+      "\\put(50,-10){\\line(0,1){30}}\n"
+      "\\put(0,-10){\\line(0,1){4}}\n"
+      "\\put(0,20){\\line(0,-1){4}}\n"
+      "\\put(0,-13){\\makebox(0,0)[t]{$0$}}\n"
+      "\\put(50,-10){\\line(0,1){4}}\n"
+      "\\put(50,20){\\line(0,-1){4}}\n"
+      "\\put(50,-13){\\makebox(0,0)[t]{$2$}}\n"
+      "\\put(0,-10){\\line(1,0){4}}\n"
+      "\\put(50,-10){\\line(-1,0){4}}\n"
+      "\\put(-3,-10){\\makebox(0,0)[r]{$-10$}}\n"
+      "\\put(0,20){\\line(1,0){4}}\n"
+      "\\put(50,20){\\line(-1,0){4}}\n"
+      "\\put(-3,20){\\makebox(0,0)[r]{$20$}}\n"
+      "\\put(25,-23.5){\\makebox(0,0)[t]{t}}\n",
+      code);
+}
+
+TEST(AxesTest, LeftAxesArrowsTicksOutwardFactorsAndLabelAbove) {
+  figure::Frame frame{0, 40, 0, 30};
+  figure::Placement place{1e-4, 1e6, 0};
+  std::string code = figure::axes_code(style(figure::AxesStyle::kLeft), frame,
+                                       place, axis({0, 200000, 400000}, "x"),
+                                       axis({0, 1e-5, 3e-5}, "y"));
+  EXPECT_EQ(
+      "\\put(0,0){\\vector(1,0){50}}\n"
+      "\\put(0,0){\\vector(0,1){40}}\n"
+      "\\put(0,0){\\line(0,-1){4}}\n"
+      "\\put(0,-7){\\makebox(0,0)[t]{$0$}}\n"
+      "\\put(20,0){\\line(0,-1){4}}\n"
+      "\\put(20,-7){\\makebox(0,0)[t]{$2$}}\n"
+      "\\put(40,0){\\line(0,-1){4}}\n"
+      "\\put(40,-7){\\makebox(0,0)[t]{$4$}}\n"
+      "\\put(0,0){\\line(-1,0){4}}\n"
+      "\\put(-7,0){\\makebox(0,0)[r]{$0$}}\n"
+      "\\put(0,10){\\line(-1,0){4}}\n"
+      "\\put(-7,10){\\makebox(0,0)[r]{$1$}}\n"
+      "\\put(0,30){\\line(-1,0){4}}\n"
+      "\\put(-7,30){\\makebox(0,0)[r]{$3$}}\n"
+      "\\put(53,-7){\\makebox(0,0)[tl]{$\\times 10^{5}$}}\n"
+      "\\put(20,-17.5){\\makebox(0,0)[t]{x}}\n"
+      "\\put(0,43){\\makebox(0,0)[b]{$\\times 10^{-5}$}}\n"
+      "\\put(0,55){\\makebox(0,0)[b]{y}}\n",
+      code);
+}
+
+TEST(AxesTest, NoAxesDrawNothingAndNeedOnlyTheCircles) {
+  figure::Style s = style(figure::AxesStyle::kNone);
+  EXPECT_EQ("", figure::axes_code(s, {0, 1, 0, 1}, {}, axis({0, 1}, "x"),
+                                  axis({0, 1}, "y")));
+  s.mark_radius = 2;
+  figure::Margins m = figure::room(s, axis({0, 1}, "x"), axis({0, 1}, "y"));
+  EXPECT_EQ(2, m.left);
+  EXPECT_EQ(2, m.right);
+  EXPECT_EQ(2, m.bottom);
+  EXPECT_EQ(2, m.top);
+}
+
+// The room of the two figures above, line by line in em (10 units).
+TEST(AxesTest, RoomHoldsTheNumbersLabelsAndArrows) {
+  figure::Margins box = figure::room(style(figure::AxesStyle::kBox),
+                                     axis({0, 2}, "t"), axis({-10, 20}, ""));
+  EXPECT_DOUBLE_EQ(3 + 10 * 1.78, box.left);       // gap, "$-10$"
+  EXPECT_DOUBLE_EQ(10 * 0.25, box.right);          // half of "$2$"
+  EXPECT_DOUBLE_EQ(3 + 7.5 + 3 + 10, box.bottom);  // number and label
+  EXPECT_DOUBLE_EQ(10 * 0.375, box.top);           // half a number's height
+  figure::Margins left =
+      figure::room(style(figure::AxesStyle::kLeft),
+                   axis({0, 200000, 400000}, "x"), axis({0, 1e-5, 3e-5}, "y"));
+  // Half the y factor, centred on the axis, is more than tick, gap, "$0$".
+  double y_factor = 10 * (0.78 + 1 + 0.05 + 0.8 * (0.78 + 0.5));
+  EXPECT_DOUBLE_EQ(y_factor / 2, left.left);
+  double factor = 10 * (0.78 + 1 + 0.05 + 0.8 * 0.5);
+  EXPECT_DOUBLE_EQ(10 + 3 + factor, left.right);        // arrow, gap, factor
+  EXPECT_DOUBLE_EQ(4 + 3 + 7.5 + 3 + 10, left.bottom);  // number, label
+  EXPECT_DOUBLE_EQ(10 + 3 + 9 + 3 + 10, left.top);      // arrow, factor, label
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "figure/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include "figure/ticks.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Case {
+  std::vector<double> ticks;
+  Texts texts;
+  std::string factor;
+};
+
+TEST(NumbersTest, FewestDecimalsMathMinusAndCommonFactor) {
+  const Case cases[] = {
+      {{-1, 0, 1.5}, {"$-1.0$", "$0.0$", "$1.5$"}, ""},
+      {{0, 2e-6, 4e-6}, {"$0$", "$2$", "$4$"}, "$\\times 10^{-6}$"},
+      {{0, 250000, 500000}, {"$0.0$", "$2.5$", "$5.0$"}, "$\\times 10^{5}$"},
+      {{0, 2, 4, 6}, {"$0$", "$2$", "$4$", "$6$"}, ""},
+      {{-0.25, 0, 0.25}, {"$-0.25$", "$0.00$", "$0.25$"}, ""},
+      // Four digits are written whole; five are not, zero apart.
+      {{1000, 2000, 3000}, {"$1000$", "$2000$", "$3000$"}, ""},
+      {{0.001, 0.002}, {"$0.001$", "$0.002$"}, ""},
+      {{0.0001, 0.0002}, {"$1$", "$2$"}, "$\\times 10^{-4}$"},
+      {{-20000, 0, 20000}, {"$-2$", "$0$", "$2$"}, "$\\times 10^{4}$"},
+      // One tick short enough keeps them all as they are.
+      {{1000, 10000, 20000}, {"$1000$", "$10000$", "$20000$"}, ""},
+      {{1000000, 1000002}, {"$1.000000$", "$1.000002$"}, "$\\times 10^{6}$"},
+      // Ticks given by hand: the decimals of the longest.
+      {{0.1, 0.25, 1}, {"$0.10$", "$0.25$", "$1.00$"}, ""},
+      {{1e-12, 1}, {"$0$", "$1$"}, ""},
+      {{1e-12, 2e-12}, {"$1$", "$2$"}, "$\\times 10^{-12}$"},
+      {{0}, {"$0$"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.ticks));
+    figure::AxisNumbers n = figure::axis_numbers(c.ticks);
+    EXPECT_EQ(c.texts, n.texts);
+    EXPECT_EQ(c.factor, n.factor);
+  }
+}
+
+TEST(NumbersTest, RoundTicksOfTinyAndHugeRangesAreShort) {
+  struct Range {
+    double lo, hi;
+    Texts texts;
+    std::string factor;
+  } ranges[] = {
+      {-3.1e-6,
+       2.2e-6,
+       {"$-3$", "$-2$", "$-1$", "$0$", "$1$", "$2$"},
+       "$\\times 10^{-6}$"},
+      {1.1e6,
+       2.3e6,
+       {"$1.2$", "$1.4$", "$1.6$", "$1.8$", "$2.0$", "$2.2$"},
+       "$\\times 10^{6}$"},
+      {-4.2, 1.3, {"$-4$", "$-3$", "$-2$", "$-1$", "$0$", "$1$"}, ""},
+  };
+  for (const Range& r : ranges) {
+    SCOPED_TRACE(r.lo);
+    figure::AxisNumbers n =
+        figure::axis_numbers(figure::round_ticks(r.lo, r.hi));
+    EXPECT_EQ(r.texts, n.texts);
+    EXPECT_EQ(r.factor, n.factor);
+  }
+}
+
+}  // namespace

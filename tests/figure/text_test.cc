@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "figure/coordinate.h"
+#include "figure/marks.h"
+#include "figure/tex_escape.h"
+#include "figure/text_width.h"
+
+namespace {
+
+TEST(TexEscapeTest, EverySpecialCharacterTypesetsAsItself) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"time_s", "time\\_s"},
+      {"50% {x}", "50\\% \\{x\\}"},
+      {"a\\b", "a\\textbackslash{}b"},
+      {"x^2~y", "x\\^{}2\\~{}y"},
+      {"#$&", "\\#\\$\\&"},
+      {"a<b>c|d", "a\\textless{}b\\textgreater{}c\\textbar{}d"},
+      {"\\input{/etc/passwd}", "\\textbackslash{}input\\{/etc/passwd\\}"},
+      {"tab\there\r", "tab?here?"},
+      {std::string("nul\0x", 5), "nul?x"},
+      {"\x7f", "?"},
+      {"T (\xC2\xB0"
+       "C)",
+       "T (\xC2\xB0"
+       "C)"},                                    // degree sign kept
+      {"\xE2\x82\xAC", "\xE2\x82\xAC"},          // euro sign kept
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // four bytes kept
+      {"\xC0\xAF", "??"},                        // overlong
+      {"\xED\xA0\x80", "???"},                   // surrogate
+      {"\xE2\x82", "??"},                        // cut short
+      {"\xFF", "?"},
+      {"plain text, 1-2 (ok).", "plain text, 1-2 (ok)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(c.out, figure::tex_escaped(c.in));
+  }
+}
+
+TEST(TextWidthTest, CommentExamplesAndCounts) {
+  EXPECT_DOUBLE_EQ(2.06, figure::number_em("$-1.5$"));
+  EXPECT_DOUBLE_EQ(0.78 + 1.0 + 0.05 + 0.8 * (0.78 + 0.5),
+                   figure::number_em("$\\times 10^{-6}$"));
+  EXPECT_DOUBLE_EQ(3.05, figure::label_em("time\\_s"));
+  EXPECT_DOUBLE_EQ(0.55 + 0.33 + 1.0, figure::label_em("a {M}"));
+  EXPECT_DOUBLE_EQ(0.5, figure::label_em("\\textbackslash{}"));
+  EXPECT_DOUBLE_EQ(0.5 + 0.5, figure::label_em("\xC2\xB0\xE2\x82\xAC"));
+  EXPECT_DOUBLE_EQ(0.0, figure::label_em(""));
+}
+
+TEST(CoordinateTest, TwoDecimalsAtMost) {
+  EXPECT_EQ("12.5", figure::coordinate(12.5));
+  EXPECT_EQ("0", figure::coordinate(-0.001));
+  EXPECT_EQ("3", figure::coordinate(3));
+  EXPECT_EQ("1.01", figure::coordinate(1.006));
+  EXPECT_EQ("-31", figure::coordinate(-31.0));
+  EXPECT_EQ("-0.5", figure::coordinate(-0.5));
+  EXPECT_EQ("100", figure::coordinate(99.999));
+}
+
+TEST(MarksTest, OneCircleAPoint) {
+  EXPECT_EQ("\\put(1,0){\\circle{1.2}}\n\\put(2.5,-1){\\circle{1.2}}\n",
+            figure::point_marks({1, 2.5}, {0, -1}, 1.2));
+  EXPECT_EQ("\\put(1,0){\\circle{3.41}}\n",
+            figure::point_marks({1, 2.5}, {0}, 3.4143));
+  EXPECT_EQ("", figure::point_marks({}, {}, 1.2));
+}
+
+}  // namespace
