@@ -68,6 +68,8 @@ if has zarn-points; then
   expect "notes.txt" zarn-points -o n
   expect "" zarn-points --max ""
   expect "data.csv figures notes.txt" zarn-points --decimal-comma ""
+  expect "--smooth --strict" zarn-points --s
+  expect "" zarn-points --smooth = ""
 fi
 if has zarn-preview; then
   expect "3cc 3cm" zarn-preview --unitlength = 3c
