@@ -5,6 +5,8 @@
 // standard input) and the number of statements (1 to 4); then, for each
 // statement, a byte for its number of items (0 to 24) and three bytes of
 // item kinds (bit i set: item i is an integer); the rest is the unit's text.
+// With bit 3 of the first byte set, each '~' of the text stands for 40,000
+// more of the character before it: values far longer than a unit's window.
 // A read that fails must end in one of the free-form reports, whole.
 
 #include <cstddef>
@@ -18,6 +20,20 @@
 namespace {
 
 constexpr int kMostItems = 24;
+constexpr std::size_t kStretch = 40000;
+
+// The text with each '~' made kStretch copies of the character before it.
+std::string stretched(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '~' && !out.empty()) {
+      out.append(kStretch, out.back());
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 struct Statement {
   int items;
@@ -78,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     for (int k = 0; k < 3; ++k) kinds = kinds << 8 | bytes.byte();
     statements[s].kinds = kinds;
   }
-  input.fill(bytes.rest());
+  input.fill((head & 8) ? stretched(bytes.rest()) : bytes.rest());
   report.fill("");
 
   const int free_before = fuzz::lowest_free_descriptor();

@@ -3,12 +3,15 @@
 // its size), a scan that decides on part of the text must decide the same
 // on all of it, the short way must agree with the general scan wherever it
 // takes an item, and a plain value must be the standard conversion of the
-// same number written in the standard form.
+// same number written in the standard form. A part that needs more, made
+// shorter as a reader makes a long one, joined by the rest must read as the
+// whole text does.
 //
 // Input: one byte of flags (bit 0: an integer item, bit 1: the stream goes
 // on after the text), one byte that picks where the text is cut for the
 // partial scan; the rest is the text.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -140,6 +143,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       !same(p, part.begin(), r, whole.begin())) {
     fuzz::mismatch("a decision on part of the text", describe(r, whole.begin()),
                    describe(p, part.begin()));
+  }
+
+  // What a reader keeps of a part that needs more, made shorter and joined
+  // by the rest of the text, reads as the whole does.
+  if (p.status == ScanStatus::kMore && r.status != ScanStatus::kMore) {
+    const std::size_t from = static_cast<std::size_t>(p.next - part.begin());
+    std::string kept = text.substr(from, cut - from);
+    long long shift = 0;
+    kept.resize(textio::shorten_item(kept.data(), kept.size(), shift));
+    const Text joined(kept + text.substr(cut));
+    const ItemScan j = textio::scan_item(joined.begin(), joined.end(),
+                                         integer_item, stream_end, shift);
+    // j's place in the whole text.
+    const std::ptrdiff_t at = (j.next - joined.begin()) -
+                              static_cast<std::ptrdiff_t>(kept.size()) +
+                              static_cast<std::ptrdiff_t>(cut);
+    ItemScan moved = j;
+    moved.next = whole.begin() + std::min<std::ptrdiff_t>(
+                                     std::max<std::ptrdiff_t>(at, 0),
+                                     static_cast<std::ptrdiff_t>(text.size()));
+    const bool alike = failure(r.status)
+                           ? j.status == r.status
+                           : moved.next - whole.begin() == at &&
+                                 same(moved, whole.begin(), r, whole.begin());
+    if (!alike) {
+      fuzz::mismatch("a shortened part joined by the rest",
+                     describe(r, whole.begin()),
+                     describe(j, joined.begin()) + " of a joined text of " +
+                         std::to_string(kept.size()) + " kept");
+    }
   }
 
   const ItemScan s = textio::scan_standard_item(whole.begin(), whole.end(),

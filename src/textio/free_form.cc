@@ -35,13 +35,30 @@ std::int32_t to_int32(double v) {
   return INT32_MIN;
 }
 
-ItemScan scan_double(const char* p, const char* end, bool stream_end) {
-  return scan_item(p, end, false, stream_end);
+// The scans a statement runs, over a text that shorten_item may have made
+// shorter (the separator and the rest of a line need no text kept).
+ItemScan scan_double(const char* p, const char* end, bool stream_end,
+                     long long shift) {
+  return scan_item(p, end, false, stream_end, shift);
 }
 
-ItemScan scan_integer(const char* p, const char* end, bool stream_end) {
-  return scan_item(p, end, true, stream_end);
+ItemScan scan_integer(const char* p, const char* end, bool stream_end,
+                      long long shift) {
+  return scan_item(p, end, true, stream_end, shift);
 }
+
+ItemScan separator(const char* p, const char* end, bool stream_end, long long) {
+  return skip_separator(p, end, stream_end);
+}
+
+ItemScan line_rest(const char* p, const char* end, bool stream_end, long long) {
+  return skip_line(p, end, stream_end);
+}
+
+// A text kept across windows is made shorter once it is this long, so that
+// a value of any length is scanned in time linear in it and the text kept
+// stays within a few of these.
+constexpr std::size_t kLongKept = 1024;
 
 }  // namespace
 
@@ -66,7 +83,7 @@ ListRead::~ListRead() {
 // Runs the scan on the window and takes what it took.
 template <typename Scan>
 inline ItemScan ListRead::scan(Scan scan_text) {
-  const ItemScan r = scan_text(next_, end_, unit_.at_end());
+  const ItemScan r = scan_text(next_, end_, unit_.at_end(), 0);
   if (r.status == ScanStatus::kMore) return scan_across(scan_text, r);
   next_ = r.next;
   return r;
@@ -74,33 +91,39 @@ inline ItemScan ListRead::scan(Scan scan_text) {
 
 // The scan again over the text it needed more of, joined by as much of the
 // unit's next windows as it takes, a piece at a time, as large again as the
-// text kept. The result's `next` is not to be used.
+// text kept; a long text kept is made shorter between the pieces. The
+// result's `next` is not to be used.
 template <typename Scan>
 [[gnu::noinline]] ItemScan ListRead::scan_across(Scan scan_text, ItemScan r) {
   std::string kept(r.next, end_);
+  long long shift = 0;  // for the digits that shorten_item left out
   unit_.consume(end_);
   for (;;) {
     if (unit_.refill() == kError) Fail(unit_.error(), "list in");
     const Unit::Window w = unit_.window();
-    // kept[k] is w.begin[k - shift] once the window's bytes are added.
-    std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(kept.size());
     const char* to = w.begin;
     for (;;) {
       const std::size_t piece =
           std::min(static_cast<std::size_t>(w.end - to), kept.size() + 64);
       kept.append(to, piece);
       to += piece;
-      r = scan_text(kept.data(), kept.data() + kept.size(), unit_.at_end());
-      const std::ptrdiff_t at = r.next - kept.data();
+      r = scan_text(kept.data(), kept.data() + kept.size(), unit_.at_end(),
+                    shift);
+      const std::size_t at = static_cast<std::size_t>(r.next - kept.data());
       if (r.status != ScanStatus::kMore) {
         // A scan that needed more text stops in the text added for it (a
-        // failure stops anywhere, but ends the run).
-        next_ = at >= shift ? w.begin + (at - shift) : w.begin;
+        // failure stops anywhere, but ends the run); the text kept ends
+        // where `to` is.
+        const std::size_t added = static_cast<std::size_t>(to - w.begin);
+        const std::size_t from = kept.size() - std::min(kept.size(), added);
+        next_ = at >= from ? to - (kept.size() - at) : w.begin;
         end_ = w.end;
         return r;
       }
-      kept.erase(0, static_cast<std::size_t>(at));
-      shift -= at;
+      kept.erase(0, at);
+      if (kept.size() > kLongKept) {
+        kept.resize(shorten_item(kept.data(), kept.size(), shift));
+      }
       if (to == w.end) break;
     }
     unit_.consume(w.end);
@@ -125,7 +148,7 @@ void ListRead::end() {
   plain_ = false;
   // The rest of the current line goes with its line end; meeting the end of
   // the stream here sets the unit's at-end flag.
-  scan(skip_line);
+  scan(line_rest);
   unit_.consume(next_);
 }
 
@@ -134,7 +157,7 @@ bool ListRead::next(bool integer_item, double& value) {
   if (pending_ > 0) {
     --pending_;
     if (pending_ == 0) {
-      scan(skip_separator);
+      scan(separator);
       plain_ = true;
     }
     value = pending_number_;

@@ -15,6 +15,10 @@ using bytes::is_digit;
 
 constexpr long long kMaxExponent = 99999999;  // largest exponent written
 constexpr std::size_t kSignificantDigits = 40;
+// Digits of a run that a shortened item keeps: one more than those that
+// count, so that the number still has more than 40 and is read the same
+// way.
+constexpr std::size_t kKeptDigits = kSignificantDigits + 1;
 // Digits whose integer DecimalNumber::digits holds.
 constexpr std::size_t kIntegerDigits = 19;
 // A repeat count stops growing here, beyond any list of items, so that it
@@ -57,10 +61,11 @@ const char* take_digits(const char* p, const char* end, std::size_t& count,
 
 // The value at p, read character by character; `start` is where a scan
 // that needs more text starts from again (where the item began). Repeat
-// counts are taken only when `repeat_allowed`.
+// counts are taken only when `repeat_allowed`. `shift` is added to the
+// exponent of the value (after a repeat count, of the repeated value).
 ItemScan scan_value(const char* const start, const char* p,
                     const char* const end, bool integer_item, bool stream_end,
-                    bool repeat_allowed) {
+                    bool repeat_allowed, long long shift) {
   const ItemScan more = {start, ScanStatus::kMore};
   // At the end of the text of a stream that ends, no character can continue
   // the value: as if one of no use followed.
@@ -95,7 +100,8 @@ ItemScan scan_value(const char* const start, const char* p,
       if (p + 1 < end && p[1] == '\n') return {p, ScanStatus::kNull, 0.0, r};
       return {p + 1, ScanStatus::kBadNumber};
     }
-    ItemScan v = scan_value(start, p, end, integer_item, stream_end, false);
+    ItemScan v =
+        scan_value(start, p, end, integer_item, stream_end, false, shift);
     v.repeat = r;
     return v;
   }
@@ -141,6 +147,9 @@ ItemScan scan_value(const char* const start, const char* p,
       n.exponent = negative ? -exponent : exponent;
     }
   }
+  // A shifted number has more than 40 digits, so its own text is never
+  // what the conversion reads.
+  n.exponent += shift;
   if (standard) {
     n.standard_text =
         std::string_view(text, static_cast<std::size_t>(p - text));
@@ -198,6 +207,11 @@ ItemScan standard_internal::converted(const char* p, const char* end,
 
 ItemScan scan_item(const char* p, const char* end, bool integer_item,
                    bool stream_end) {
+  return scan_item(p, end, integer_item, stream_end, 0);
+}
+
+ItemScan scan_item(const char* p, const char* end, bool integer_item,
+                   bool stream_end, long long shift) {
   // Blanks, tabs and line ends before the item.
   for (;;) {
     if (p == end) {
@@ -217,7 +231,7 @@ ItemScan scan_item(const char* p, const char* end, bool integer_item,
   if (*p == ',') return {p + 1, ScanStatus::kComma};
   if (*p == '/') return {p + 1, ScanStatus::kSlash};
   const char* const item = p;
-  ItemScan v = scan_value(item, p, end, integer_item, stream_end, true);
+  ItemScan v = scan_value(item, p, end, integer_item, stream_end, true, shift);
   // After a repeated value the separator follows its last copy.
   if ((v.status != ScanStatus::kValue && v.status != ScanStatus::kNull) ||
       v.repeat != 1) {
@@ -227,6 +241,90 @@ ItemScan scan_item(const char* p, const char* end, bool integer_item,
   if (after.status == ScanStatus::kMore) return {item, ScanStatus::kMore};
   v.next = after.next;
   return v;
+}
+
+namespace {
+
+// Copies the run at p of the characters that `in_run` accepts, up to `keep`
+// of them, to `to`, and passes the whole run; returns its length.
+std::size_t keep_run(const char*& p, const char* end, char*& to,
+                     std::size_t keep, bool (*in_run)(char)) {
+  const char* q = p;
+  while (q < end && in_run(*q)) ++q;
+  const std::size_t length = static_cast<std::size_t>(q - p);
+  const std::size_t kept = length < keep ? length : keep;
+  std::memmove(to, p, kept);
+  to += kept;
+  p = q;
+  return length;
+}
+
+bool is_zero(char c) { return c == '0'; }
+bool is_digit_char(char c) { return is_digit(c); }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+
+// Copies the character at p when `is` accepts it.
+void keep_one(const char*& p, const char* end, char*& to, bool (*is)(char)) {
+  if (p < end && is(*p)) *to++ = *p++;
+}
+
+// The number at p, from its sign: its runs of digits made short (see
+// shorten_item), copied to `to`. False at a repeat count's star, which it
+// copies.
+bool shorten_number(const char*& p, const char* end, char*& to,
+                    long long& shift) {
+  keep_one(p, end, to, is_sign);
+  // Leading zeros count for no value; digits of the whole part after the
+  // 40th significant one count as zeros, one place each.
+  keep_run(p, end, to, kKeptDigits, is_zero);
+  const std::size_t significant =
+      keep_run(p, end, to, kKeptDigits, is_digit_char);
+  if (significant > kKeptDigits) {
+    shift += static_cast<long long>(significant - kKeptDigits);
+  }
+  if (p < end && *p == '*') {
+    *to++ = *p++;
+    return false;
+  }
+  if (p < end && *p == '.') {
+    *to++ = *p++;
+    // Leading zeros of the fraction of a number with no significant digit
+    // before it place the number, one place each; digits after the 40th
+    // significant one are dropped.
+    if (significant == 0) {
+      const std::size_t zeros = keep_run(p, end, to, kKeptDigits, is_zero);
+      if (zeros > kKeptDigits) {
+        shift -= static_cast<long long>(zeros - kKeptDigits);
+      }
+    }
+    keep_run(p, end, to, kKeptDigits, is_digit_char);
+  }
+  // The exponent: its leading zeros count for nothing.
+  if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
+    *to++ = *p++;
+  }
+  keep_one(p, end, to, is_sign);
+  keep_run(p, end, to, 1, is_zero);
+  keep_run(p, end, to, kKeptDigits, is_digit_char);
+  return true;
+}
+
+}  // namespace
+
+std::size_t shorten_item(char* text, std::size_t n, long long& shift) {
+  const char* p = text;
+  const char* const end = text + n;
+  char* to = text;
+  // A repeat count that shifts has more than 40 digits: no count at all.
+  if (!shorten_number(p, end, to, shift)) shorten_number(p, end, to, shift);
+  // Blanks after the value: one does what all of them do.
+  if (p < end && is_blank(*p)) {
+    *to++ = *p++;
+    while (p < end && is_blank(*p)) ++p;
+  }
+  std::memmove(to, p, static_cast<std::size_t>(end - p));
+  return static_cast<std::size_t>(to - text) +
+         static_cast<std::size_t>(end - p);
 }
 
 ItemScan skip_separator(const char* p, const char* end, bool stream_end) {

@@ -4,6 +4,7 @@
 // decide says kMore, and the reader scans again once it has more text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace textio {
@@ -43,6 +44,19 @@ struct ItemScan {
 ///   integer item: "5+2" -> 500.0;  "2.5" -> kNotInteger;  "0*7" -> kBadCount
 ItemScan scan_item(const char* p, const char* end, bool integer_item,
                    bool stream_end);
+
+/// scan_item on the text of an item that shorten_item made shorter: the
+/// value's exponent gets `shift` added, for the digits left out.
+ItemScan scan_item(const char* p, const char* end, bool integer_item,
+                   bool stream_end, long long shift);
+
+/// Makes text[0, n), an item from its start for which scan_item needs more
+/// text, shorter in place, so that scan_item on it, followed by any text and
+/// with `shift` (to which it adds), reads what it reads on the whole: runs
+/// of digits beyond those that count, and of blanks after the value, are
+/// cut. Returns the new length, at most n.
+///   "1" + 100 zeros -> "1" + 40 zeros, shift + 60;  "1.5" + 9 blanks -> "1.5 "
+std::size_t shorten_item(char* text, std::size_t n, long long& shift);
 
 /// After a value: passes blanks and tabs, then at most one comma.
 ///   "  ,5" -> kFound, next at "5";  " \n" -> kFound, next at "\n"

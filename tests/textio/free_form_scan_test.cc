@@ -259,6 +259,104 @@ TEST(FreeFormScanTest, ADecisionOnPartOfATextHoldsForAllOfIt) {
   }
 }
 
+// An item with long runs: of leading zeros, of digits, of zeros in the
+// fraction and the exponent, of blanks after it; sometimes a repeat count.
+std::string random_long_item(testing_support::TestRandom& r) {
+  const std::size_t lengths[] = {0, 1, 3, 40, 41, 42, 43, 90, 250};
+  auto run = [&r, &lengths](bool zeros) {
+    const std::size_t n = lengths[r.below(9)];
+    return zeros ? std::string(n, '0') : r.digits(n);
+  };
+  const char* const signs[] = {"", "-", "+"};
+  const char* const letters[] = {"e", "E", "d", "D", "", "e-", "D+", "-"};
+  const char* const afters[] = {" ", ",", "/", "\n", "x", "*", "\r\n", ""};
+  std::string text;
+  if (r.below(6) == 0) text += run(true) + std::to_string(r.below(4)) + "*";
+  text += signs[r.below(3)];
+  text += run(true);
+  if (r.below(2) == 0) text += std::to_string(1 + r.below(9)) + run(false);
+  if (r.below(3) != 0) text += "." + run(true) + run(false);
+  if (r.below(3) == 0) {
+    text += letters[r.below(8)];
+    text += run(true) + r.digits(r.below(10));
+  }
+  if (r.below(2) == 0) text += std::string(lengths[r.below(9)], ' ');
+  text += afters[r.below(8)];
+  return text;
+}
+
+// The text a reader keeps of an item that needs more, made shorter and
+// joined by the rest, reads as the whole item does: the same status, the
+// same value bit for bit, and the same place after it.
+TEST(FreeFormScanTest, AShortenedItemReadsAsTheWholeItem) {
+  testing_support::TestRandom r(0x9e3779b97f4a7c15u);
+  int shortened = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = random_long_item(r);
+    for (bool integer_item : {false, true}) {
+      const Result whole = item(text, integer_item, true);
+      for (std::size_t k = 0; k <= text.size(); k += 1 + r.below(7)) {
+        std::string part = text.substr(0, k);
+        if (item(part, integer_item, false).status != ScanStatus::kMore) {
+          continue;
+        }
+        long long shift = 0;
+        part.resize(textio::shorten_item(part.data(), part.size(), shift));
+        if (part.size() < k) ++shortened;
+        const std::string joined = part + text.substr(k);
+        const ItemScan got =
+            textio::scan_item(joined.data(), joined.data() + joined.size(),
+                              integer_item, true, shift);
+        SCOPED_TRACE(testing::Message() << '"' << text << "\" cut at " << k
+                                        << (integer_item ? " integer" : ""));
+        ASSERT_EQ(name(whole.status), std::string(name(got.status)));
+        if (whole.status >= ScanStatus::kBadNumber) continue;
+        ASSERT_EQ(
+            whole.next - k,
+            static_cast<std::size_t>(got.next - joined.data()) - part.size());
+        ASSERT_EQ(bits(whole.value), bits(got.value));
+        ASSERT_EQ(whole.repeat, got.repeat);
+      }
+    }
+  }
+  EXPECT_GT(shortened, 1000);  // the runs were long enough to be cut
+}
+
+// Shortened texts as the header shows them, and a number placed only by the
+// digits left out of it.
+TEST(FreeFormScanTest, ShortenedTexts) {
+  std::string text = "1" + std::string(100, '0');
+  long long shift = 0;
+  text.resize(textio::shorten_item(text.data(), text.size(), shift));
+  EXPECT_EQ("1" + std::string(40, '0'), text);
+  EXPECT_EQ(60, shift);
+
+  text = "1.5" + std::string(9, ' ');
+  shift = 0;
+  text.resize(textio::shorten_item(text.data(), text.size(), shift));
+  EXPECT_EQ("1.5 ", text);
+  EXPECT_EQ(0, shift);
+
+  // 0.(400 zeros)25e+700 is 2.5e299, and 1(400 digits)e-420 is 1e-20 or
+  // so: what the whole text gives, once its zeros are left out.
+  const std::string texts[] = {
+      "0." + std::string(400, '0') + "25e+700",
+      "1" + std::string(400, '7') + "e-420",
+      "-" + std::string(400, '0') + "3." + std::string(400, '9') + "d0",
+  };
+  for (const std::string& whole : texts) {
+    SCOPED_TRACE(whole);
+    std::string part = whole.substr(0, whole.size() - 3);
+    shift = 0;
+    part.resize(textio::shorten_item(part.data(), part.size(), shift));
+    EXPECT_LT(part.size(), 200u);
+    part += whole.substr(whole.size() - 3) + " ";
+    const ItemScan got = textio::scan_item(
+        part.data(), part.data() + part.size(), false, true, shift);
+    EXPECT_EQ(bits(std::strtod(whole.c_str(), nullptr)), bits(got.value));
+  }
+}
+
 // The value of a number written in a random form, against the standard
 // conversion of the same number written plainly.
 TEST(FreeFormScanTest, ValuesMatchTheStandardConversion) {
