@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # zarn-preview: typesets a picture file of zarn's alone, in the box that
-# zarn-check finds for it, and writes it as a PNG image or a PDF.
+# zarn-check finds for it, or a figure of zarn-fit's as it stands, and
+# writes it as a PNG image or a PDF.
 set -euo pipefail
 
 me=zarn-preview
@@ -10,7 +11,9 @@ usage() {
   cat <<'TEXT'
 Usage: zarn-preview [options] PICTURE
 Typesets a picture file that zarn wrote, alone, in the box that zarn-check
-finds for it with a margin of 2 units, and writes it as an image.
+finds for it with a margin of 2 units, and writes it as an image. Given a
+figure that zarn-fit wrote (NAME-figure.tex), it typesets the figure as it
+stands, with the picture file it inputs.
 
 Options:
   -o OUT             the image: NAME.png, or NAME.pdf for the PDF itself
@@ -20,16 +23,18 @@ Options:
   --mult X Y, --angle A, --shift S
                      with --points: the run's exact placement, where the
                      settings comment's two decimals are not all of it
-  --unitlength LEN   the \unitlength to typeset at (default 1mm)
+  --unitlength LEN   the \unitlength to typeset a picture file at
+                     (default 1mm; a figure sets its own)
   --plain            plain LaTeX: no pict2e (dotted curves, font discs)
   --dpi N            the resolution of a PNG (default 150)
+  --timeout S        the seconds LaTeX may take (default 60)
   --help             show this help and exit
   --version          show the version and exit
 
 Needs pdflatex (with pict2e unless --plain) and, for a PNG, pdftoppm or gs.
 Exit status: 0 when the image was written, 1 when LaTeX or the conversion
-failed, 2 on bad usage, a file that cannot be read or is not zarn's, or a
-program that is missing.
+failed or took too long, 2 on bad usage, a file that cannot be read or
+written or is not zarn's, or a program that is missing.
 TEXT
 }
 
@@ -43,11 +48,13 @@ bad_usage() {
   exit 2
 }
 
-picture='' points='' out='' unitlength=1mm dpi=150 plain=0 placement=()
+picture='' points='' replies='' out='' unitlength='' dpi=150 plain=0
+limit=60 placement=()
 while [ $# -gt 0 ]; do
   arg=$1
   case $arg in
-    --points=* | --unitlength=* | --dpi=* | --angle=* | --shift=*)
+    --points=* | --unitlength=* | --dpi=* | --timeout=* | \
+      --angle=* | --shift=*)
       shift
       set -- "${arg%%=*}" "${arg#*=}" "$@"
       continue
@@ -57,13 +64,14 @@ while [ $# -gt 0 ]; do
     --help) usage; exit 0 ;;
     --version) echo "$me (zarn) $version"; exit 0 ;;
     --plain) plain=1 ;;
-    -o | --points | --unitlength | --dpi | --angle | --shift)
+    -o | --points | --unitlength | --dpi | --timeout | --angle | --shift)
       [ $# -ge 2 ] || bad_usage "$arg needs a value"
       case $arg in
         -o) out=$2 ;;
         --points) points=$2 ;;
         --unitlength) unitlength=$2 ;;
         --dpi) dpi=$2 ;;
+        --timeout) limit=$2 ;;
         *) placement+=("$arg" "$2") ;;
       esac
       shift
@@ -89,11 +97,14 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+length='([0-9]+\.?[0-9]*|\.[0-9]+)(pt|mm|cm|in|bp|pc|dd|cc|sp)'
 [ -n "$picture" ] || bad_usage "no picture file named"
-[[ $unitlength =~ ^([0-9]+\.?[0-9]*|\.[0-9]+)(pt|mm|cm|in|bp|pc|dd|cc|sp)$ ]] ||
+[ -z "$unitlength" ] || [[ $unitlength =~ ^$length$ ]] ||
   bad_usage "--unitlength $unitlength: not a length: give a positive number and a unit (pt, mm, cm, in, bp, pc, dd, cc or sp), such as 1mm"
 [[ $dpi =~ ^[1-9][0-9]{0,4}$ ]] || bad_usage "--dpi $dpi: not a whole number from 1 to 99999"
-if [ -z "$points" ] && [ ${#placement[@]} -gt 0 ]; then
+[[ $limit =~ ^[1-9][0-9]{0,4}$ ]] ||
+  bad_usage "--timeout $limit: not a whole number of seconds from 1 to 99999"
+if [ -z "$points" ] && [ -z "$replies" ] && [ ${#placement[@]} -gt 0 ]; then
   bad_usage "${placement[0]} needs --points"
 fi
 if [ -z "$out" ]; then
@@ -107,6 +118,200 @@ case $out in
   *.pdf) format=pdf ;;
   *) bad_usage "-o $out: the name must end in .png or .pdf" ;;
 esac
+
+# -o is written as every tool of zarn's writes a file: a device, a FIFO, a
+# socket or a descriptor of this process in place; anything else whole, to
+# a temporary file beside it that is renamed over it. `target` is the end
+# of OUT's chain of symbolic links and `in_place` says which way.
+cannot_write() { die "cannot write $out: $1"; }
+target=$out in_place=0
+for ((links = 0; links <= 40; ++links)); do
+  case $target in /proc/* | /dev/fd/* | /dev/std*) in_place=1 ;; esac
+  if [ "$in_place" = 1 ] || [ ! -L "$target" ]; then break; fi
+  next=$(readlink -- "$target")
+  case $next in
+    /*) target=$next ;;
+    *) case $target in */*) target=${target%/*}/$next ;; *) target=$next ;; esac ;;
+  esac
+done
+[ "$in_place" = 1 ] || [ ! -L "$target" ] || cannot_write "Too many levels of symbolic links"
+if [ -d "$target" ]; then
+  cannot_write "Is a directory"
+elif [ -c "$target" ] || [ -b "$target" ] || [ -p "$target" ] || [ -S "$target" ]; then
+  in_place=1
+fi
+if [ -e "$target" ] && [ ! -w "$target" ]; then
+  cannot_write "Permission denied"
+fi
+if [ "$in_place" = 0 ]; then
+  case $target in */*) beside=${target%/*}/ ;; *) beside='' ;; esac
+  [ -d "${beside:-.}" ] || cannot_write "No such file or directory"
+  [ -w "${beside:-.}" ] && [ -x "${beside:-.}" ] || cannot_write "Permission denied"
+fi
+
+# A figure of zarn-fit's starts by setting \unitlength; anything else is
+# taken for a picture file, which zarn-check reads.
+first=''
+{ IFS= read -r first || true; } 2>/dev/null <"$picture" || true
+figure=0
+case $first in '\setlength{\unitlength}'*) figure=1 ;; esac
+if [ "$figure" = 1 ] && [ -n "$unitlength" ]; then
+  bad_usage "--unitlength: $picture is a figure, which sets its own \\unitlength"
+fi
+unitlength=${unitlength:-1mm}
+
+# What this run makes is named with its process id, so that a signal at any
+# moment, even before mktemp has told the name, finds it: the temporary
+# folder, and the temporary file beside OUT. A child that runs long (LaTeX)
+# runs in the background while the script waits for it, so that a signal
+# is handled at once: the child is ended and waited for before the folder
+# goes, and the script then ends by that signal.
+folder_prefix="${TMPDIR:-/tmp}/zarn-preview.$$."
+temporary_prefix=''
+child=''
+clean_up() {
+  if [ -n "$child" ]; then
+    kill -TERM "$child" 2>/dev/null || true
+    wait "$child" 2>/dev/null || true
+  fi
+  rm -rf -- "$folder_prefix"??????
+  [ -z "$temporary_prefix" ] || rm -f -- "$temporary_prefix"??????
+}
+on_signal() {
+  trap - EXIT
+  clean_up
+  trap - "$1"
+  kill -s "$1" $$
+}
+trap clean_up EXIT
+trap 'on_signal INT' INT
+trap 'on_signal TERM' TERM
+trap 'on_signal HUP' HUP
+in_child() {
+  "$@" &
+  child=$!
+  local status=0
+  wait "$child" || status=$?
+  child=''
+  return "$status"
+}
+work=$(mktemp -d "${folder_prefix}XXXXXX")
+
+# A figure: its text checked line by line, so that nothing but picture
+# commands and the one \input of a file beside it reaches TeX.
+if [ "$figure" = 1 ]; then
+  if bad=$(LC_ALL=C grep -n -m 1 '[[:cntrl:]]' -- "$picture"); then
+    die "$picture:${bad%%:*}: not a figure of zarn's: a control character"
+  fi
+  name=$picture figure=$work/figure.tex points=${points:+1}${replies:+1} \
+    LC_ALL=C awk '
+    function refuse(why) {
+      printf "%s:%d: not a figure of zarn'\''s: %s\n", ENVIRON["name"], NR, why > "/dev/stderr"
+      failed = 1
+      exit 1
+    }
+    # The text of a \makebox: characters, groups, and the control sequences
+    # that only typeset (no \input, \write, \def, \catcode and the like).
+    function check_text(t,    i, c, n, w, depth) {
+      n = length(t)
+      depth = 0
+      for (i = 1; i <= n; ++i) {
+        c = substr(t, i, 1)
+        if (c == "\\") {
+          if (i == n) refuse("a \\ at the end of a text")
+          c = substr(t, ++i, 1)
+          if (c ~ /[A-Za-z]/) {
+            w = c
+            while (i < n && substr(t, i + 1, 1) ~ /[A-Za-z]/) w = w substr(t, ++i, 1)
+            if (!(w in words)) refuse("\\" w " in a text")
+          } else if (index("_%&#${}, ;!", c) == 0) {
+            refuse("\\" c " in a text")
+          }
+        } else if (c == "{") {
+          ++depth
+        } else if (c == "}") {
+          if (--depth < 0) refuse("a } that closes no group in a text")
+        } else if (c == "^" && substr(t, i + 1, 1) == "^") {
+          refuse("^^ in a text")
+        } else if (index("%#&", c) > 0) {
+          refuse(c " in a text")
+        }
+      }
+      if (depth != 0) refuse("a { that is not closed in a text")
+    }
+    BEGIN {
+      split("times cdot pm mp ldots cdots dots circ prime infty partial " \
+            "leq geq le ge neq approx sim propto to mathrm mathit mathbf " \
+            "textrm textit textbf textsf texttt emph mbox textbackslash " \
+            "textasciitilde textasciicircum textunderscore log ln exp sin " \
+            "cos tan sqrt frac quad qquad tiny scriptsize footnotesize " \
+            "small normalsize large Large alpha beta gamma delta epsilon " \
+            "varepsilon zeta eta theta vartheta iota kappa lambda mu nu xi " \
+            "pi varpi rho varrho sigma varsigma tau upsilon phi varphi chi " \
+            "psi omega Gamma Delta Theta Lambda Xi Pi Sigma Upsilon Phi Psi " \
+            "Omega", list, " ")
+      for (i in list) words[list[i]] = 1
+      figure = ENVIRON["figure"]
+      points = ENVIRON["points"] != ""
+      num = "-?([0-9]+\\.?[0-9]*|\\.[0-9]+)"
+      whole = "-?[0-9]+"
+      pair = "\\(" num "," num "\\)"
+      slope = "\\(" whole "," whole "\\)"
+      stage = 0
+      inputs = 0
+    }
+    {
+      line = $0
+      sub(/%$/, "", line)
+      if (stage == 0) {
+        if (line !~ ("^\\\\setlength\\{\\\\unitlength\\}\\{[^{}]*\\}$")) refuse("the first line does not set \\unitlength")
+        unit = substr(line, 25, length(line) - 25)
+        stage = 1
+      } else if (stage == 1) {
+        if (line !~ ("^\\\\begin\\{picture\\}" pair "(" pair ")?$")) refuse("the second line does not begin the picture")
+        box = substr(line, 16)
+        gsub(/[()]/, " ", box)
+        gsub(/,/, " ", box)
+        nbox = split(box, b, " ")
+        if (nbox == 2) { b[3] = 0; b[4] = 0 }
+        if (b[1] + 0 <= 0 || b[2] + 0 <= 0) refuse("the picture has no width or no height")
+        stage = 2
+      } else if (stage == 2) {
+        if (line == "\\end{picture}") {
+          if (inputs != 1) refuse("the picture inputs no picture file")
+          stage = 3
+        } else if (line ~ /^\\input\{(\.\/)?[A-Za-z0-9_+-][A-Za-z0-9_.+-]*\.tex\}$/) {
+          if (++inputs > 1) refuse("a second \\input")
+          input = substr(line, 8, length(line) - 8)
+          sub(/^\.\//, "", input)
+          line = "\\input{./picture.tex}"
+          if (points) line = line "%\n{\\color{red}\\input{./points.tex}}"
+        } else if (line ~ ("^\\\\put" pair "\\{\\\\(line|vector)" slope "\\{" num "\\}\\}$") ||
+                   line ~ ("^\\\\put" pair "\\{\\\\circle\\*?\\{" num "\\}\\}$")) {
+        } else if (line ~ ("^\\\\put" pair "\\{\\\\makebox" pair "(\\[[lrtbs]+\\])?\\{.*\\}\\}$")) {
+          text = line
+          sub(/^\\put\([^)]*\)\{\\makebox\([^)]*\)(\[[lrtbs]+\])?\{/, "", text)
+          check_text(substr(text, 1, length(text) - 2))
+        } else {
+          refuse("not a picture command of zarn'\''s figures")
+        }
+      } else {
+        refuse("text after \\end{picture}")
+      }
+      print line "%" > figure
+    }
+    END {
+      if (failed) exit 1
+      if (stage < 3) { NR = NR + 1; refuse("the figure does not end the picture") }
+      print unit, b[1], b[2], b[3], b[4], input
+    }' "$picture" >"$work/figure.txt" 2>"$work/figure.err" ||
+    die "$(head -n 1 "$work/figure.err")"
+  read -r unitlength width height x0 y0 input <"$work/figure.txt"
+  [[ $unitlength =~ ^$length$ ]] ||
+    die "$picture:1: not a figure of zarn's: \\unitlength $unitlength is not a length"
+  case $picture in */*) input=${picture%/*}/$input ;; esac
+  figure_file=$picture picture=$input
+fi
 
 # The programs: zarn-check beside this script or on the PATH, then LaTeX
 # and a converter.
@@ -137,32 +342,70 @@ if [ "$format" = png ]; then
   fi
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zarn-preview.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
 # The box, and the data points placed as the run placed them. Plain LaTeX
 # is checked at the unit length it is typeset at.
 args=(${placement[@]+"${placement[@]}"})
-[ -z "$points" ] || args+=(--points "$points" --put-points "$work/points.tex")
+[ -z "$replies" ] || args+=(--replies "$replies")
+[ -z "$points" ] || args+=(--points "$points")
+[ -z "$points$replies" ] || args+=(--put-points "$work/points.tex")
 [ "$plain" = 0 ] || args+=(--unitlength "$unitlength")
 status=0
 "$check" ${args[@]+"${args[@]}"} -- "$picture" >"$work/check.txt" || status=$?
 [ "$status" -le 1 ] || exit 2
-grep -F ': warning: ' "$work/check.txt" >&2 || true
-if [ -n "$points" ]; then
-  box=$(sed -n 's/^box with the data points: //p' "$work/check.txt")
-else
-  box=$(sed -n 1p "$work/check.txt")
-fi
-[[ $box =~ ^\\begin\{picture\}\((-?[0-9]+),(-?[0-9]+)\)\((-?[0-9]+),(-?[0-9]+)\)$ ]] ||
-  die "zarn-check gave no box: $box"
-margin=2
-width=$((BASH_REMATCH[1] + 2 * margin)) height=$((BASH_REMATCH[2] + 2 * margin))
-x0=$((BASH_REMATCH[3] - margin)) y0=$((BASH_REMATCH[4] - margin))
 
-cp -- "$picture" "$work/picture.tex"
+# zarn-check's warnings, counted by kind (the text before the first ": ")
+# in the order each kind first appears, then the first three of them.
+kinds=() counts=() first_three=() warnings=0
+while IFS= read -r line; do
+  [[ $line == *': warning: '* ]] || continue
+  warnings=$((warnings + 1))
+  [ ${#first_three[@]} -ge 3 ] || first_three+=("$line")
+  kind=${line#*': warning: '}
+  kind=${kind%%': '*}
+  for ((k = 0; k < ${#kinds[@]}; ++k)); do
+    [ "${kinds[k]}" != "$kind" ] || break
+  done
+  [ "$k" -lt ${#kinds[@]} ] || { kinds+=("$kind"); counts+=(0); }
+  counts[k]=$((counts[k] + 1))
+done <"$work/check.txt"
+if [ "$warnings" -gt 0 ]; then
+  {
+    if [ "$warnings" = 1 ]; then
+      echo "$me: zarn-check warned once:"
+    else
+      echo "$me: zarn-check warned $warnings times, by kind:"
+    fi
+    for ((k = 0; k < ${#kinds[@]}; ++k)); do
+      printf '%7d  %s\n' "${counts[k]}" "${kinds[k]}"
+    done
+    [ "$warnings" -le 3 ] || echo "$me: the first three:"
+    printf '%s\n' "${first_three[@]}"
+  } >&2
+fi
+
+margin=2
+if [ "$figure" = 1 ]; then
+  # The figure's own box at its own unit length, with the same margin.
+  page_width="$width\\unitlength+$((2 * margin))\\unitlength"
+  page_height="$height\\unitlength+$((2 * margin))\\unitlength"
+  size="the figure, $width x $height units at \\unitlength $unitlength"
+else
+  if [ -n "$points$replies" ]; then
+    box=$(sed -n 's/^box with the data points: //p' "$work/check.txt")
+  else
+    box=$(sed -n 1p "$work/check.txt")
+  fi
+  [[ $box =~ ^\\begin\{picture\}\((-?[0-9]+),(-?[0-9]+)\)\((-?[0-9]+),(-?[0-9]+)\)$ ]] ||
+    die "zarn-check gave no box: $box"
+  width=$((BASH_REMATCH[1] + 2 * margin)) height=$((BASH_REMATCH[2] + 2 * margin))
+  x0=$((BASH_REMATCH[3] - margin)) y0=$((BASH_REMATCH[4] - margin))
+  page_width="$width\\unitlength" page_height="$height\\unitlength"
+  size="$width x $height units at \\unitlength $unitlength"
+fi
+
+# Every file LaTeX reads is named ./-relative, so that no file of the same
+# name on TEXINPUTS is typeset in its place.
+cp -- "$picture" "$work/picture.tex" 2>/dev/null || die "$picture: cannot be read"
 {
   echo '\documentclass{article}'
   [ "$plain" = 1 ] || echo '\usepackage{pict2e}'
@@ -170,8 +413,8 @@ cp -- "$picture" "$work/picture.tex"
 \usepackage{color}
 \pagestyle{empty}
 \setlength{\unitlength}{$unitlength}
-\setlength{\paperwidth}{$width\unitlength}
-\setlength{\paperheight}{$height\unitlength}
+\setlength{\paperwidth}{\dimexpr$page_width\relax}
+\setlength{\paperheight}{\dimexpr$page_height\relax}
 \setlength{\pdfpagewidth}{\paperwidth}
 \setlength{\pdfpageheight}{\paperheight}
 \setlength{\textwidth}{\paperwidth}
@@ -184,35 +427,81 @@ cp -- "$picture" "$work/picture.tex"
 \setlength{\headsep}{0pt}
 \setlength{\footskip}{0pt}
 \setlength{\parindent}{0pt}
+\setlength{\topskip}{0pt}
 \begin{document}
-\begin{picture}($width,$height)($x0,$y0)
-\input{picture.tex}%
 TEXT
-  [ -z "$points" ] || echo '{\color{red}\input{points.tex}}%'
-  echo '\end{picture}'
+  if [ "$figure" = 1 ]; then
+    echo "\\hspace*{$margin\\unitlength}\\raisebox{-$margin\\unitlength}[$height\\unitlength][0pt]{\\input{./figure.tex}}%"
+  else
+    echo "\\begin{picture}($width,$height)($x0,$y0)"
+    echo '\input{./picture.tex}%'
+    [ -z "$points$replies" ] || echo '{\color{red}\input{./points.tex}}%'
+    echo '\end{picture}'
+  fi
   echo '\end{document}'
 } >"$work/preview.tex"
 
-if ! (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error preview.tex \
-      </dev/null >/dev/null 2>&1); then
+# LaTeX with no shell escape, reading and writing only inside the folder,
+# for at most the time allowed.
+status=0
+in_child sh -c 'cd -- "$1" || exit 2; shift; exec "$@"' "$me" "$work" \
+  env shell_escape=f openin_any=p openout_any=p \
+  timeout -k 5 "$limit" pdflatex -no-shell-escape -interaction=nonstopmode \
+  -halt-on-error ./preview.tex </dev/null >/dev/null 2>&1 || status=$?
+if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+  echo "$me: pdflatex did not finish within the $limit s allowed (--timeout)" >&2
+  exit 1
+elif [ "$status" != 0 ]; then
   echo "$me: pdflatex stopped on the picture:" >&2
   if [ -f "$work/preview.log" ]; then
     grep -A 3 '^!' "$work/preview.log" >&2 || tail -n 20 "$work/preview.log" >&2
   fi
   exit 1
+elif [ ! -s "$work/preview.pdf" ]; then
+  echo "$me: pdflatex made no PDF of the picture" >&2
+  exit 1
 fi
 case $converter in
   pdftoppm)
-    pdftoppm -png -r "$dpi" -singlefile "$work/preview.pdf" "$work/preview" ||
+    in_child pdftoppm -png -r "$dpi" -singlefile "$work/preview.pdf" "$work/preview" ||
       { echo "$me: pdftoppm failed" >&2; exit 1; }
     ;;
   gs)
-    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r"$dpi" \
+    in_child gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r"$dpi" \
       -sOutputFile="$work/preview.png" "$work/preview.pdf" </dev/null >&2 ||
       { echo "$me: gs failed" >&2; exit 1; }
     ;;
 esac
-cp -- "$work/preview.$format" "$out" 2>/dev/null || die "$out: cannot be written"
-size="$width x $height units at \\unitlength $unitlength"
+
+# The reason of a failed step: the end of its message.
+reason() {
+  local text
+  text=$(head -n 1 "$work/write.err")
+  echo "${text##*: }"
+}
+image=$work/preview.$format
+if [ "$in_place" = 1 ]; then
+  # Standard output and standard error are this script's own descriptors:
+  # opened anew, they would start again at their beginning.
+  case $target in
+    /dev/stdout | /dev/fd/1 | /proc/self/fd/1) cat -- "$image" 2>"$work/write.err" ;;
+    /dev/stderr | /dev/fd/2 | /proc/self/fd/2) cat -- "$image" 2>"$work/write.err" >&2 ;;
+    *) cat -- "$image" 2>"$work/write.err" >"$target" ;;
+  esac || cannot_write "$(reason)"
+else
+  if [ -e "$target" ]; then
+    mode=$(stat -L -c %a -- "$target")
+    mode=$(printf '%o' $((8#$mode & 8#777)))
+  else
+    mode=$(printf '%o' $((8#666 & ~8#$(umask))))
+  fi
+  name=${target##*/}
+  temporary_prefix=$beside.$name.$$.
+  temporary=$(mktemp -- "${temporary_prefix}XXXXXX" 2>"$work/write.err") ||
+    cannot_write "$(reason)"
+  { chmod -- "$mode" "$temporary" && cat -- "$image" >"$temporary" &&
+    sync -- "$temporary" && mv -fT -- "$temporary" "$target"; } 2>"$work/write.err" ||
+    { rm -f -- "$temporary"; cannot_write "$(reason)"; }
+fi
 [ "$format" = pdf ] || size+=", $dpi dpi"
 echo "wrote $out ($size)"

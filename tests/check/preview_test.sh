@@ -43,6 +43,21 @@ cp "$source/examples/damped.dat" "$work/"
 (cd "$work" && "$zarn" <"$source/examples/replies.txt" >/dev/null)
 picture=damped.tex
 
+# A figure as zarn-fit writes it, with axes around the picture file.
+figure_lines=(
+  '\setlength{\unitlength}{1mm}%'
+  '\begin{picture}(130,70)(-5,-35)%'
+  '\put(0,-30){\line(1,0){120}}%'
+  '\put(0,-30){\vector(0,1){60}}%'
+  '\put(0,-32){\makebox(0,0)[t]{$0$}}%'
+  '\put(60,-32){\makebox(0,0)[t]{time\_s $\times 10^{3}$ {\small\,(s)}}}%'
+  '\put(10,10){\circle{1.2}}%'
+  '\put(20,10){\circle*{2}}%'
+  '\input{damped.tex}%'
+  '\end{picture}%'
+)
+printf '%s\n' "${figure_lines[@]}" >"$work/fig-figure.tex"
+
 if [ "$mode" = usage ]; then
   try="Try 'zarn-preview --help'."
   run "$preview" --help
@@ -66,6 +81,60 @@ a.tex b.tex|one picture file at a time: a.tex and b.tex
 --mult 10|--mult takes two values: --mult X Y
 --mult 10 25 damped.tex|--mult needs --points
 --shift=3 damped.tex|--shift needs --points
+--timeout 0 damped.tex|--timeout 0: not a whole number of seconds from 1 to 99999
+--timeout=1.5 damped.tex|--timeout 1.5: not a whole number of seconds from 1 to 99999
+--unitlength 2mm fig-figure.tex|--unitlength: fig-figure.tex is a figure, which sets its own \unitlength
+CASES
+
+  # -o that names a directory, given or by default: refused, nothing
+  # written inside it.
+  mkdir "$work/dir.png" "$work/damped.png"
+  run "$preview" -o dir.png damped.tex
+  expect "-o a directory" 2 "" "zarn-preview: cannot write dir.png: Is a directory"
+  run "$preview" damped.tex
+  expect "the default name a directory" 2 "" "zarn-preview: cannot write damped.png: Is a directory"
+  inside=$(ls -A "$work/dir.png")$(ls -A "$work/damped.png")
+  [ -z "$inside" ] && ok "nothing written in a directory" || bad "written in a directory: $inside"
+  rm -rf "$work/dir.png" "$work/damped.png"
+
+  # A figure's text: only the picture commands of zarn-fit's figures and the
+  # one \input of a file beside it; line N of the figure above replaced by
+  # TEXT, or the figure given whole after "=" ("-" drops the line).
+  while IFS='|' read -r n text message; do
+    lines=("${figure_lines[@]}")
+    case $n in
+      -*) unset "lines[${n#-}-1]" ;;
+      +) lines+=("$text") ;;
+      *) lines[n - 1]=$text ;;
+    esac
+    printf '%s\n' "${lines[@]}" | sed 's/<CR>/\r/' >"$work/bad-figure.tex"
+    run "$preview" bad-figure.tex
+    expect "figure: $text" 2 "" "zarn-preview: bad-figure.tex:$message"
+  done <<'CASES'
+3|\input{/etc/passwd}%|3: not a figure of zarn's: not a picture command of zarn's figures
+3|\input{../damped.tex}%|3: not a figure of zarn's: not a picture command of zarn's figures
+3|\input{.hidden.tex}%|3: not a figure of zarn's: not a picture command of zarn's figures
+3|\input{damped.tex}%|9: not a figure of zarn's: a second \input
+-9||9: not a figure of zarn's: the picture inputs no picture file
+3|\immediate\write18{touch pwned}%|3: not a figure of zarn's: not a picture command of zarn's figures
+3|\put(0,0){\line(1,0){120}}\input{x.tex}%|3: not a figure of zarn's: not a picture command of zarn's figures
+3|\put(0,0){\makebox(0,0){\input{secret}}}%|3: not a figure of zarn's: \input in a text
+3|\put(0,0){\makebox(0,0){\inputx}}%|3: not a figure of zarn's: \inputx in a text
+3|\put(0,0){\makebox(0,0){\csname input\endcsname{x}}}%|3: not a figure of zarn's: \csname in a text
+3|\put(0,0){\makebox(0,0){\def\x{y}}}%|3: not a figure of zarn's: \def in a text
+3|\put(0,0){\makebox(0,0){a}}\input{x}{}}%|3: not a figure of zarn's: a } that closes no group in a text
+3|\put(0,0){\makebox(0,0){a}%|3: not a figure of zarn's: not a picture command of zarn's figures
+3|\put(0,0){\makebox(0,0){{a}}%|3: not a figure of zarn's: a { that is not closed in a text
+3|\put(0,0){\makebox(0,0){^^5cinput{x}}}%|3: not a figure of zarn's: ^^ in a text
+3|\put(0,0){\makebox(0,0){a%}}%|3: not a figure of zarn's: % in a text
+3|\put(0,0){\makebox(0,0){a\\b}}%|3: not a figure of zarn's: \\ in a text
+3|\put(0,0){\makebox(0,0){a<CR>\input{x}}}%|3: not a figure of zarn's: a control character
+1|\setlength{\unitlength}{1em}%|1: not a figure of zarn's: \unitlength 1em is not a length
+1|\setlength{\unitlength}{1mm}\input{x.tex}%|1: not a figure of zarn's: the first line does not set \unitlength
+2|\begin{picture}(0,70)%|2: not a figure of zarn's: the picture has no width or no height
+2|\begin{picture}(130,70)\input{x.tex}%|2: not a figure of zarn's: the second line does not begin the picture
+-10||10: not a figure of zarn's: the figure does not end the picture
++|\input{x.tex}%|11: not a figure of zarn's: text after \end{picture}
 CASES
 
   # What zarn-check refuses, with its own message.
@@ -76,10 +145,159 @@ CASES
   expect "no point file" 2 "" "zarn-check: none.dat: No such file or directory"
   no_temporaries "refused inputs"
 
+  # A stand-in pdflatex before the real programs: it notes how it was run
+  # and then, as ZARN_TEST_LATEX says, makes a PDF of one line, makes none,
+  # or hangs (noting its process id first).
+  fake=$scratch/fake
+  mkdir "$fake"
+  cat >"$fake/pdflatex" <<STUB
+#!/bin/sh
+echo "\$* | openin_any=\$openin_any openout_any=\$openout_any shell_escape=\$shell_escape" >"$scratch/latex_run"
+case \${ZARN_TEST_LATEX:-} in
+  none) exit 0 ;;
+  hang) echo \$\$ >"$scratch/latex_pid"; exec sleep 60 ;;
+esac
+echo '%PDF stand-in' >preview.pdf
+STUB
+  chmod +x "$fake/pdflatex"
+  stub="%PDF stand-in"
+  # Runs the preview of damped.tex as a PDF OUT with the stand-in.
+  fake_run() { run env PATH="$fake:$PATH" "$@" "$preview" --plain --unitlength 0.25mm -o "$out_name" damped.tex; }
+  wrote() { echo "wrote $1 (128 x 66 units at \\unitlength 0.25mm)"; }
+  # expect_file NAME PATH TYPE MODE: PATH holds the stand-in's PDF, is of
+  # TYPE (f, p, c for find's -type) and, for a regular file, of MODE.
+  expect_file() {
+    local got
+    got=$(find "$2" -maxdepth 0 -printf '%y %m')
+    if [ "$(cat "$2" 2>/dev/null || true)" = "$stub" ] || [ "$3" != f ]; then
+      [ "$got" = "$3${4:+ $4}" ] || [ "$3" != f ] && [ "${got%% *}" = "$3" ] &&
+        ok "$1: $got" && return
+    fi
+    bad "$1: $got, holding [$(cat "$2" 2>/dev/null || true)]"
+  }
+
+  out_name=x.pdf
+  fake_run
+  expect "LaTeX's run" 0 "$(wrote x.pdf)" ""
+  [ "$(cat "$scratch/latex_run")" = "-no-shell-escape -interaction=nonstopmode -halt-on-error ./preview.tex | openin_any=p openout_any=p shell_escape=f" ] &&
+    ok "pdflatex without shell escape, reading and writing only beside" ||
+    bad "pdflatex was run as: $(cat "$scratch/latex_run")"
+
+  # -o as every tool writes a file: a new file gets 0666 less the umask; an
+  # old one keeps its mode less setuid and setgid; a link is followed, a
+  # dangling one creates its target; a FIFO, a device or a link to standard
+  # output is written in place.
+  rm -f "$work/x.pdf"
+  (umask 027 && fake_run)
+  expect "-o a new file" 0 "$(wrote x.pdf)" ""
+  expect_file "the new file" "$work/x.pdf" f 640
+  printf 'old and longer than the new\n' >"$work/x.pdf"
+  chmod 6751 "$work/x.pdf"
+  fake_run
+  expect "-o an old file" 0 "$(wrote x.pdf)" ""
+  expect_file "the old file, replaced" "$work/x.pdf" f 751
+  ln -s made.pdf "$work/dangling.pdf"
+  ln -s x.pdf "$work/link.pdf"
+  for out_name in dangling.pdf link.pdf; do
+    fake_run
+    expect "-o $out_name" 0 "$(wrote $out_name)" ""
+    [ -L "$work/$out_name" ] && ok "$out_name is still a link" || bad "$out_name replaced"
+  done
+  expect_file "the dangling link's target" "$work/made.pdf" f 644
+  mkfifo "$work/fifo.pdf"
+  cat "$work/fifo.pdf" >"$scratch/from_fifo" &
+  out_name=fifo.pdf
+  fake_run
+  wait $!
+  expect "-o a FIFO" 0 "$(wrote fifo.pdf)" ""
+  [ "$(cat "$scratch/from_fifo")" = "$stub" ] && [ -p "$work/fifo.pdf" ] &&
+    ok "the FIFO read what was written" || bad "the FIFO gave [$(cat "$scratch/from_fifo")]"
+  ln -s /dev/stdout "$work/stdout.pdf"
+  out_name=stdout.pdf
+  fake_run
+  expect "-o a link to standard output" 0 "$stub
+$(wrote stdout.pdf)" ""
+  if [ "$(id -u)" = 0 ]; then
+    mknod "$work/fakenull.pdf" c 1 3
+    out_name=fakenull.pdf
+    fake_run
+    expect "-o a device" 0 "$(wrote fakenull.pdf)" ""
+    expect_file "the device is still one" "$work/fakenull.pdf" c
+    rm "$work/fakenull.pdf"
+  fi
+  out_name=nodir/x.pdf
+  fake_run
+  expect "-o in no folder" 2 "" "zarn-preview: cannot write nodir/x.pdf: No such file or directory"
+  # A file the user could not open for writing, as a user other than root.
+  printf 'kept\n' >"$work/ro.pdf"
+  chmod 444 "$work/ro.pdf"
+  out_name=ro.pdf
+  if [ "$(id -u)" = 0 ]; then
+    chmod 755 "$scratch"
+    chmod 777 "$work" "$tmp"
+    fake_run setpriv --reuid=65534 --regid=65534 --clear-groups
+  else
+    fake_run
+  fi
+  expect "-o a read-only file" 2 "" "zarn-preview: cannot write ro.pdf: Permission denied"
+  [ "$(cat "$work/ro.pdf")" = kept ] && ok "the read-only file kept" || bad "ro.pdf replaced"
+  rm -f "$work/ro.pdf" "$work"/*.pdf
+  temporaries=$(cd "$work" && ls -A | grep '^\.' || true)
+  [ -z "$temporaries" ] && ok "-o: no temporary file left beside" || bad "-o left $temporaries"
+  no_temporaries "-o"
+
+  # zarn-check's warnings counted by kind, then the first three of them.
+  sed 's/^\\put(........,/\\put(********,/' "$work/$picture" >"$work/many.tex"
+  out_name=many.pdf
+  run env PATH="$fake:$PATH" "$preview" --plain -o many.pdf many.tex
+  expect "warnings by kind" 0 "wrote many.pdf (124 x 62 units at \\unitlength 1mm)" \
+    "zarn-preview: zarn-check warned 15 times, by kind:
+      3  plain LaTeX draws it with too few dots (gaps may show)
+     12  LaTeX stops with \"Missing number, treated as zero\"
+zarn-preview: the first three:
+$(cd "$work" && "$(dirname "$preview")/zarn-check" --unitlength 1mm many.tex | grep -m 3 ': warning: ')"
+  run env PATH="$fake:$PATH" "$preview" --plain -o many.pdf damped.tex
+  [[ $err == "zarn-preview: zarn-check warned 3 times, by kind:
+      3  plain LaTeX draws it with too few dots (gaps may show)
+damped.tex:16: warning: "* ]] && [ "$(echo "$err" | wc -l)" = 5 ] &&
+    ok "three warnings: all of them" || bad "three warnings: [$err]"
+
+  # LaTeX that makes no PDF, and LaTeX that hangs, stopped by the time
+  # limit: status 1.
+  out_name=x.pdf
+  fake_run ZARN_TEST_LATEX=none
+  expect "no PDF made" 1 "" "zarn-preview: pdflatex made no PDF of the picture"
+  start=$SECONDS
+  run env PATH="$fake:$PATH" ZARN_TEST_LATEX=hang "$preview" --plain --unitlength 0.25mm --timeout 1 -o x.pdf damped.tex
+  expect "LaTeX that hangs" 1 "" "zarn-preview: pdflatex did not finish within the 1 s allowed (--timeout)"
+  [ $((SECONDS - start)) -le 10 ] && ok "stopped in $((SECONDS - start)) s" ||
+    bad "the time limit took $((SECONDS - start)) s"
+  no_temporaries "time limit"
+
+  # A signal while LaTeX runs ends LaTeX and the preview by that signal,
+  # with no temporary folder left.
+  for signal in INT TERM HUP; do
+    rm -f "$scratch/latex_pid"
+    set -m  # so that the preview, run in the background, keeps INT
+    (cd "$work" && exec env TMPDIR="$tmp" PATH="$fake:$PATH" ZARN_TEST_LATEX=hang \
+      "$preview" --plain --unitlength 0.25mm -o x.pdf damped.tex >/dev/null 2>&1) &
+    pid=$!
+    set +m
+    for _ in $(seq 100); do [ -s "$scratch/latex_pid" ] && break; sleep 0.1; done
+    kill -s "$signal" "$pid"
+    status=0
+    wait "$pid" || status=$?
+    latex=$(cat "$scratch/latex_pid")
+    [ "$status" = $((128 + $(kill -l "$signal"))) ] && ! kill -0 "$latex" 2>/dev/null &&
+      ok "$signal: ended by it, and LaTeX with it" ||
+      bad "$signal: status $status, LaTeX $(kill -0 "$latex" 2>/dev/null && echo still runs)"
+    no_temporaries "$signal"
+  done
+
   # Programs that are missing: a PATH with only what the script needs.
   bin=$scratch/bin
   mkdir "$bin"
-  for p in bash dirname mktemp rm grep sed cp cat tail; do
+  for p in bash dirname mktemp rm grep sed cp cat tail head sh env timeout; do
     ln -s "$(command -v "$p")" "$bin/$p"
   done
   export ZARN_CHECK
@@ -172,7 +390,41 @@ run "$preview" -o far.png far.tex
   bad "LaTeX stops: status $status, err [$err]"
 no_temporaries "LaTeX stops"
 
-run "$preview" -o nodir/x.png "$picture"
-expect "unwritable output" 2 "" "zarn-preview: nodir/x.png: cannot be written"
-no_temporaries "unwritable output"
+# Files on TEXINPUTS named as the ones the preview makes are not read in
+# their place: the same image as without them.
+mkdir "$scratch/decoy"
+for f in preview picture points figure; do
+  printf '\\put(0,0){\\circle*{100}}\n' >"$scratch/decoy/$f.tex"
+done
+run "$preview" --points damped.dat -o ref.png "$picture"
+run env TEXINPUTS="$scratch/decoy:" "$preview" --points damped.dat -o decoy.png "$picture"
+expect "TEXINPUTS with decoys" 0 "wrote decoy.png (128 x 66 units at \\unitlength 1mm, 150 dpi)" ""
+cmp -s "$work/decoy.png" "$work/ref.png" && ok "the decoys were not typeset" ||
+  bad "TEXINPUTS changed the image"
+
+# A figure as it stands: its own box with the margin, at its own unit
+# length; with the data points drawn in it.
+run "$preview" fig-figure.tex
+expect "figure" 0 "wrote fig-figure.png (the figure, 130 x 70 units at \\unitlength 1mm, 150 dpi)" ""
+# 134mm x 74mm at 150 dpi: 791.3 x 437.0 pixels.
+size=$(png_size "$work/fig-figure.png")
+case $size in
+  "791 437" | "792 437" | "791 438" | "792 438") ok "figure PNG of 134mm x 74mm: $size" ;;
+  *) bad "figure PNG size: $size" ;;
+esac
+run "$preview" -o fig.pdf fig-figure.tex
+run "$preview" --points damped.dat -o fig-points.pdf fig-figure.tex
+expect "figure with the data points" 0 "wrote fig-points.pdf (the figure, 130 x 70 units at \\unitlength 1mm)" ""
+with=$(red_pixels "$work/fig-points.pdf") without=$(red_pixels "$work/fig.pdf")
+[ "$with" -gt 0 ] && [ "$without" = 0 ] && ok "figure: data points in red: $with red pixels" ||
+  bad "figure red pixels: $with with the points, $without without"
+mkdir "$work/sub"
+cp "$work/fig-figure.tex" "$work/damped.tex" "$work/sub/"
+run "$preview" -o sub.pdf sub/fig-figure.tex
+expect "a figure in another folder inputs the picture beside it" 0 \
+  "wrote sub.pdf (the figure, 130 x 70 units at \\unitlength 1mm)" ""
+run "$preview" --plain -o fig-plain.pdf fig-figure.tex
+[ "$status" = 0 ] && [[ $err == "zarn-preview: zarn-check warned 3 times"* ]] &&
+  ok "plain figure, checked at its \\unitlength" || bad "plain figure: status $status, err [$err]"
+no_temporaries "figures"
 exit "$failed"
