@@ -53,6 +53,17 @@ expect() {
 
 has() { [[ " ${completed[*]} " == *" $1 "* ]]; }
 
+# The shared engine with fixed values and no file arguments, on a command of
+# the test's own.
+_zarn_demo() { _zarn_complete none --axes:box,left,none --flag; }
+complete -F _zarn_demo demo
+expect "box left none" demo --axes ""
+expect "left" demo --axes = l
+expect "box left none" demo --axes =
+expect "" demo --flag = ""
+expect "" demo ""
+expect "--axes --flag" demo -
+
 units="2bp 2cc 2cm 2dd 2in 2mm 2pc 2pt 2sp"
 if has zarn-check; then
   expect "--unitlength" zarn-check --unitl
@@ -77,17 +88,20 @@ if has zarn-preview; then
   expect "" zarn-preview --dpi ""
 fi
 if has zarn-fit; then
-  expect "box left none" zarn-fit --axes ""
-  expect "left" zarn-fit --axes = l
-  expect "box left none" zarn-fit --axes =
   expect "100x62mm" zarn-fit --size 100x62m
   expect "${units//2/4x2.5}" zarn-fit --size 4x2.5
-  expect "10pc 10pt" zarn-fit --font-size 10p
   expect "0.25mm" zarn-fit --tolerance 0.25m
-  expect "" zarn-fit --smooth = ""
-  expect "data.csv figures notes.txt" zarn-fit --smooth ""
-  expect "--show-points --size --smooth --strict" zarn-fit --s
+  expect "$units" zarn-fit --unitlength = 2
+  expect "--markers --max" zarn-fit --ma
   expect "figures" zarn-fit -o fig
+  expect "" zarn-fit --option ""
+  # The figure's options, once zarn-fit takes them.
+  if [ "$(complete_line zarn-fit --ax)" = --axes ]; then
+    expect "box left none" zarn-fit --axes ""
+    expect "left" zarn-fit --axes = l
+    expect "box left none" zarn-fit --axes =
+    expect "10pc 10pt" zarn-fit --font-size 10p
+  fi
 fi
 echo "$cases command lines completed as expected"
 
