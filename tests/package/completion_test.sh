@@ -86,6 +86,7 @@ if has zarn-preview; then
   expect "3cc 3cm" zarn-preview --unitlength = 3c
   expect "--plain --points" zarn-preview --p
   expect "" zarn-preview --dpi ""
+  expect "--timeout" zarn-preview --t
 fi
 if has zarn-fit; then
   expect "100x62mm" zarn-fit --size 100x62m
