@@ -224,7 +224,7 @@ if [ "$figure" = 1 ]; then
             w = c
             while (i < n && substr(t, i + 1, 1) ~ /[A-Za-z]/) w = w substr(t, ++i, 1)
             if (!(w in words)) refuse("\\" w " in a text")
-          } else if (index("_%&#${}, ;!", c) == 0) {
+          } else if (index("_%&#${}, ;!^~", c) == 0) {
             refuse("\\" c " in a text")
           }
         } else if (c == "{") {
@@ -243,7 +243,8 @@ if [ "$figure" = 1 ]; then
       split("times cdot pm mp ldots cdots dots circ prime infty partial " \
             "leq geq le ge neq approx sim propto to mathrm mathit mathbf " \
             "textrm textit textbf textsf texttt emph mbox textbackslash " \
-            "textasciitilde textasciicircum textunderscore log ln exp sin " \
+            "textasciitilde textasciicircum textunderscore textless " \
+            "textgreater textbar log ln exp sin " \
             "cos tan sqrt frac quad qquad tiny scriptsize footnotesize " \
             "small normalsize large Large alpha beta gamma delta epsilon " \
             "varepsilon zeta eta theta vartheta iota kappa lambda mu nu xi " \

@@ -50,7 +50,7 @@ figure_lines=(
   '\put(0,-30){\line(1,0){120}}%'
   '\put(0,-30){\vector(0,1){60}}%'
   '\put(0,-32){\makebox(0,0)[t]{$0$}}%'
-  '\put(60,-32){\makebox(0,0)[t]{time\_s $\times 10^{3}$ {\small\,(s)}}}%'
+  '\put(60,-32){\makebox(0,0)[t]{time\_s $\times 10^{3}$ {\small\,(s)} \textless{}a\^{}b\~{}\textbar{}}}%'
   '\put(10,10){\circle{1.2}}%'
   '\put(20,10){\circle*{2}}%'
   '\input{damped.tex}%'
