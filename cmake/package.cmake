@@ -1,10 +1,10 @@
 # The Debian package: `cmake --build build --target package` writes
 # zarn_VERSION_ARCH.deb in the build directory. It holds whatever the
 # install() rules install (the programs, their manual pages, their bash
-# completions and the documents below), under /usr. The manual pages and the
-# changelog are compressed in the package's staging directory only, by
-# packaging/compress_docs.cmake, so `cmake --install` installs them as they
-# are in the tree.
+# completions and the documents below), under /usr. The manual pages, the
+# changelog and the README are compressed in the package's staging directory
+# only, by packaging/compress_docs.cmake, so `cmake --install` installs them
+# as they are in the tree.
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/packaging/changelog

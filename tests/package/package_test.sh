@@ -29,7 +29,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 # Every file it installs, with its mode and owner, against the list expected
 # of the tools built: nothing missing, nothing else.
-expected=(usr/share/doc/zarn/README.md usr/share/doc/zarn/changelog.gz
+expected=(usr/share/doc/zarn/README.md.gz usr/share/doc/zarn/changelog.gz
           usr/share/doc/zarn/copyright usr/share/lintian/overrides/zarn
           usr/share/bash-completion/completions/zarn-common)
 for tool in "${tools[@]}"; do
