@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "check/report.h"
+#include "tool/command_line.h"
 
 namespace check {
 namespace {
@@ -53,94 +54,99 @@ const char* const kUsage =
 
 std::string parse_options(int argc, const char* const argv[], Options& o) {
   o = Options();
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (options_end || arg.size() < 2 || arg[0] != '-') {
-      if (!o.picture.empty()) {
-        return "one picture file at a time: " + o.picture + " and " + arg;
-      }
-      o.picture = arg;
-      continue;
+  enum Id {
+    kHelp,
+    kVersion,
+    kThick,
+    kUnitlength,
+    kQbeziermax,
+    kPoints,
+    kPutPoints,
+    kMult,
+    kAngle,
+    kShift
+  };
+  tool::CommandLine line;
+  line.long_options = {{"help", no_argument, nullptr, kHelp},
+                       {"version", no_argument, nullptr, kVersion},
+                       {"thick", no_argument, nullptr, kThick},
+                       {"unitlength", required_argument, nullptr, kUnitlength},
+                       {"qbeziermax", required_argument, nullptr, kQbeziermax},
+                       {"points", required_argument, nullptr, kPoints},
+                       {"put-points", required_argument, nullptr, kPutPoints},
+                       {"mult", required_argument, nullptr, kMult},
+                       {"angle", required_argument, nullptr, kAngle},
+                       {"shift", required_argument, nullptr, kShift}};
+  line.words = {"unknown option %o", "%o needs a value", "%o takes no value"};
+  line.operand = [&](const std::string& arg) -> std::string {
+    if (!o.picture.empty()) {
+      return "one picture file at a time: " + o.picture + " and " + arg;
     }
-    if (arg == "--") {
-      options_end = true;
-      continue;
-    }
-    // --name=value is --name value.
-    std::string inline_value;
-    bool has_inline = false;
-    const std::size_t equals = arg.find('=');
-    if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-      inline_value = arg.substr(equals + 1);
-      arg.erase(equals);
-      has_inline = true;
-    }
-    std::string error;
-    // The next value of the option, from "=value" or the next argument.
-    auto value = [&](std::string& out) {
-      if (has_inline) {
-        out = inline_value;
-        has_inline = false;
-        return true;
-      }
-      if (i + 1 >= argc) {
-        error = arg + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    auto given = [&](Given& g) {
-      if (!value(g.text)) return false;
+    o.picture = arg;
+    return "";
+  };
+  line.option = [&](tool::Found& f) -> std::string {
+    // A number of --mult, --angle or --shift, as given and as read.
+    auto given = [&](const std::string& text, Given& g) -> std::string {
+      g.text = text;
       if (!read_number(g.text, g.value)) {
-        error = arg + ": not a number: " + g.text;
-        return false;
+        return f.name + ": not a number: " + g.text;
       }
       g.given = true;
-      return true;
+      return "";
     };
-    if (arg == "--help") {
-      o.help = true;
-    } else if (arg == "--version") {
-      o.version = true;
-    } else if (arg == "--thick") {
-      o.thick = true;
-    } else if (arg == "--unitlength") {
-      std::string text;
-      if (!value(text)) return error;
-      const std::string problem = parse_length(text, o.unitlength);
-      if (!problem.empty()) return "--unitlength " + text + ": " + problem;
-      o.tex = true;
-    } else if (arg == "--qbeziermax") {
-      std::string text;
-      if (!value(text)) return error;
-      char* end = nullptr;
-      errno = 0;
-      const long long n = std::strtoll(text.c_str(), &end, 10);
-      if (text.empty() || *end != '\0' || errno != 0 || n < 1 ||
-          n > 2147483647) {
-        return "--qbeziermax: not a whole number from 1 to 2147483647: " + text;
+    switch (f.id) {
+      case kHelp:
+        o.help = true;
+        return "";
+      case kVersion:
+        o.version = true;
+        return "";
+      case kThick:
+        o.thick = true;
+        return "";
+      case kUnitlength: {
+        const std::string text = f.value;
+        const std::string problem = parse_length(text, o.unitlength);
+        if (!problem.empty()) return "--unitlength " + text + ": " + problem;
+        o.tex = true;
+        return "";
       }
-      o.qbeziermax = n;
-    } else if (arg == "--points") {
-      if (!value(o.points)) return error;
-      if (o.points.empty()) return "--points needs a file name";
-    } else if (arg == "--put-points") {
-      if (!value(o.put_points)) return error;
-      if (o.put_points.empty()) return "--put-points needs a file name";
-    } else if (arg == "--mult") {
-      if (has_inline) return "--mult takes two values: --mult X Y";
-      if (!given(o.xmult) || !given(o.ymult)) return error;
-    } else if (arg == "--angle") {
-      if (!given(o.angle)) return error;
-    } else if (arg == "--shift") {
-      if (!given(o.shift)) return error;
-    } else {
-      return "unknown option " + arg;
+      case kQbeziermax: {
+        const std::string text = f.value;
+        char* end = nullptr;
+        errno = 0;
+        const long long n = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno != 0 || n < 1 ||
+            n > 2147483647) {
+          return "--qbeziermax: not a whole number from 1 to 2147483647: " +
+                 text;
+        }
+        o.qbeziermax = n;
+        return "";
+      }
+      case kPoints:
+        o.points = f.value;
+        return o.points.empty() ? "--points needs a file name" : "";
+      case kPutPoints:
+        o.put_points = f.value;
+        return o.put_points.empty() ? "--put-points needs a file name" : "";
+      case kMult: {
+        if (f.attached) return "--mult takes two values: --mult X Y";
+        std::string y;
+        std::string problem = given(f.value, o.xmult);
+        if (problem.empty() && !f.take_next(y)) return "--mult needs a value";
+        if (problem.empty()) problem = given(y, o.ymult);
+        return problem;
+      }
+      case kAngle:
+        return given(f.value, o.angle);
+      default:
+        return given(f.value, o.shift);
     }
-    if (has_inline) return arg + " takes no value";
-  }
+  };
+  const std::string problem = tool::parse_command_line(argc, argv, line);
+  if (!problem.empty()) return problem;
   if (o.help || o.version) return "";
   if (o.picture.empty()) return "no picture file named";
   if (!o.tex && (o.thick || o.qbeziermax != 500)) {

@@ -15,6 +15,7 @@
 #include "textio/failure.h"
 #include "textio/files.h"
 #include "textio/units.h"
+#include "tool/command_line.h"
 #include "tool/read_file.h"
 #include "tool/write_file.h"
 
@@ -63,11 +64,7 @@ std::string put_lines(const std::vector<check::Point>& placed) {
 int main(int argc, char** argv) {
   check::Options o;
   const std::string usage = check::parse_options(argc, argv, o);
-  if (!usage.empty()) {
-    std::fprintf(stderr, "zarn-check: %s\nTry 'zarn-check --help'.\n",
-                 usage.c_str());
-    return kBadInput;
-  }
+  if (!usage.empty()) return tool::usage_error("zarn-check", usage);
   if (o.help) {
     std::fputs(check::kUsage, stdout);
     return 0;

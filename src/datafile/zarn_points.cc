@@ -5,6 +5,7 @@
 #include "datafile/load.h"
 #include "datafile/options.h"
 #include "datafile/point_file.h"
+#include "tool/command_line.h"
 #include "tool/same_file.h"
 #include "tool/write_file.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kWritten = 0;
 constexpr int kBadData = 1;
-constexpr int kBadUsage = 2;
+constexpr int kBadUsage = tool::kBadUsage;
 
 constexpr const char kHelp[] = R"(Usage: zarn-points [options] [FILE]
 Writes a point file that zarn reads, from the data file FILE (or standard
@@ -40,92 +41,59 @@ struct Settings {
   std::string output = "-";
 };
 
-int usage_error(const std::string& message) {
-  std::fprintf(stderr,
-               "zarn-points: %s\nTry 'zarn-points --help' for more "
-               "information.\n",
-               message.c_str());
-  return kBadUsage;
-}
-
 int failure(const std::string& message, int status) {
   std::fprintf(stderr, "zarn-points: %s\n", message.c_str());
   return status;
 }
 
+enum : int { kHelpOption = 0x200, kVersionOption };
+
 // Parses the command line into `settings`; returns -1 to go on, or the exit
 // status of a run that ends here (help, version, bad usage).
 int parse(int argc, char** argv, Settings& settings) {
   bool have_input = false;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
-      if (have_input) {
-        return usage_error("only one data file may be given, not '" +
-                           settings.input + "' and '" + arg + "'");
-      }
-      settings.input = arg;
-      have_input = true;
-      continue;
+  int ended = -1;
+  tool::CommandLine line;
+  line.short_options = std::string("o:") + datafile::kDataShortOptions;
+  line.long_options.assign(
+      datafile::kDataLongOptions,
+      datafile::kDataLongOptions + datafile::kDataLongOptionCount);
+  line.long_options.push_back({"help", no_argument, nullptr, kHelpOption});
+  line.long_options.push_back(
+      {"version", no_argument, nullptr, kVersionOption});
+  line.words = {"unknown option '%a'", "option %o needs a value",
+                "unknown option '%a'"};
+  line.operand = [&](const std::string& arg) -> std::string {
+    if (have_input) {
+      return "only one data file may be given, not '" + settings.input +
+             "' and '" + arg + "'";
     }
-    if (arg == "--") {
-      options_end = true;
-      continue;
-    }
-    if (arg == "--help") {
+    settings.input = arg;
+    have_input = true;
+    return "";
+  };
+  line.option = [&](tool::Found& f) -> std::string {
+    if (f.id == kHelpOption) {
       std::fputs(kHelp, stdout);
       std::fputs(datafile::kDataOptionsHelp, stdout);
       std::fputs(kHelpEnd, stdout);
-      return kWritten;
-    }
-    if (arg == "--version") {
+    } else if (f.id == kVersionOption) {
       std::printf("zarn-points (zarn) %s\n", ZARN_VERSION);
-      return kWritten;
-    }
-    std::string error;
-    if (arg == "--decimal-comma" || arg == "--strict" || arg == "--x-date" ||
-        arg == "--smooth" || arg.compare(0, 9, "--smooth=") == 0) {
-      const int id = arg == "--decimal-comma" ? datafile::kDecimalCommaOption
-                     : arg == "--strict"      ? datafile::kStrictOption
-                     : arg == "--x-date"      ? datafile::kXDateOption
-                                              : datafile::kSmoothOption;
-      const char* value = arg.size() > 8 && id == datafile::kSmoothOption
-                              ? argv[i] + 9
-                              : nullptr;
-      if (datafile::take_data_option(id, value, settings.data, error) ==
-          datafile::OptionUse::kBad)
-        return usage_error(error);
-      continue;
-    }
-    // The options with a value: "-o OUT" or "-oOUT", "--max N" or "--max=N".
-    std::string name = arg.substr(0, 2);
-    std::string value;
-    bool attached = arg.size() > 2;
-    if (arg.compare(0, 5, "--max") == 0 && (arg.size() == 5 || arg[5] == '=')) {
-      name = "--max";
-      attached = arg.size() > 5;
-      if (attached) value = arg.substr(6);
-    } else if (name == "-o" || name == "-x" || name == "-y") {
-      if (attached) value = arg.substr(2);
+    } else if (f.id == 'o') {
+      settings.output = f.value;
+      return "";
     } else {
-      return usage_error("unknown option '" + arg + "'");
+      std::string error;
+      datafile::take_data_option(f.id, f.value, settings.data, error);
+      return error;
     }
-    if (!attached) {
-      if (i + 1 == argc)
-        return usage_error("option " + name + " needs a value");
-      value = argv[++i];
-    }
-    if (name == "-o") {
-      settings.output = value;
-      continue;
-    }
-    const int id = name == "--max" ? int{datafile::kMaxOption} : name[1];
-    if (datafile::take_data_option(id, value.c_str(), settings.data, error) ==
-        datafile::OptionUse::kBad)
-      return usage_error(error);
-  }
-  return -1;
+    ended = kWritten;
+    f.stop = true;
+    return "";
+  };
+  const std::string problem = tool::parse_command_line(argc, argv, line);
+  if (!problem.empty()) return tool::usage_error("zarn-points", problem);
+  return ended;
 }
 
 }  // namespace

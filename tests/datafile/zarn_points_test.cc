@@ -399,7 +399,7 @@ Case usage_error(std::vector<std::string> args, const std::string& message) {
           "",
           "",
           "zarn-points: " + message +
-              "\nTry 'zarn-points --help' for more information.\n",
+              "\nTry 'zarn-points --help'.\n",
           2};
 }
 
