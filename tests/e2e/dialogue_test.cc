@@ -208,14 +208,4 @@ TEST_F(DialogueTest, SplineErrorsEndTheRunAfterTheShift) {
   }
 }
 
-TEST_F(DialogueTest, ArgumentsAreIgnored) {
-  // The harness runs without arguments; a run with some behaves alike.
-  std::string cmd = std::string("cd '") + dir_.path() +
-                    "' && printf 'pts.dat\\nout.tex\\n0\\n1 1\\n0\\n0\\n' | " +
-                    ZARN_BINARY + " -h --version > console.txt";
-  ASSERT_EQ(0, std::system(cmd.c_str()));
-  EXPECT_EQ(full_console(kFourPointsReport) + "Done.\n",
-            read_file(file("console.txt")));
-}
-
 }  // namespace

@@ -1,0 +1,46 @@
+#include "dialogue/arguments.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace dialogue {
+namespace {
+
+constexpr const char kHelp[] = R"(Usage: zarn
+       zarn --help | --version
+Turns a sampled x-y curve into LaTeX picture code: it reads a point file (a
+count, then that many x-y pairs) and writes a picture file of \qbezier
+curves and \circle* marks to put into a picture environment.
+
+Run without arguments, zarn asks its questions on standard output and reads
+the replies from standard input, one a line, so that a file of replies can
+drive it:  zarn < replies.txt
+
+  --help     show this help and exit
+  --version  show the version and exit
+
+Exit status: 0 after Done. and after the program's own early ends, 1 after
+an interrupt, 2 for an argument it does not know; a failure report aborts.
+The dialogue, the files and the reports: man zarn
+)";
+
+}  // namespace
+
+int arguments(const char* first, const char* version) {
+  if (std::strcmp(first, "--help") == 0) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (std::strcmp(first, "--version") == 0) {
+    std::printf("zarn (zarn) %s\n", version);
+    return 0;
+  }
+  std::fprintf(stderr,
+               "zarn: unknown argument '%s'\n"
+               "Usage: zarn < replies (zarn takes no arguments)\n"
+               "Try 'zarn --help' for more information.\n",
+               first);
+  return 2;
+}
+
+}  // namespace dialogue

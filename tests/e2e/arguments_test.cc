@@ -1,0 +1,47 @@
+// zarn's arguments: --help and --version, and an unknown one. With none it
+// runs the dialogue, which every other test here drives.
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "run_tool.h"
+#include "scratch.h"
+
+namespace {
+
+using testing_support::run_tool;
+
+TEST(ArgumentsTest, HelpAndVersionPrintAndEndWithStatusZero) {
+  testing_support::ScratchDir dir;
+  const testing_support::ToolRun help =
+      run_tool(ZARN_BINARY, {"--help"}, dir.path(), "");
+  EXPECT_EQ(0, help.exit_code);
+  EXPECT_EQ("", help.err);
+  EXPECT_EQ(0u, help.out.find("Usage: zarn\n")) << help.out;
+  EXPECT_NE(std::string::npos, help.out.find("standard input")) << help.out;
+  EXPECT_NE(std::string::npos, help.out.find("man zarn\n")) << help.out;
+
+  const testing_support::ToolRun version =
+      run_tool(ZARN_BINARY, {"--version", "more"}, dir.path(), "");
+  EXPECT_EQ(0, version.exit_code);
+  EXPECT_EQ("zarn (zarn) 1.2\n", version.out);
+  EXPECT_EQ("", version.err);
+}
+
+TEST(ArgumentsTest, UnknownArgumentIsAUsageErrorWithStatusTwo) {
+  testing_support::ScratchDir dir;
+  for (const char* arg : {"-h", "--helpful", "points.dat", ""}) {
+    SCOPED_TRACE(arg);
+    const testing_support::ToolRun r =
+        run_tool(ZARN_BINARY, {arg}, dir.path(), "points.dat\n");
+    EXPECT_EQ(2, r.exit_code);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("zarn: unknown argument '" + std::string(arg) +
+                  "'\n"
+                  "Usage: zarn < replies (zarn takes no arguments)\n"
+                  "Try 'zarn --help' for more information.\n",
+              r.err);
+  }
+}
+
+}  // namespace
