@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "check/report.h"
 #include "tool/command_line.h"
 
 namespace check {
@@ -39,6 +38,8 @@ const char* const kUsage =
     "  --qbeziermax N     with --unitlength: plain LaTeX's \\qbeziermax "
     "(500)\n"
     "  --points POINTS    the point file of the run: the largest distance\n"
+    "  --replies FILE     the replies of the run (zarn < FILE): its point\n"
+    "                     file, option and exact placement\n"
     "  --mult X Y         with --points: the run's multipliers, where the\n"
     "                     settings comment's two decimals are not all\n"
     "  --angle A          with --points: the run's rotation angle\n"
@@ -61,6 +62,7 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
     kUnitlength,
     kQbeziermax,
     kPoints,
+    kReplies,
     kPutPoints,
     kMult,
     kAngle,
@@ -73,6 +75,7 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
                        {"unitlength", required_argument, nullptr, kUnitlength},
                        {"qbeziermax", required_argument, nullptr, kQbeziermax},
                        {"points", required_argument, nullptr, kPoints},
+                       {"replies", required_argument, nullptr, kReplies},
                        {"put-points", required_argument, nullptr, kPutPoints},
                        {"mult", required_argument, nullptr, kMult},
                        {"angle", required_argument, nullptr, kAngle},
@@ -128,6 +131,9 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
       case kPoints:
         o.points = f.value;
         return o.points.empty() ? "--points needs a file name" : "";
+      case kReplies:
+        o.replies = f.value;
+        return o.replies.empty() ? "--replies needs a file name" : "";
       case kPutPoints:
         o.put_points = f.value;
         return o.put_points.empty() ? "--put-points needs a file name" : "";
@@ -153,62 +159,13 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
     return std::string(o.thick ? "--thick" : "--qbeziermax") +
            " needs --unitlength";
   }
-  if (o.points.empty()) {
+  if (o.points.empty() && o.replies.empty()) {
     const char* alone = !o.put_points.empty() ? "--put-points"
                         : o.xmult.given       ? "--mult"
                         : o.angle.given       ? "--angle"
                         : o.shift.given       ? "--shift"
                                               : nullptr;
-    if (alone) return std::string(alone) + " needs --points";
-  }
-  return "";
-}
-
-std::string resolve_placement(const Options& o, const Picture& p,
-                              picture::Settings& settings,
-                              std::string& placement) {
-  struct Value {
-    const char* name;
-    const Given& given;
-    const Setting& shown;
-    const char* option;
-    double* into;
-  };
-  const Value values[] = {
-      {"xmult", o.xmult, p.xmult, "--mult X Y", &settings.xmult},
-      {"ymult", o.ymult, p.ymult, "--mult X Y", &settings.ymult},
-      {"angle", o.angle, p.angle, "--angle A", &settings.angle},
-      {"shift", o.shift, p.shift, "--shift S", &settings.shift},
-  };
-  std::string from_options, from_comment;
-  for (const Value& v : values) {
-    std::string& list = v.given.given ? from_options : from_comment;
-    if (!list.empty()) list += ", ";
-    if (v.given.given) {
-      *v.into = v.given.value;
-      list += std::string(v.name) + " " + v.given.text;
-      continue;
-    }
-    if (v.shown.asterisks) {
-      return std::string("the settings comment shows the ") + v.name +
-             " as asterisks, too wide for its field: give the run's value "
-             "with " +
-             v.option;
-    }
-    *v.into = v.shown.value;
-    list += std::string(v.name) + " " +
-            (std::isfinite(v.shown.value) ? number(v.shown.value, 2, true)
-             : std::isnan(v.shown.value)  ? "nan"
-             : v.shown.value < 0          ? "-inf"
-                                          : "inf");
-  }
-  placement = from_options.empty() ? "" : from_options + " from the options";
-  if (!from_comment.empty()) {
-    if (!placement.empty()) placement += "; ";
-    placement += from_comment +
-                 " from the settings comment, which shows two decimals "
-                 "(--mult, --angle and --shift give the run's values when it "
-                 "used more)";
+    if (alone) return std::string(alone) + " needs --points or --replies";
   }
   return "";
 }

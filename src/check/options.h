@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "check/picture_file.h"
 #include "check/tex_dimen.h"
-#include "picture/placement.h"
 
 namespace check {
 
@@ -24,20 +22,13 @@ struct Options {
   Length unitlength;
   bool thick = false;
   std::int64_t qbeziermax = 500;
-  std::string points, put_points;  // empty when not given
+  std::string points, put_points, replies;  // empty when not given
   Given xmult, ymult, angle, shift;
 };
 
 /// Reads the arguments after the program's name; returns the empty string,
 /// or what is wrong with them.
 std::string parse_options(int argc, const char* const argv[], Options& o);
-
-/// The placement of the run: each value from its option, else from the
-/// settings comment, and `placement` says which came from where. Returns
-/// the empty string, or what is missing where the comment shows asterisks.
-std::string resolve_placement(const Options& o, const Picture& p,
-                              picture::Settings& settings,
-                              std::string& placement);
 
 /// The text of --help.
 extern const char* const kUsage;

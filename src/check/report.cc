@@ -36,9 +36,9 @@ std::string unreadable_warning(const Coordinate& c) {
   return text + " is not a number: check the point file and the multipliers";
 }
 
-std::string spike_warning(const Spike& s) {
+std::string spike_warning(const Spike& s, const Plan& plan) {
   const std::string off = number(s.off, 2);
-  const std::string way_out = ": choose option 0, or more segments";
+  const std::string way_out = ": " + more_segments(plan);
   if (s.apart == 0.0) {
     return "spike: the ends coincide and the control point lies " + off +
            " units from them" + way_out;
@@ -123,20 +123,6 @@ void distance_lines(const Picture& p, const Box& box, const Request& r,
 
 }  // namespace
 
-std::string number(double v, int decimals, bool keep_zeros) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  std::string s = buffer;
-  if (!keep_zeros && s.find('.') != std::string::npos) {
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-  }
-  if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos) {
-    s.erase(0, 1);
-  }
-  return s;
-}
-
 Report check_picture(const Picture& p, const Request& r) {
   Report report;
   const Box box = picture_box(p);
@@ -169,7 +155,7 @@ Report check_picture(const Picture& p, const Request& r) {
     if (!c.drawn) continue;
     const Spike s = spike(c);
     if (s.spike) {
-      report.text += warning(r.name, c.line, spike_warning(s));
+      report.text += warning(r.name, c.line, spike_warning(s, r.plan));
       report.warned = true;
     }
   }

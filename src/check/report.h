@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "check/advice.h"
 #include "check/data_points.h"
+#include "check/number.h"
 #include "check/picture_file.h"
 #include "check/tex_dimen.h"
 #include "check/tex_limits.h"
@@ -18,6 +20,7 @@ struct Request {
   bool tex = false;  // --unitlength given: plain LaTeX's limits
   PlainLatex latex;
   Length unitlength;
+  Plan plan;  // from --replies: the advice follows it
 
   bool points = false;  // --points given
   std::string points_name;
@@ -49,9 +52,5 @@ void marker_warning(const Marker& marker, const Request& request,
 /// than asked, at its first record.
 void capped_marker_warnings(const Picture& picture, const Request& request,
                             std::string& out);
-
-/// v with `decimals` decimals, trailing zeros dropped unless `keep_zeros`;
-/// never "-0".  number(12.50, 2) -> "12.5"; number(4, 3, true) -> "4.000"
-std::string number(double v, int decimals, bool keep_zeros = false);
 
 }  // namespace check

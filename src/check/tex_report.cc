@@ -63,8 +63,8 @@ void qbezier_warnings(const Curve& c, const Request& r, std::string& out) {
           pt(static_cast<double>(q.longest_leg), 5) + " in x or y" + at +
           ", under the " + std::to_string(q.dot_step) + "sp (" +
           pt(static_cast<double>(q.dot_step), 5) +
-          ") that \\qbezier needs: choose fewer segments or larger "
-          "multipliers, or load pict2e";
+          ") that \\qbezier needs: " + fewer_segments(r.plan) +
+          " or larger multipliers, or load pict2e";
       break;
     case Qbezier::kLegTooLong:
       text =
@@ -89,7 +89,7 @@ void qbezier_warnings(const Curve& c, const Request& r, std::string& out) {
           leg + at + ", needs \\qbeziermax " + std::to_string(q.steps) +
           " or more, which is " + std::to_string(r.latex.qbeziermax) +
           ": load pict2e, or \\renewcommand{\\qbeziermax}{" +
-          std::to_string(q.steps) + "}, or choose more segments";
+          std::to_string(q.steps) + "}, or " + more_segments(r.plan);
       break;
   }
   out += warning(r, c.line, text);

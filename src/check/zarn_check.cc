@@ -11,7 +11,9 @@
 #include "check/data_points.h"
 #include "check/options.h"
 #include "check/picture_file.h"
+#include "check/replies.h"
 #include "check/report.h"
+#include "check/run_settings.h"
 #include "textio/failure.h"
 #include "textio/files.h"
 #include "textio/units.h"
@@ -23,20 +25,31 @@ namespace {
 
 constexpr int kBadInput = 2;
 
-const char* points_name = "";
+// The file that zarn's reads are reading, and what it is.
+const char* reading_name = "";
+const char* reading_kind = "";
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "zarn-check: %s\n", message.c_str());
   std::exit(kBadInput);
 }
 
-// After zarn's own failure report on a value of the point file.
-[[noreturn]] void point_file_unreadable() {
+// After zarn's own failure report on a value of the point or replies file.
+[[noreturn]] void file_unreadable() {
   std::fprintf(stderr,
-               "zarn-check: %s: zarn cannot read this point file (its report "
-               "is above)\n",
-               points_name);
+               "zarn-check: %s: zarn cannot read this %s file (its report is "
+               "above)\n",
+               reading_name, reading_kind);
   std::exit(kBadInput);
+}
+
+// zarn's reads end a run through its failure report; here the report is
+// followed by a line of ours and the status of unreadable input.
+void read_as_zarn(const std::string& name, const char* kind) {
+  textio::connect_console();
+  reading_name = name.c_str();
+  reading_kind = kind;
+  textio::set_abnormal_end_hook(file_unreadable);
 }
 
 // The whole file; ends the run when it cannot be read.
@@ -86,24 +99,29 @@ int main(int argc, char** argv) {
   r.tex = o.tex;
   r.unitlength = o.unitlength;
   r.latex = {o.unitlength.sp, o.thick, o.qbeziermax};
+  check::Replies replies;
+  if (!o.replies.empty()) {
+    read_as_zarn(o.replies, "replies");
+    const std::string problem = check::read_replies(reading_name, replies);
+    if (!problem.empty()) fail(o.replies + ": " + problem);
+    r.plan = {true, replies.iopt};
+  }
   auto data = std::make_unique<check::PointSet>();
-  if (!o.points.empty()) {
+  const std::string points = o.points.empty() ? replies.points : o.points;
+  if (!points.empty()) {
     picture::Settings settings;
     const std::string missing =
-        check::resolve_placement(o, picture, settings, r.placement);
+        check::resolve_placement(o, o.replies.empty() ? nullptr : &replies,
+                                 picture, settings, r.placement);
     if (!missing.empty()) {
       fail(o.picture + ":" + std::to_string(picture.settings_line) + ": " +
            missing);
     }
-    // zarn's reads end a run through its failure report; here the report
-    // is followed by a line of ours and the status of unreadable input.
-    textio::connect_console();
-    points_name = o.points.c_str();
-    textio::set_abnormal_end_hook(point_file_unreadable);
-    const std::string problem = check::read_point_file(points_name, *data);
-    if (!problem.empty()) fail(o.points + ": " + problem);
+    read_as_zarn(points, "point");
+    const std::string problem = check::read_point_file(reading_name, *data);
+    if (!problem.empty()) fail(points + ": " + problem);
     r.points = true;
-    r.points_name = o.points;
+    r.points_name = points;
     r.data = data.get();
     r.placed = check::place_points(*data, settings);
     std::string problem_writing;

@@ -17,11 +17,11 @@ std::string parse(std::vector<const char*> args, Options& o) {
 
 TEST(OptionsTest, EveryOptionInBothForms) {
   Options o;
-  EXPECT_EQ(
-      "", parse({"--unitlength=0.5pt", "--thick", "--qbeziermax", "900",
-                 "--points", "p.dat", "--put-points=put.tex", "--mult",
-                 "10.004", "-2.5", "--angle", "-30", "--shift=1e1", "pic.tex"},
-                o));
+  EXPECT_EQ("", parse({"--unitlength=0.5pt", "--thick", "--qbeziermax", "900",
+                       "--points", "p.dat", "--put-points=put.tex",
+                       "--replies=r", "--mult", "10.004", "-2.5", "--angle",
+                       "-30", "--shift=1e1", "pic.tex"},
+                      o));
   EXPECT_EQ("pic.tex", o.picture);
   EXPECT_TRUE(o.tex);
   EXPECT_EQ(32768, o.unitlength.sp);
@@ -29,6 +29,7 @@ TEST(OptionsTest, EveryOptionInBothForms) {
   EXPECT_EQ(900, o.qbeziermax);
   EXPECT_EQ("p.dat", o.points);
   EXPECT_EQ("put.tex", o.put_points);
+  EXPECT_EQ("r", o.replies);
   EXPECT_EQ("10.004", o.xmult.text);
   EXPECT_EQ(10.004, o.xmult.value);
   EXPECT_EQ(-2.5, o.ymult.value);
@@ -70,58 +71,17 @@ TEST(OptionsTest, BadUsage) {
       {{"--shift", "1e999", "a.tex"}, "--shift: not a number: 1e999"},
       {{"--thick=yes", "a.tex"}, "--thick takes no value"},
       {{"--points", "", "a.tex"}, "--points needs a file name"},
-      {{"--mult", "1", "2", "a.tex"}, "--mult needs --points"},
-      {{"--angle", "1", "a.tex"}, "--angle needs --points"},
-      {{"--shift", "1", "a.tex"}, "--shift needs --points"},
-      {{"--put-points", "x.tex", "a.tex"}, "--put-points needs --points"},
+      {{"--mult", "1", "2", "a.tex"}, "--mult needs --points or --replies"},
+      {{"--angle", "1", "a.tex"}, "--angle needs --points or --replies"},
+      {{"--shift", "1", "a.tex"}, "--shift needs --points or --replies"},
+      {{"--put-points", "x.tex", "a.tex"},
+       "--put-points needs --points or --replies"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.problem);
     Options o;
     EXPECT_EQ(c.problem, parse(c.args, o));
   }
-}
-
-TEST(OptionsTest, PlacementFromTheOptionsAndTheComment) {
-  Picture p;
-  ReadError e;
-  ASSERT_TRUE(read_picture(check_test::kTwoSegments, p, e));
-  Options o;
-  picture::Settings s;
-  std::string text;
-  EXPECT_EQ("", resolve_placement(o, p, s, text));
-  EXPECT_EQ(25.0, s.xmult);
-  EXPECT_EQ(10.0, s.shift);
-  EXPECT_EQ(
-      "xmult 25.00, ymult 20.00, angle 30.00, shift 10.00 from the settings "
-      "comment, which shows two decimals (--mult, --angle and --shift give "
-      "the run's values when it used more)",
-      text);
-
-  ASSERT_EQ("", parse({"--points", "p", "--mult", "25.004", "20", "--shift",
-                       "9.996", "x"},
-                      o));
-  EXPECT_EQ("", resolve_placement(o, p, s, text));
-  EXPECT_EQ(25.004, s.xmult);
-  EXPECT_EQ(30.0, s.angle);
-  EXPECT_EQ(9.996, s.shift);
-  EXPECT_EQ(
-      "xmult 25.004, ymult 20, shift 9.996 from the options; angle 30.00 from "
-      "the settings comment, which shows two decimals (--mult, --angle and "
-      "--shift give the run's values when it used more)",
-      text);
-
-  p.ymult.asterisks = true;
-  ASSERT_EQ("", parse({"--points", "p", "x"}, o));
-  EXPECT_EQ(
-      "the settings comment shows the ymult as asterisks, too wide for its "
-      "field: give the run's value with --mult X Y",
-      resolve_placement(o, p, s, text));
-  ASSERT_EQ("", parse({"--points", "p", "--mult", "1", "2e3", "--angle", "0",
-                       "--shift", "0", "x"},
-                      o));
-  EXPECT_EQ("", resolve_placement(o, p, s, text));
-  EXPECT_EQ("xmult 1, ymult 2e3, angle 0, shift 0 from the options", text);
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
   write_file(dir.file("doc.tex"), "\\documentclass{article}\n");
   write_file(dir.file("bad.dat"), "2\n1 x\n");
   write_file(dir.file("one.dat"), "1\n1 2\n");
+  write_file(dir.file("short.txt"), "one.dat\npic.tex\n0\n1 1\n0\n");
   std::string cr = check_test::kTwoSegments;
   cr.insert(cr.find("curve.dat") + 9, "\r\\input{secret}");
   write_file(dir.file("cr.tex"), cr);
@@ -69,6 +70,13 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
                           "% zarn multipliers*********     1.00, rotation  "
                           "   0.00, shift     0.00"));
   const std::string try_help = "Try 'zarn-check --help'.\n";
+  // zarn's failure report of a free-form read on unit 1.
+  const auto zarn_report = [](const std::string& what,
+                              const std::string& name) {
+    return what + "\napparent state: unit 1 named " + name +
+           "\nlast format: list io\n"
+           "lately reading sequential formatted external IO\n";
+  };
   const struct {
     std::vector<std::string> args;
     std::string err;
@@ -79,7 +87,7 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
        "bp, pc, dd, cc or sp\n" +
            try_help},
       {{"--mult", "2", "3", "pic.tex"},
-       "zarn-check: --mult needs --points\n" + try_help},
+       "zarn-check: --mult needs --points or --replies\n" + try_help},
       {{"nope.tex"}, "zarn-check: nope.tex: No such file or directory\n"},
       {{"."}, "zarn-check: .: Is a directory\n"},
       {{"doc.tex"},
@@ -88,21 +96,25 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
       {{"cr.tex"},
        "zarn-check: cr.tex:5: not a picture file of zarn's: the date line "
        "holds a control character, which zarn never writes\n"},
+      {{"--replies", "nope.txt", "pic.tex"},
+       "zarn-check: nope.txt: No such file or directory\n"},
+      {{"--replies", "short.txt", "pic.tex"},
+       zarn_report("list in: end of file", "short.txt") +
+           "zarn-check: short.txt: zarn cannot read this replies file (its "
+           "report is above)\n"},
       {{"--points", "nope.dat", "pic.tex"},
        "zarn-check: nope.dat: No such file or directory\n"},
       {{"--points", "one.dat", "pic.tex"},
        "zarn-check: one.dat: the count is 1: zarn reads 2 to 2001 points\n"},
       {{"--points", "bad.dat", "pic.tex"},
-       "invalid number: incomprehensible list input\n"
-       "apparent state: unit 1 named bad.dat\n"
-       "last format: list io\n"
-       "lately reading sequential formatted external IO\n"
-       "zarn-check: bad.dat: zarn cannot read this point file (its report is "
-       "above)\n"},
+       zarn_report("invalid number: incomprehensible list input", "bad.dat") +
+           "zarn-check: bad.dat: zarn cannot read this point file (its report "
+           "is "
+           "above)\n"},
       {{"--points", "one.dat", "stars.tex"},
        "zarn-check: stars.tex:5: the settings comment shows the xmult as "
        "asterisks, too wide for its field: give the run's value with --mult "
-       "X Y\n"},
+       "X Y or --replies FILE\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -147,17 +159,20 @@ TEST(ZarnCheckRunTest, TheShippedExample) {
           gaps +
           "106.13pt at \\unitlength 1mm, needs "
           "\\qbeziermax 1061 or more, which is 500: load pict2e, or "
-          "\\renewcommand{\\qbeziermax}{1061}, or choose more segments\n"
+          "\\renewcommand{\\qbeziermax}{1061}, or choose more segments, or let "
+          "zarn-fit choose them\n"
           "pic.tex:17" +
           gaps +
           "74.26pt at \\unitlength 1mm, needs \\qbeziermax "
           "742 or more, which is 500: load pict2e, or "
-          "\\renewcommand{\\qbeziermax}{742}, or choose more segments\n"
+          "\\renewcommand{\\qbeziermax}{742}, or choose more segments, or let "
+          "zarn-fit choose them\n"
           "pic.tex:19" +
           gaps +
           "56.34pt at \\unitlength 1mm, needs \\qbeziermax "
           "563 or more, which is 500: load pict2e, or "
-          "\\renewcommand{\\qbeziermax}{563}, or choose more segments\n"
+          "\\renewcommand{\\qbeziermax}{563}, or choose more segments, or let "
+          "zarn-fit choose them\n"
           "size: 124mm x 62mm (124 x 62 units at \\unitlength 1mm)\n"
           "placement: xmult 10.00, ymult 25.00, angle 0.00, shift 0.00 from "
           "the "
@@ -181,6 +196,65 @@ TEST(ZarnCheckRunTest, TheShippedExample) {
       "\\begin{picture}(124,62)(-2,-22)\n"
       "size: 124mm x 62mm (124 x 62 units at \\unitlength 1mm)\n",
       raised.out);
+}
+
+TEST(ZarnCheckRunTest, RepliesGiveThePlanAndTheExactPlacement) {
+  ScratchDir dir;
+  const std::string points = read_file(EXAMPLES_DIR "/damped.dat");
+  // xmult 0.3246 shows as 0.32 in the settings comment: placed at 0.32 the
+  // data lie 0.070 from the curve, at the run's 0.3246 0.046.
+  const std::string replies = "points.dat\npic.tex\n20\n0.3246 20\n0\n0\n";
+  run_zarn(dir, points, replies.substr(19));
+  write_file(dir.file("r.txt"), replies);
+  const std::string spike =
+      "pic.tex:32: warning: spike: the control point lies 1.3 units from the "
+      "chord between the ends, which are 0.36 units apart: ";
+  const Result r = check(dir, {"--replies", "r.txt", "pic.tex"});
+  EXPECT_EQ(1, r.exit_code);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ("\\begin{picture}(8,50)(-2,-18)\n" + spike +
+                "choose a larger n than 20, or let zarn-fit choose\n"
+                "placement: xmult 0.3246, ymult 20, angle 0, shift 0 from the "
+                "replies\n"
+                "largest distance: 0.046 units from data point 16 (6, -0.1683) "
+                "placed at (1.948, -3.366) to segment 11 on line 35\n"
+                "box with the data points: \\begin{picture}(8,50)(-2,-18)\n",
+            r.out);
+  const Result comment = check(dir, {"--points", "points.dat", "pic.tex"});
+  EXPECT_EQ(0u, comment.out.find("\\begin{picture}(8,50)(-2,-18)\n" + spike +
+                                 "choose more segments, or let zarn-fit "
+                                 "choose them\n"
+                                 "placement: xmult 0.32, ymult 20.00,"))
+      << comment.out;
+  EXPECT_NE(std::string::npos,
+            comment.out.find("\nlargest distance: 0.070 units from data "
+                             "point 30 "));
+
+  // An option and an angle out of range are asked again, as zarn does; the
+  // options still win over the replies.
+  write_file(dir.file("again.txt"),
+             "points.dat\npic.tex\n-1\n2001\n20\n0.3246 20\n400\n0\n0\n");
+  const Result again = check(dir, {"--replies", "again.txt", "--shift", "0",
+                                   "--unitlength", "1mm", "pic.tex"});
+  EXPECT_EQ(1, again.exit_code);
+  EXPECT_NE(std::string::npos,
+            again.out.find("choose a larger n than 20, or let zarn-fit "
+                           "choose\n"))
+      << again.out;
+  EXPECT_NE(std::string::npos,
+            again.out.find("placement: shift 0 from the options; xmult "
+                           "0.3246, ymult 20, angle 0 from the replies\n"));
+
+  // Option 1 of the shipped replies: the gaps' way out is an option n.
+  write_file(dir.file("one.txt"), "points.dat\npic.tex\n1\n10 25\n0\n0\n");
+  run_zarn(dir, points, "1\n10 25\n0\n0\n");
+  const Result one =
+      check(dir, {"--replies", "one.txt", "--unitlength", "1mm", "pic.tex"});
+  EXPECT_NE(std::string::npos,
+            one.out.find("\\renewcommand{\\qbeziermax}{1061}, or choose an "
+                         "option n with more segments than option 1 gives, or "
+                         "smooth the data: zarn-fit --smooth\n"))
+      << one.out;
 }
 
 // Every placed value of the \qbezier and \put records of a picture file.
@@ -283,8 +357,8 @@ TEST(ZarnCheckRunTest, EachWarningTriggeredAndNot) {
       "origin\n";
   const std::string spike =
       "pic.tex:27: warning: spike: the control point lies 11 units from the "
-      "chord between the ends, which are 10 units apart: choose option 0, or "
-      "more segments\n";
+      "chord between the ends, which are 10 units apart: choose more "
+      "segments, or let zarn-fit choose them\n";
   const std::string smaller =
       ": choose smaller multipliers or a smaller "
       "\\unitlength";
@@ -305,7 +379,8 @@ TEST(ZarnCheckRunTest, EachWarningTriggeredAndNot) {
           at +
           ", needs \\qbeziermax "
           "501 or more, which is 500: load pict2e, or "
-          "\\renewcommand{\\qbeziermax}{501}, or choose more segments\n"
+          "\\renewcommand{\\qbeziermax}{501}, or choose more segments, or let "
+          "zarn-fit choose them\n"
           "pic.tex:23: warning: LaTeX stops with \"Dimension too large\": x "
           "32768.0 of the control point is 16384pt" +
           at +

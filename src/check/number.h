@@ -1,0 +1,13 @@
+// Numbers as zarn-check prints them.
+#pragma once
+
+#include <string>
+
+namespace check {
+
+/// v with `decimals` decimals, trailing zeros dropped unless `keep_zeros`;
+/// never "-0"; never fails.  number(12.50, 2) -> "12.5";
+/// number(4, 3, true) -> "4.000"
+std::string number(double v, int decimals, bool keep_zeros = false);
+
+}  // namespace check
