@@ -114,6 +114,23 @@ TEST(PlainQbezierTest, OutcomesAtTheLimits) {
        Qbezier::kLegTooLong,
        true,
        -1},
+      // A leg of 2^30 - 1 sp, the most TeX holds, which \qbezier then
+      // doubles (latex: "Arithmetic overflow"; one unit more, "Dimension
+      // too large").
+      {"leg of 16383.99998pt at 21483sp",
+       {0, 0, 499810, 0, 0, 0},
+       "21483sp",
+       false,
+       Qbezier::kLegTooLong,
+       true,
+       -1},
+      {"coordinate of 16384pt at 21483sp",
+       {0, 0, 499820, 0, 0, 0},
+       "21483sp",
+       false,
+       Qbezier::kCoordinateTooLarge,
+       false,
+       -1},
       {"leg of 20000pt",
        {100000, 0, -100000, 0, -100000, 0},
        "1pt",

@@ -71,6 +71,11 @@ TEST(TexDimenTest, LengthsAsTexScansThem) {
       {"5758mm", 1073682635, 5758, "mm"},
       {"16383.99999pt", 1073741823, 16383.99999, "pt"},
       {"3.875pt", 253952, 3.875, "pt"},
+      // TeX reads 17 fraction digits: the 17th makes half a scaled point
+      // round up (latex: 1sp and 186470sp; 0sp and 186467sp with 16).
+      {"0.00000762939453125pt", 1, 0.00000762939453125, "pt"},
+      {"1.00000762939453125mm", 186470, 1.00000762939453125, "mm"},
+      {"1.000007629394531259999mm", 186470, 1.000007629394531259999, "mm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
