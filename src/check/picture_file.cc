@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "tool/chars.h"
+
 namespace check {
 namespace {
 
@@ -15,7 +17,7 @@ constexpr std::string_view kMarkersComment = "% Circles to delimit qbeziers";
 constexpr int kMostSegments = 2000;  // one per step of the sampling grid
 constexpr int kMostDiameterDecimals = 4;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using tool::is_digit;
 
 bool digits_only(std::string_view s) {
   for (char c : s) {

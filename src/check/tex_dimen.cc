@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "tool/chars.h"
+
 namespace check {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using tool::is_digit;
 
 // A physical unit: TeX converts a value in it to points by num / denom.
 struct Unit {

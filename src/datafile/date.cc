@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
+#include "tool/chars.h"
+
 namespace datafile {
 namespace {
-
-bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // The `count` digits of `s` from `at` as a number; false when any is not a
 // digit or the text ends first.
@@ -13,7 +13,7 @@ bool number(std::string_view s, std::size_t at, std::size_t count, int& n) {
   if (s.size() < at + count) return false;
   n = 0;
   for (std::size_t i = at; i < at + count; ++i) {
-    if (!digit(s[i])) return false;
+    if (!tool::is_digit(s[i])) return false;
     n = n * 10 + (s[i] - '0');
   }
   return true;
@@ -62,7 +62,7 @@ bool time_part(std::string_view s, double& seconds) {
       if (s[8] != '.' || s.size() == 9) return false;
       double scale = 0.1;
       for (std::size_t i = 9; i < s.size(); ++i, scale /= 10) {
-        if (!digit(s[i])) return false;
+        if (!tool::is_digit(s[i])) return false;
         fraction += (s[i] - '0') * scale;
       }
     }

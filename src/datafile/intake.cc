@@ -8,6 +8,7 @@
 #include "datafile/reader.h"
 #include "datafile/smooth.h"
 #include "datafile/thin.h"
+#include "tool/chars.h"
 
 namespace datafile {
 namespace {
@@ -88,11 +89,10 @@ std::string shown(double v, const Columns& columns) {
 // A comma with a digit on each side, as "0,5" is where ',' is the decimal
 // mark.
 bool comma_between_digits(std::string_view line) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
   for (std::size_t i = line.find(','); i != std::string_view::npos;
        i = line.find(',', i + 1)) {
-    if (i > 0 && i + 1 < line.size() && digit(line[i - 1]) &&
-        digit(line[i + 1]))
+    if (i > 0 && i + 1 < line.size() && tool::is_digit(line[i - 1]) &&
+        tool::is_digit(line[i + 1]))
       return true;
   }
   return false;

@@ -5,15 +5,15 @@
 #include <string>
 #include <system_error>
 
+#include "tool/chars.h"
+
 namespace datafile {
 namespace {
-
-bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips a run of digits from `i`; returns how many there were.
 std::size_t digits(std::string_view s, std::size_t& i) {
   const std::size_t start = i;
-  while (i < s.size() && digit(s[i])) ++i;
+  while (i < s.size() && tool::is_digit(s[i])) ++i;
   return i - start;
 }
 

@@ -1,7 +1,5 @@
 #include "dialogue/driver.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +18,7 @@
 #include "textio/line_read.h"
 #include "textio/units.h"
 #include "textio/write.h"
+#include "tool/same_file.h"
 
 namespace dialogue {
 namespace {
@@ -86,10 +85,7 @@ void read_name(FileName& name) {
 
 // True when both units are connected to one file, whatever the names.
 bool same_file(int a, int b) {
-  struct stat sa, sb;
-  return ::fstat(textio::unit(a).fd(), &sa) == 0 &&
-         ::fstat(textio::unit(b).fd(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  return tool::same_file(textio::unit(a).fd(), textio::unit(b).fd());
 }
 
 void open_input_file(Run& run) {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tool/chars.h"
+
 namespace textio {
 namespace bytes {
 
-inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
+using tool::is_digit;
 
 /// The eight characters at p as one word, the first in the lowest byte
 /// whatever the machine's byte order.
