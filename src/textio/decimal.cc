@@ -10,8 +10,6 @@
 namespace textio {
 namespace {
 
-constexpr std::size_t kSignificantDigits = 40;  // the digits that count
-
 // A number of leading zeros.
 std::size_t zeros_at_start(std::string_view digits) {
   std::size_t k = 0;
@@ -86,7 +84,7 @@ const char* decimal_internal::standard_number(const char* begin,
   return r.ec == std::errc() ? r.ptr : nullptr;
 }
 
-double decimal_internal::converted(const DecimalNumber& n) {
+double decimal_internal::general_value(const DecimalNumber& n) {
   if (!n.standard_text.empty() &&
       n.whole.size() + n.fraction.size() <= kSignificantDigits) {
     return from_text(n.standard_text, n);

@@ -2,10 +2,14 @@
 // nearest double.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace textio {
+
+/// The significant digits of a free-form number that count for its value.
+inline constexpr std::size_t kSignificantDigits = 40;
 
 /// A decimal number as the free-form scan found it: ±whole.fraction ×
 /// 10^exponent, of which the first 40 significant digits count; further
@@ -35,8 +39,13 @@ inline constexpr double kExactPowerOfTen[kExactPower + 1] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
+// The digits over 10^n, n up to 22: one quotient of two exact doubles,
+// rounded once, correctly.
+inline double exact_quotient(std::uint64_t digits, std::size_t n) {
+  return static_cast<double>(digits) / kExactPowerOfTen[n];
+}
 // decimal_value of a number that is not the exact product or quotient.
-double converted(const DecimalNumber& n);
+double general_value(const DecimalNumber& n);
 // The standard conversion of the number in the standard form that starts at
 // `begin`: where it ends, or null when there is none or its value is beyond
 // the range of a double.
@@ -57,12 +66,12 @@ inline double decimal_value(const DecimalNumber& n) {
       n.exponent - static_cast<long long>(n.fraction.size());
   if (n.whole.size() + n.fraction.size() <= 19 && n.digits <= kExactInteger &&
       power >= -kExactPower && power <= kExactPower) {
-    const double exact = static_cast<double>(n.digits);
-    const double value = power >= 0 ? exact * kExactPowerOfTen[power]
-                                    : exact / kExactPowerOfTen[-power];
+    const double value =
+        power >= 0 ? static_cast<double>(n.digits) * kExactPowerOfTen[power]
+                   : exact_quotient(n.digits, static_cast<std::size_t>(-power));
     return n.minus ? -value : value;
   }
-  return converted(n);
+  return general_value(n);
 }
 
 }  // namespace textio

@@ -6,7 +6,6 @@
 
 #include "textio/bytes.h"
 #include "textio/decimal.h"
-#include "textio/free_form_standard.h"
 
 namespace textio {
 namespace {
@@ -14,7 +13,6 @@ namespace {
 using bytes::is_digit;
 
 constexpr long long kMaxExponent = 99999999;  // largest exponent written
-constexpr std::size_t kSignificantDigits = 40;
 // Digits of a run that a shortened item keeps: one more than those that
 // count, so that the number still has more than 40 and is read the same
 // way.
@@ -157,53 +155,7 @@ ItemScan scan_value(const char* const start, const char* p,
   return {p, ScanStatus::kValue, decimal_value(n)};
 }
 
-// Whether the eight characters of `word` are all digits: with the digits
-// turned into 0 to 9 by the exclusive or, no byte has a high half, nor gets
-// one when 6 is added.
-bool all_digits(std::uint64_t word) {
-  constexpr std::uint64_t kEachByte = 0x0101010101010101;
-  const std::uint64_t t = word ^ 0x30 * kEachByte;
-  return ((t | (t + 0x06 * kEachByte)) & 0xF0 * kEachByte) == 0;
-}
-
 }  // namespace
-
-ItemScan standard_internal::converted(const char* p, const char* end,
-                                      bool stream_end) {
-  const ItemScan declined = {p, ScanStatus::kDeclined};
-  // Not "inf" or "nan", which the conversion reads too.
-  const char* const digits = p < end && *p == '-' ? p + 1 : p;
-  if (digits == end || !(is_digit(*digits) || *digits == '.')) return declined;
-  double value;
-  const char* q = decimal_internal::standard_number(p, end, value);
-  if (q == nullptr || q - p > static_cast<std::ptrdiff_t>(kSignificantDigits)) {
-    return declined;
-  }
-  const unsigned ends = q == end ? (stream_end ? kEnds : 0) : class_of(*q);
-  if ((ends & kEnds) == 0) return declined;
-  // An exponent of nine digits or more ends in nine digits, after at least
-  // two characters: "1e100000000".
-  if (q - p > 10 && is_digit(q[-9]) && all_digits(bytes::load_word(q - 8))) {
-    const char* run = q - 9;
-    while (run > p && is_digit(run[-1])) --run;
-    const char* before = run - 1;
-    if (run > p && (*before == '+' || *before == '-') && before > p) --before;
-    if (run > p && (*before == 'e' || *before == 'E')) return declined;
-  }
-  // The separator: blanks and tabs, then at most one comma. One blank or
-  // tab before anything but another or a comma is the common case.
-  if ((ends & kBlank) != 0) {
-    ++q;
-    if (q < end && (class_of(*q) & (kBlank | kComma)) != 0) {
-      while (q < end && (class_of(*q) & kBlank) != 0) ++q;
-      if (q < end && *q == ',') ++q;
-    }
-    if (q == end && !stream_end) return declined;
-  } else if ((ends & kComma) != 0) {
-    ++q;
-  }
-  return {q, ScanStatus::kValue, value};
-}
 
 ItemScan scan_item(const char* p, const char* end, bool integer_item,
                    bool stream_end) {

@@ -1,8 +1,8 @@
 // The short way of the free-form scan, for the values that point files are
 // made of: numbers in the standard form, which the standard conversion
 // reads as they stand. Its first part, inline, takes the plain values of up
-// to fifteen digits without a call. Not for other callers;
-// free_form_scan.h is the interface.
+// to fifteen digits without a call; free_form_standard.cc the rest. Not for
+// other callers; free_form_scan.h is the interface.
 #pragma once
 
 #include <cstddef>
@@ -10,40 +10,11 @@
 
 #include "textio/bytes.h"
 #include "textio/decimal.h"
+#include "textio/digit_words.h"
 #include "textio/free_form_scan.h"
 
 namespace textio {
 namespace standard_internal {
-
-inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
-
-// How many of the eight characters of `word`, the first in its lowest byte,
-// are digits before the first that is not: 0 to 8. With the digits turned
-// into 0 to 9 by the exclusive or, a byte is marked when its high half is
-// not zero or 6 added carries into it. Only the lowest mark counts: a carry
-// out of a byte reaches the bytes above it alone, and below the first
-// non-digit every byte is a digit, which never carries.
-inline std::size_t leading_digits(std::uint64_t word) {
-  const std::uint64_t t = word ^ 0x30 * kEachByte;
-  const std::uint64_t marks = (t | (t + 0x06 * kEachByte)) & 0xF0 * kEachByte;
-  return marks == 0 ? 8 : bytes::low_zero_bytes(marks);
-}
-
-// The number written by the first n of the eight digits of `word`, n from 0
-// to 8: moved to the top of the word, the bytes below them zero act as
-// leading zeros; then pairs of digits, pairs of those and the two halves,
-// each combined by one multiply.
-inline std::uint64_t digits_value(std::uint64_t word, std::size_t n) {
-  if (n == 0) return 0;
-  word <<= 8 * (8 - n);
-  word = ((word & 0x0F * kEachByte) * ((10u << 8) + 1)) >> 8;
-  word = ((word & 0x00FF00FF00FF00FF) * ((100u << 16) + 1)) >> 16;
-  return ((word & 0x0000FFFF0000FFFF) * ((10000ull << 32) + 1)) >> 32;
-}
-
-inline constexpr std::uint64_t kPowerOfTen[9] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-};
 
 // Characters read from the item's start by the inline part, at most: a
 // sign, seven whole digits and the point, two words of fraction digits, the
@@ -85,7 +56,7 @@ inline unsigned class_of(char c) {
 // value, and the number is one the value syntax reads the same way: at most
 // 40 digits, an exponent of at most eight digits, within the range of a
 // double. Then its separator.
-ItemScan converted(const char* p, const char* end, bool stream_end);
+ItemScan scan_rest(const char* p, const char* end, bool stream_end);
 
 }  // namespace standard_internal
 
@@ -103,9 +74,12 @@ ItemScan converted(const char* p, const char* end, bool stream_end);
                                                           bool integer_item,
                                                           bool stream_end) {
   using namespace standard_internal;
+  using digit_words::digits_value;
+  using digit_words::kPowerOfTen;
+  using digit_words::leading_digits;
   if (integer_item) return {p, ScanStatus::kDeclined};
   while (p < end && (class_of(*p) & kPassed) != 0) ++p;
-  if (end - p < kWindow) return converted(p, end, stream_end);
+  if (end - p < kWindow) return scan_rest(p, end, stream_end);
   // A plain value: a minus sign, up to seven digits, a point and digits,
   // fifteen in all at most. The value is their integer, below 10^15 < 2^53,
   // over a power of ten up to 10^15: one quotient of two exact doubles,
@@ -118,7 +92,7 @@ ItemScan converted(const char* p, const char* end, bool stream_end);
   while (bytes::is_digit(*q) && q - whole < 7) {
     m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
   }
-  if (*q != '.') return converted(p, end, stream_end);
+  if (*q != '.') return scan_rest(p, end, stream_end);
   const char* const fraction = q + 1;
   const std::size_t n_whole = static_cast<std::size_t>(q - whole);
   const std::uint64_t word = bytes::load_word(fraction);
@@ -129,16 +103,15 @@ ItemScan converted(const char* p, const char* end, bool stream_end);
     // More than eight after the point: a second word of them.
     more = bytes::load_word(fraction + 8);
     n += leading_digits(more);
-    if (n_whole + n > 15) return converted(p, end, stream_end);
+    if (n_whole + n > 15) return scan_rest(p, end, stream_end);
   }
   const bool any = n > 0 || n_whole > 0;
   q = fraction + n;
   const unsigned ends = class_of(*q);
-  if (!any || (ends & kEnds) == 0) return converted(p, end, stream_end);
+  if (!any || (ends & kEnds) == 0) return scan_rest(p, end, stream_end);
   m = m * kPowerOfTen[n_first] + digits_value(word, n_first);
   if (n_first == 8) m = m * kPowerOfTen[n - 8] + digits_value(more, n - 8);
-  const double v =
-      static_cast<double>(m) / decimal_internal::kExactPowerOfTen[n];
+  const double v = decimal_internal::exact_quotient(m, n);
   // The separator: blanks and tabs, then at most one comma. One blank or
   // tab before anything but another or a comma is the common case.
   if ((ends & kBlank) != 0) {

@@ -401,10 +401,27 @@ TEST(FreeFormScanTest, TheShortWayAgreesWithTheGeneralScan) {
                                  "%.18e", "%.3e", "%g",    "%.0f"};
   const char* const separators[] = {" ",    "\t", ",", " , ", "\n",
                                     "\r\n", "  ", "/", " \n", "x"};
-  std::string text;
+  // The short way's guards: more than 40 characters, whose rounding the
+  // general scan makes on 40 digits, and exponents of nine digits or more,
+  // which it refuses.
+  std::string text =
+      "1.00000000000000011102230246251565404236316680908203126 0e100000000 "
+      "1e000000001 -2.5E-0000000003 ";
   for (int k = 0; k < 20000; ++k) {
     if (r.below(8) == 0) {
       text += random_items(r, 1);
+      continue;
+    }
+    if (r.below(8) == 0) {
+      // A long mantissa near a halfway case, or a long exponent of leading
+      // zeros.
+      if (r.below(2) == 0) {
+        text += "1." + std::string(r.below(20), '0') + r.digits(r.below(45));
+      } else {
+        text += r.digits(1 + r.below(3)) + (r.below(2) ? "e" : "E-") +
+                std::string(r.below(12), '0') + r.digits(1 + r.below(3));
+      }
+      text += separators[r.below(10)];
       continue;
     }
     double v = std::ldexp(static_cast<double>(r.next() >> 11),
