@@ -65,7 +65,12 @@ expect "" demo ""
 expect "--axes --flag" demo -
 
 units="2bp 2cc 2cm 2dd 2in 2mm 2pc 2pt 2sp"
+if has zarn; then
+  expect "--help --version" zarn -
+  expect "" zarn ""
+fi
 if has zarn-check; then
+  expect "notes.txt" zarn-check --replies n
   expect "--unitlength" zarn-check --unitl
   expect "$units" zarn-check --unitlength 2
   expect "1.5mm" zarn-check --unitlength 1.5m

@@ -58,13 +58,8 @@ zcat "$root/usr/share/doc/zarn/changelog.gz" | head -n 1 | grep -q "^zarn ($vers
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
   fail "the copyright file is not in the machine-readable format"
 
-# Each program from the scratch root. zarn reads its --version only where its
-# manual page lists the option; before, it takes no arguments at all.
+# Each program from the scratch root.
 for tool in "${tools[@]}"; do
-  if [ "$tool" = zarn ] && ! grep -q -- '--version' "$source/doc/zarn.1"; then
-    echo "zarn: its manual page lists no --version, so it is not run with it"
-    continue
-  fi
   status=0
   out=$("$root/usr/bin/$tool" --version 2>"$scratch/err" </dev/null) || status=$?
   [ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] && [ "$out" = "$tool (zarn) $version" ] ||
