@@ -3,12 +3,14 @@
 //
 // Input: one byte of settings (bit 0: decimal comma; bits 1-2: the x
 // column less 1; bits 3-4: the y column less 1; bit 5: x as dates; bit 6:
-// missing values are errors), two bytes of --max (taken
+// missing values are errors; bit 7: smoothed), two bytes of --max (taken
 // modulo 2002; below 2 means none), then the data file's text. A run must
 // end in a point file or in one message of one line that names the file;
 // a point file must hold 2 to 2001 points of the data file with x strictly
 // ascending, the first and the last of them included, all of them when they
-// fit, and zarn's own intake must read it back to the same doubles. Every
+// fit, and zarn's own intake must read it back to the same doubles. Smoothed,
+// any number of rows may give at most 2001 points, whose x's are the data's
+// and whose y's are finite. Every
 // field of the first lines is also checked against a model of the number
 // syntax and the standard conversion.
 
@@ -142,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   request.columns.y = 1 + (settings >> 3 & 3);
   request.columns.x_date = (settings >> 5 & 1) != 0;
   request.columns.strict = (settings >> 6 & 1) != 0;
+  request.smooth = (settings >> 7 & 1) != 0;
   const std::size_t max =
       (std::size_t{bytes.byte()} << 8 | bytes.byte()) % (datafile::nmax + 1);
   request.max = max < 2 ? 0 : max;
@@ -175,9 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                    c.point_file);
   }
   const std::size_t n = written.x.size();
-  const std::size_t wanted = request.max == 0 || source.x.size() < request.max
-                                 ? source.x.size()
-                                 : request.max;
+  const std::size_t keep = request.max != 0 ? request.max
+                           : request.smooth ? datafile::nmax
+                                            : 0;
+  const std::size_t wanted =
+      keep == 0 || source.x.size() < keep ? source.x.size() : keep;
   if (c.point_file.compare(0, c.point_file.find('\n') + 1,
                            std::to_string(n) + "\n") != 0 ||
       n != wanted || n < 2 || n > datafile::nmax) {
@@ -188,23 +193,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     fuzz::mismatch("x of a point file is not ascending", "ascending",
                    c.point_file);
   }
+  // Smoothed, only the x's are the data's.
+  auto y_bits = [&request](double y) {
+    return request.smooth ? std::uint64_t{0} : bits(y);
+  };
   std::set<Pair> points;
   for (std::size_t i = 0; i < source.x.size(); ++i)
-    points.insert({bits(source.x[i]), bits(source.y[i])});
+    points.insert({bits(source.x[i]), y_bits(source.y[i])});
   for (std::size_t i = 0; i < n; ++i) {
-    if (points.count({bits(written.x[i]), bits(written.y[i])}) == 0) {
+    if (points.count({bits(written.x[i]), y_bits(written.y[i])}) == 0) {
       fuzz::mismatch("a point that the data file does not hold",
                      "a point of the data", shown(written, i));
     }
   }
   const std::size_t last = source.x.size() - 1;
   const bool turned = source.x[0] > source.x[last];
-  const Pair first{bits(written.x[0]), bits(written.y[0])};
-  const Pair end{bits(written.x[n - 1]), bits(written.y[n - 1])};
+  const Pair first{bits(written.x[0]), y_bits(written.y[0])};
+  const Pair end{bits(written.x[n - 1]), y_bits(written.y[n - 1])};
   if (first != Pair{bits(source.x[turned ? last : 0]),
-                    bits(source.y[turned ? last : 0])} ||
+                    y_bits(source.y[turned ? last : 0])} ||
       end != Pair{bits(source.x[turned ? 0 : last]),
-                  bits(source.y[turned ? 0 : last])} ||
+                  y_bits(source.y[turned ? 0 : last])} ||
       turned_note != turned) {
     fuzz::mismatch("the ends of a point file",
                    "the first and last points of the data", c.point_file);

@@ -247,6 +247,12 @@ DataSet Intake::finish() {
       std::reverse(ys.begin(), ys.end());
     }
     const Smoothed s = smooth(xs, ys, options_.lambda);
+    if (!s.done) {
+      d.error = name_ +
+                ": --smooth cannot fit these rows: x values lie too close "
+                "together for the range of x";
+      return d;
+    }
     for (std::size_t i : kept) {
       const std::size_t at = descending ? n - 1 - i : i;
       d.x.push_back(xs[at]);

@@ -48,10 +48,14 @@ NumberStatus plain_decimal(std::string_view field, char mark, double& value) {
   }
   if (i != field.size()) return NumberStatus::kNotANumber;
 
-  // The conversion takes the standard form: no plus sign, '.' as the mark.
-  std::string text(field.substr(minus ? 0 : mantissa));
-  if (point != std::string_view::npos) {
-    text[point - (minus ? 0 : mantissa)] = '.';
+  // The conversion takes the standard form: no plus sign, '.' as the mark;
+  // a field in that form already is converted where it stands.
+  std::string copy;
+  std::string_view text = field.substr(minus ? 0 : mantissa);
+  if (point != std::string_view::npos && mark != '.') {
+    copy = std::string(text);
+    copy[point - (minus ? 0 : mantissa)] = '.';
+    text = copy;
   }
   double converted = 0.0;
   const std::from_chars_result r =

@@ -19,131 +19,130 @@
 namespace datafile {
 namespace {
 
-// The inner knots j = 1 to n-2 are stored at j-1.
+// The inner knots j = 1 to n-2 are stored at j-1: row j of R, of Q'Q and
+// of Q'y, side by side so that a pass over them reads memory in order.
+struct Row {
+  double r0, r1;      // R: diagonal, first superdiagonal
+  double q0, q1, q2;  // Q'Q: diagonal and two superdiagonals
+  double qty;         // Q'y
+};
+
 struct System {
-  std::vector<double> h;           // h[i] = t[i+1] - t[i]
-  std::vector<double> inv_h;       // 1 / h[i]
-  std::vector<double> r0, r1;      // R: diagonal, first superdiagonal
-  std::vector<double> q0, q1, q2;  // Q'Q: diagonal and two superdiagonals
-  std::vector<double> qty;         // Q'y
+  std::vector<Row> rows;
+  std::vector<double> inv_h;  // 1 / (t[i+1] - t[i])
 };
 
 System build(const std::vector<double>& t, const std::vector<double>& y) {
   const std::size_t n = t.size();
   const std::size_t m = n - 2;
   System s;
-  s.h.resize(n - 1);
   s.inv_h.resize(n - 1);
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    s.h[i] = t[i + 1] - t[i];
-    s.inv_h[i] = 1.0 / s.h[i];
-  }
-  s.r0.assign(m, 0.0);
-  s.r1.assign(m, 0.0);
-  s.q0.assign(m, 0.0);
-  s.q1.assign(m, 0.0);
-  s.q2.assign(m, 0.0);
-  s.qty.assign(m, 0.0);
+  for (std::size_t i = 0; i + 1 < n; ++i) s.inv_h[i] = 1.0 / (t[i + 1] - t[i]);
+  s.rows.assign(m, Row{0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
   for (std::size_t j = 0; j < m; ++j) {
     // Column j of Q has 1/h[j], -1/h[j] - 1/h[j+1], 1/h[j+1] at rows j to
     // j+2.
     const double a = s.inv_h[j];
     const double c = s.inv_h[j + 1];
     const double b = -a - c;
-    s.r0[j] = (s.h[j] + s.h[j + 1]) / 3.0;
-    if (j + 1 < m) s.r1[j] = s.h[j + 1] / 6.0;
-    s.q0[j] = a * a + b * b + c * c;
+    Row& r = s.rows[j];
+    r.r0 = ((t[j + 1] - t[j]) + (t[j + 2] - t[j + 1])) / 3.0;
     if (j + 1 < m) {
-      const double b_next = -c - s.inv_h[j + 2];
-      s.q1[j] = b * c + c * b_next;
+      r.r1 = (t[j + 2] - t[j + 1]) / 6.0;
+      r.q1 = b * c + c * (-c - s.inv_h[j + 2]);
     }
-    if (j + 2 < m) s.q2[j] = c * s.inv_h[j + 2];
-    s.qty[j] = (y[j + 2] - y[j + 1]) * c - (y[j + 1] - y[j]) * a;
+    r.q0 = a * a + b * b + c * c;
+    if (j + 2 < m) r.q2 = c * s.inv_h[j + 2];
+    r.qty = (y[j + 2] - y[j + 1]) * c - (y[j + 1] - y[j]) * a;
   }
   return s;
 }
 
-// One fit's values and score, and the work arrays that every fit reuses.
+// The factors of row j: B = R + lambda Q'Q = L D L', L unit lower with
+// bands a (first) and b (second); z is the forward solution, then gamma.
+struct Factor {
+  double d, inv_d, a, b, z;
+};
+
+// One fit's values and score, and the work rows that every fit reuses.
 struct Fit {
   std::vector<double> g;
   double rss = 0.0;
   double gcv = 0.0;
-  std::vector<double> d, inv_d, a, b, gamma;
+  std::vector<Factor> f;
 };
 
-// The fit for one lambda on [0, 1]; with `trace`, its GCV score too.
+// The fit for one lambda on [0, 1], with its GCV score: a forward pass
+// factors and solves, a backward pass substitutes back, forms the curve and
+// the central bands of the inverse.
 void fit(const System& s, const std::vector<double>& y, double lambda,
-         bool trace, Fit& f) {
-  const std::size_t m = s.qty.size();
+         Fit& fit) {
+  const std::size_t m = s.rows.size();
   const std::size_t n = m + 2;
-  // B = R + lambda Q'Q = L D L', L unit lower with bands a (first) and b
-  // (second).
-  f.d.resize(m);
-  f.inv_d.resize(m);
-  f.a.assign(m, 0.0);
-  f.b.assign(m, 0.0);
-  f.gamma.resize(m);
-  f.g.resize(n);
-  std::vector<double>& d = f.d;
-  std::vector<double>& inv_d = f.inv_d;
-  std::vector<double>& a = f.a;
-  std::vector<double>& b = f.b;
-  std::vector<double>& gamma = f.gamma;
+  fit.f.resize(m);
+  fit.g.resize(n);
+  Factor* f = fit.f.data();
   for (std::size_t j = 0; j < m; ++j) {
-    double dj = s.r0[j] + lambda * s.q0[j];
-    if (j >= 1) dj -= a[j - 1] * a[j - 1] * d[j - 1];
-    if (j >= 2) dj -= b[j - 2] * b[j - 2] * d[j - 2];
-    d[j] = dj;
-    inv_d[j] = 1.0 / dj;
-    if (j + 1 < m) {
-      double e = s.r1[j] + lambda * s.q1[j];
-      if (j >= 1) e -= a[j - 1] * b[j - 1] * d[j - 1];
-      a[j] = e * inv_d[j];
+    const Row& r = s.rows[j];
+    Factor& e = f[j];
+    double d = r.r0 + lambda * r.q0;
+    double off = r.r1 + lambda * r.q1;
+    double z = r.qty;
+    if (j >= 1) {
+      const Factor& p = f[j - 1];
+      d -= p.a * p.a * p.d;
+      off -= p.a * p.b * p.d;
+      z -= p.a * p.z;
     }
-    if (j + 2 < m) b[j] = lambda * s.q2[j] * inv_d[j];
+    if (j >= 2) {
+      const Factor& p = f[j - 2];
+      d -= p.b * p.b * p.d;
+      z -= p.b * p.z;
+    }
+    e.d = d;
+    e.inv_d = 1.0 / d;
+    e.a = j + 1 < m ? off * e.inv_d : 0.0;
+    e.b = j + 2 < m ? lambda * r.q2 * e.inv_d : 0.0;
+    e.z = z;
   }
-  for (std::size_t j = 0; j < m; ++j) {
-    double z = s.qty[j];
-    if (j >= 1) z -= a[j - 1] * gamma[j - 1];
-    if (j >= 2) z -= b[j - 2] * gamma[j - 2];
-    gamma[j] = z;
-  }
-  for (std::size_t j = m; j-- > 0;) {
-    double w = gamma[j] * inv_d[j];
-    if (j + 1 < m) w -= a[j] * gamma[j + 1];
-    if (j + 2 < m) w -= b[j] * gamma[j + 2];
-    gamma[j] = w;
-  }
-  f.rss = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    // (Q gamma)[i] from the columns i-2, i-1 and i that reach row i.
+  // gamma[k] for any k, zero beyond the inner knots.
+  auto gamma = [f, m](std::size_t k) { return k < m ? f[k].z : 0.0; };
+  // The curve at row i: y - lambda (Q gamma)[i], from the columns i-2, i-1
+  // and i of Q that reach row i.
+  auto curve = [&](std::size_t i) {
     double qg = 0.0;
-    if (i >= 2) qg += gamma[i - 2] * s.inv_h[i - 1];
+    if (i >= 2) qg += gamma(i - 2) * s.inv_h[i - 1];
     if (i >= 1 && i - 1 < m)
-      qg += gamma[i - 1] * (-s.inv_h[i - 1] - s.inv_h[i]);
-    if (i < m) qg += gamma[i] * s.inv_h[i];
-    f.g[i] = y[i] - lambda * qg;
-    const double e = y[i] - f.g[i];
-    f.rss += e * e;
-  }
-  if (!trace) return;
+      qg += gamma(i - 1) * (-s.inv_h[i - 1] - s.inv_h[i]);
+    if (i < m) qg += gamma(i) * s.inv_h[i];
+    fit.g[i] = y[i] - lambda * qg;
+    const double e = y[i] - fit.g[i];
+    fit.rss += e * e;
+  };
+  fit.rss = 0.0;
   // The inverse S = B^-1 from the last row up: S = D^-1 L^-1 + (I - L') S,
-  // kept in its three central bands s0, s1, s2.
-  double s0_1 = 0.0, s0_2 = 0.0, s1_1 = 0.0;  // S[j+1][j+1], S[j+2][j+2],
-                                              // S[j+1][j+2]
-  double sum = 0.0;                           // trace of Q'Q S
+  // kept in its three central bands.
+  double s11 = 0.0, s22 = 0.0,
+         s12 = 0.0;  // S[j+1][j+1], [j+2][j+2], [j+1][j+2]
+  double sum = 0.0;  // trace of Q'Q S
   for (std::size_t j = m; j-- > 0;) {
-    const double s2 = -a[j] * s1_1 - b[j] * s0_2;
-    const double s1 = -a[j] * s0_1 - b[j] * s1_1;
-    const double s0 = inv_d[j] - a[j] * s1 - b[j] * s2;
-    sum += s.q0[j] * s0 + 2.0 * s.q1[j] * s1 + 2.0 * s.q2[j] * s2;
-    s0_2 = s0_1;
-    s0_1 = s0;
-    s1_1 = s1;
+    Factor& e = f[j];
+    e.z = e.z * e.inv_d - e.a * gamma(j + 1) - e.b * gamma(j + 2);
+    curve(j + 2);
+    const double s02 = -e.a * s12 - e.b * s22;
+    const double s01 = -e.a * s11 - e.b * s12;
+    const double s00 = e.inv_d - e.a * s01 - e.b * s02;
+    const Row& r = s.rows[j];
+    sum += r.q0 * s00 + 2.0 * r.q1 * s01 + 2.0 * r.q2 * s02;
+    s22 = s11;
+    s11 = s00;
+    s12 = s01;
   }
+  curve(1);
+  curve(0);
   // n - trace(A) = lambda trace(Q'Q S).
   const double free = lambda * sum;
-  f.gcv = static_cast<double>(n) * f.rss / (free * free);
+  fit.gcv = static_cast<double>(n) * fit.rss / (free * free);
 }
 
 // The lambda on [0, 1] with the least GCV score: a scan in steps of a
@@ -155,7 +154,7 @@ double chosen_lambda(const System& s, const std::vector<double>& y, Fit& f) {
   const double low = -3.0 * std::log10(n) - 1.0;
   const double high = std::log10(n) + 1.0;
   auto score = [&](double log_lambda) {
-    fit(s, y, std::pow(10.0, log_lambda), true, f);
+    fit(s, y, std::pow(10.0, log_lambda), f);
     return f.gcv;
   };
   double best = low, best_score = score(low);
@@ -197,36 +196,46 @@ Smoothed smooth(const std::vector<double>& x, const std::vector<double>& y,
                 double lambda) {
   Smoothed out;
   const std::size_t n = x.size();
+  out.lambda = lambda;
   if (n < 3) {
     out.fitted = y;
-    out.lambda = lambda;
+    out.done = true;
     return out;
   }
-  const double range = x[n - 1] - x[0];
+  // Halves first, so that no difference of two doubles overflows.
+  const double half_range = x[n - 1] * 0.5 - x[0] * 0.5;
   double scale = 0.0;
   for (double v : y) scale = std::max(scale, std::fabs(v));
   if (scale == 0.0) scale = 1.0;
   std::vector<double> t(n), u(n);
   for (std::size_t i = 0; i < n; ++i) {
-    t[i] = (x[i] - x[0]) / range;
+    t[i] = (x[i] * 0.5 - x[0] * 0.5) / half_range;
     u[i] = y[i] / scale;
+    // Below this spacing the squares of 1/h in Q'Q leave the doubles.
+    constexpr double kNarrowest = 1e-100;
+    if (i > 0 && !(t[i] - t[i - 1] >= kNarrowest)) return out;
   }
   const System s = build(t, u);
+  const double range = 2.0 * half_range;
   const double cube = range * range * range;
   Fit f;
+  // Beyond 1e60 on [0, 1] the curve is the least-squares line already.
   const double unit_lambda =
-      lambda > 0.0 ? lambda / cube : chosen_lambda(s, u, f);
-  fit(s, u, unit_lambda, false, f);
-  out.lambda = lambda > 0.0 ? lambda : unit_lambda * cube;
+      lambda > 0.0 ? std::min(lambda / cube, 1e60) : chosen_lambda(s, u, f);
+  fit(s, u, unit_lambda, f);
+  if (!(lambda > 0.0)) out.lambda = unit_lambda * cube;
   out.fitted.resize(n);
-  double rss = 0.0;
+  double rss = 0.0, largest = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
+    const double e = u[i] - f.g[i];
+    if (!std::isfinite(f.g[i])) return Smoothed();
     out.fitted[i] = f.g[i] * scale;
-    const double e = y[i] - out.fitted[i];
     rss += e * e;
-    out.largest = std::max(out.largest, std::fabs(e));
+    largest = std::max(largest, std::fabs(e));
   }
-  out.rms = std::sqrt(rss / static_cast<double>(n));
+  out.rms = std::sqrt(rss / static_cast<double>(n)) * scale;
+  out.largest = largest * scale;
+  out.done = true;
   return out;
 }
 

@@ -376,6 +376,10 @@ TEST(ZarnPointsTest, ErrorsInTheDataWriteNothing) {
                  {"--decimal-comma"},
                  "d.txt: lines 1 and 2: x is 1,5 on both; x must be strictly "
                  "ascending or strictly descending"),
+      data_error("x too close together to smooth", "0 0\n1e-300 1\n1 2\n",
+                 {"--smooth"},
+                 "d.txt: --smooth cannot fit these rows: x values lie too "
+                 "close together for the range of x"),
       data_error("2002 points", counted_points(2002), {},
                  "d.txt: 2002 points, more than the 2001 that a point file "
                  "holds; --max N keeps N of them, evenly spread (N from 2 to "
@@ -437,6 +441,33 @@ TEST(ZarnPointsTest, BadUsage) {
                   "only one data file may be given, not 'd.txt' and 'e.txt'"),
   };
   for (const Case& c : cases) expect_run(c);
+}
+
+// The data file is read in pieces of a megabyte: lines that cross from one
+// piece to the next, a line longer than a piece, and the line numbers after
+// them are as in a file read whole.
+TEST(ZarnPointsTest, LargeFilesAreReadInPieces) {
+  const std::string rows = counted_points(150000);  // 1.9 MB
+  const std::string digits(3 << 20, '7');
+  const Case cases[] = {
+      data_error("a fault after many pieces", rows + "1e999 1\n", {},
+                 "d.txt:150001: column 1 (x) is beyond the range of a double: "
+                 "'1e999'"),
+      data_error("a line of three pieces", "0 1\n1 " + digits + "\n", {},
+                 "d.txt:2: column 2 (y) is beyond the range of a double: '" +
+                     digits.substr(0, 40) + "...'"),
+      data_error("lines after a line of three pieces",
+                 "0 1\n1 " + digits + "e-3145726\n2 1\n2 2", {},
+                 "d.txt: lines 3 and 4: x is 2 on both; x must be strictly "
+                 "ascending or strictly descending"),
+  };
+  for (const Case& c : cases) expect_run(c);
+  ScratchDir dir;
+  testing_support::write_file(dir.file("d.txt"), rows + "# end");
+  const testing_support::ToolRun run =
+      zarn_points(dir, {"--max", "3", "d.txt"});
+  EXPECT_EQ("3\n0 0\n75000 150000\n149999 299998\n", run.out);
+  EXPECT_EQ("", run.err);
 }
 
 // --smooth takes every row, more than a point file holds, and writes the
