@@ -23,6 +23,9 @@ Options:
   --mult X Y, --angle A, --shift S
                      with --points: the run's exact placement, where the
                      settings comment's two decimals are not all of it
+  --replies FILE     the replies of the run (zarn < FILE, as zarn-fit
+                     writes them): their point file drawn over the
+                     picture, placed exactly as the replies say
   --unitlength LEN   the \unitlength to typeset a picture file at
                      (default 1mm; a figure sets its own)
   --plain            plain LaTeX: no pict2e (dotted curves, font discs)
@@ -53,7 +56,7 @@ limit=60 placement=()
 while [ $# -gt 0 ]; do
   arg=$1
   case $arg in
-    --points=* | --unitlength=* | --dpi=* | --timeout=* | \
+    --points=* | --replies=* | --unitlength=* | --dpi=* | --timeout=* | \
       --angle=* | --shift=*)
       shift
       set -- "${arg%%=*}" "${arg#*=}" "$@"
@@ -64,11 +67,12 @@ while [ $# -gt 0 ]; do
     --help) usage; exit 0 ;;
     --version) echo "$me (zarn) $version"; exit 0 ;;
     --plain) plain=1 ;;
-    -o | --points | --unitlength | --dpi | --timeout | --angle | --shift)
+    -o | --points | --replies | --unitlength | --dpi | --timeout | --angle | --shift)
       [ $# -ge 2 ] || bad_usage "$arg needs a value"
       case $arg in
         -o) out=$2 ;;
         --points) points=$2 ;;
+        --replies) replies=$2 ;;
         --unitlength) unitlength=$2 ;;
         --dpi) dpi=$2 ;;
         --timeout) limit=$2 ;;
@@ -105,7 +109,7 @@ length='([0-9]+\.?[0-9]*|\.[0-9]+)(pt|mm|cm|in|bp|pc|dd|cc|sp)'
 [[ $limit =~ ^[1-9][0-9]{0,4}$ ]] ||
   bad_usage "--timeout $limit: not a whole number of seconds from 1 to 99999"
 if [ -z "$points" ] && [ -z "$replies" ] && [ ${#placement[@]} -gt 0 ]; then
-  bad_usage "${placement[0]} needs --points"
+  bad_usage "${placement[0]} needs --points or --replies"
 fi
 if [ -z "$out" ]; then
   dir='' base=$picture

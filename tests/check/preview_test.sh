@@ -79,8 +79,8 @@ a.tex b.tex|one picture file at a time: a.tex and b.tex
 --unitlength 1em damped.tex|--unitlength 1em: not a length: give a positive number and a unit (pt, mm, cm, in, bp, pc, dd, cc or sp), such as 1mm
 --dpi 0 damped.tex|--dpi 0: not a whole number from 1 to 99999
 --mult 10|--mult takes two values: --mult X Y
---mult 10 25 damped.tex|--mult needs --points
---shift=3 damped.tex|--shift needs --points
+--mult 10 25 damped.tex|--mult needs --points or --replies
+--shift=3 damped.tex|--shift needs --points or --replies
 --timeout 0 damped.tex|--timeout 0: not a whole number of seconds from 1 to 99999
 --timeout=1.5 damped.tex|--timeout 1.5: not a whole number of seconds from 1 to 99999
 --unitlength 2mm fig-figure.tex|--unitlength: fig-figure.tex is a figure, which sets its own \unitlength
@@ -381,6 +381,17 @@ run "$preview" --plain "$picture"
 [ "$status" = 0 ] && [[ $err == *"damped.tex:16: warning: plain LaTeX draws it with too few dots"* ]] &&
   ok "plain LaTeX at 1mm: zarn-check's warnings on standard error" ||
   bad "plain warnings: status $status, err [$err]"
+
+# The data points of a replies file: placed as the replies say, the same
+# image as with the point file and that placement given.
+cp "$source/examples/replies.txt" "$work/replies.txt"
+run "$preview" --replies replies.txt -o replies.png "$picture"
+expect "--replies" 0 "wrote replies.png (128 x 66 units at \\unitlength 1mm, 150 dpi)" ""
+run "$preview" --points damped.dat --mult 10 25 --angle 0 --shift 0 -o given.png "$picture"
+run "$preview" -o bare.png "$picture"
+cmp -s "$work/replies.png" "$work/given.png" && ! cmp -s "$work/replies.png" "$work/bare.png" &&
+  ok "--replies draws the points as --points with their placement" ||
+  bad "--replies: not the image of --points with the replies' placement"
 
 # A picture that LaTeX stops on: TeX's error lines, status 1.
 sed 's/^\\qbezier(     0.0,     0.0 )/\\qbezier(999999.0,     0.0 )/' "$work/$picture" >"$work/far.tex"
