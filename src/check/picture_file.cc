@@ -4,17 +4,17 @@
 #include <limits>
 #include <utility>
 
+#include "picture/format.h"
 #include "tool/chars.h"
 
 namespace check {
 namespace {
 
-constexpr std::string_view kTableHeading =
-    "% Qbezier triplets in physical coordinates before rotating and shifting";
-constexpr std::string_view kColumnHeading =
-    "% Bezier        Ax        Ay        Bx        By        Cx        Cy";
-constexpr std::string_view kMarkersComment = "% Circles to delimit qbeziers";
-constexpr int kMostSegments = 2000;  // one per step of the sampling grid
+using picture::kColumnHeading;
+using picture::kMarkersComment;
+using picture::kMostSegments;
+using picture::kTableHeading;
+
 constexpr int kMostDiameterDecimals = 4;
 
 using tool::is_digit;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "curve/spline.h"
+#include "picture/format.h"
 #include "picture/wrpic.h"
 #include "textio/files.h"
 #include "textio/free_form.h"
@@ -35,7 +35,7 @@ std::string read_replies(const char* name, Replies& r) {
   do {
     r.iopt = -1;
     textio::read(kInput, r.iopt);
-  } while (r.iopt < 0 || r.iopt > curve::ngrid - 1);
+  } while (r.iopt < 0 || r.iopt > picture::kMostSegments);
   picture::Settings& s = r.settings;
   s.xmult = s.ymult = s.angle = s.shift = 0.0;
   textio::read(kInput, s.xmult, s.ymult);

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "curve/spline.h"
+
 namespace datafile {
 
-/// The most points that a point file may hold.
-constexpr std::size_t nmax = 2001;
+/// The most points that a point file may hold: zarn's capacity.
+constexpr std::size_t nmax = curve::nmax;
 
 /// The shortest decimal text that reads back as exactly `v` (finite), as
 /// fixed or exponent form, whichever is shorter. Never fails.

@@ -10,6 +10,7 @@
 #include "dialogue/marker_file.h"
 #include "dialogue/points.h"
 #include "dialogue/start_stamp.h"
+#include "picture/format.h"
 #include "picture/placement.h"
 #include "picture/wrpic.h"
 #include "textio/failure.h"
@@ -46,8 +47,7 @@ const textio::Layout kShiftPrompt(
     "('Enter horizontal shift in LaTeX units: ',$)");
 const textio::Layout kSplineError("('Spline error',I2,', ',A)");
 
-// The most segments the grid can give: one per grid step.
-constexpr std::int32_t kMostSegments = curve::ngrid - 1;
+using picture::kMostSegments;
 
 // A file name as the user gives it: the whole reply line without its
 // trailing blanks. Of a line longer than any path only the start is kept,

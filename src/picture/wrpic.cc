@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "picture/collapsed.h"
+#include "picture/format.h"
 #include "textio/blanks.h"
 #include "textio/files.h"
 #include "textio/layout.h"
@@ -18,18 +19,12 @@ namespace {
 using textio::kMarker;
 using textio::kOutput;
 
-// The record layouts of the picture file and the marker file.
-const textio::Layout kSegmentTable(
-    "('% Qbezier triplets in physical coordinates before',"
-    "' rotating and shifting',/,"
-    "'% Bezier',8X,'Ax',8X,'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',/,"
-    "('% ',I6,6F10.4))");
-const textio::Layout kDateLine("('% ',A,'/',A,'/',A,2X,A,':',A,':',A,2X,A)");
-const textio::Layout kSettingsLine(
-    "('% zarn multipliers',2F9.2,', rotation',F9.2,', shift',F9.2)");
-const textio::Layout kCurve("('\\qbezier',3('(',F8.1,',',F8.1,' )'))");
-const textio::Layout kCollapsedCurve("('%qbezier',3('(',F8.1,',',F8.1,' )'))");
-const textio::Layout kMarkerLine("('\\put(',F8.1,',',F8.1,'){\\circle*{4}}')");
+const textio::Layout kSegmentTable(kSegmentTableLayout);
+const textio::Layout kDateLine(kDateLineLayout);
+const textio::Layout kSettingsLine(kSettingsLineLayout);
+const textio::Layout kCurve(kCurveLayout);
+const textio::Layout kCollapsedCurve(kCollapsedCurveLayout);
+const textio::Layout kMarkerLine(kMarkerLineLayout);
 const textio::Layout kText("(a)");
 
 constexpr std::size_t kMarkerLineLength = 80;
@@ -92,8 +87,7 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   // cut off before the marker file is read back from its start.
   textio::rewind(kMarker);
 
-  textio::write(kOutput, kText,
-                std::string_view("% Circles to delimit qbeziers"));
+  textio::write(kOutput, kText, kMarkersComment);
 
   // Each line read into an 80-character variable and written without its
   // trailing blanks, up to the end of the marker file.

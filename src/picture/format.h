@@ -1,0 +1,41 @@
+// The fixed parts of the picture file that zarn writes, shared by its
+// writer (wrpic) and the reader of zarn-check: the record layouts, the
+// texts that never vary, and the most segments a file holds.
+#pragma once
+
+#include <string_view>
+
+#include "curve/spline.h"
+
+namespace picture {
+
+/// The record layouts of the picture file and the marker file (a failure
+/// report names the one under way).
+constexpr const char* kSegmentTableLayout =
+    "('% Qbezier triplets in physical coordinates before',"
+    "' rotating and shifting',/,"
+    "'% Bezier',8X,'Ax',8X,'Ay',8X,'Bx',8X,'By',8X,'Cx',8X,'Cy',/,"
+    "('% ',I6,6F10.4))";
+constexpr const char* kDateLineLayout =
+    "('% ',A,'/',A,'/',A,2X,A,':',A,':',A,2X,A)";
+constexpr const char* kSettingsLineLayout =
+    "('% zarn multipliers',2F9.2,', rotation',F9.2,', shift',F9.2)";
+constexpr const char* kCurveLayout = "('\\qbezier',3('(',F8.1,',',F8.1,' )'))";
+constexpr const char* kCollapsedCurveLayout =
+    "('%qbezier',3('(',F8.1,',',F8.1,' )'))";
+constexpr const char* kMarkerLineLayout =
+    "('\\put(',F8.1,',',F8.1,'){\\circle*{4}}')";
+
+/// The two heading records of the segment table, as kSegmentTableLayout
+/// writes them.
+constexpr std::string_view kTableHeading =
+    "% Qbezier triplets in physical coordinates before rotating and shifting";
+constexpr std::string_view kColumnHeading =
+    "% Bezier        Ax        Ay        Bx        By        Cx        Cy";
+/// The comment between the last curve and the first marker.
+constexpr std::string_view kMarkersComment = "% Circles to delimit qbeziers";
+
+/// The most segments a picture holds: one per step of the sampling grid.
+constexpr int kMostSegments = curve::ngrid - 1;
+
+}  // namespace picture
