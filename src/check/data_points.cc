@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dialogue/points.h"
 #include "textio/files.h"
-#include "textio/free_form.h"
 #include "textio/units.h"
 
 namespace check {
@@ -12,19 +12,13 @@ namespace check {
 std::string read_point_file(const char* name, PointSet& points) {
   const int err = textio::open_input(name);
   if (err != 0) return std::strerror(err);
-  // The reads of zarn's point intake: the count, then every pair in one
-  // statement, a value left null reading as 0.0.
-  points.npts = 0;
-  textio::read(textio::kInput, points.npts);
-  if (points.npts < 2 || points.npts > curve::nmax) {
-    textio::unit(textio::kInput).close();
+  // zarn's own point intake, without its console report.
+  const bool read = dialogue::read_point_set(points.npts, points.x, points.y);
+  textio::unit(textio::kInput).close();
+  if (!read) {
     return "the count is " + std::to_string(points.npts) +
            ": zarn reads 2 to " + std::to_string(curve::nmax) + " points";
   }
-  textio::ListRead statement(textio::kInput);
-  statement.pairs(points.x, points.y, points.npts, 0.0);
-  statement.end();
-  textio::unit(textio::kInput).close();
   return "";
 }
 

@@ -22,21 +22,25 @@ void widen(double v, double& lo, double& hi) {
 
 }  // namespace
 
-bool read_points(std::int32_t& npts, double x[], double y[]) {
+bool read_point_set(std::int32_t& npts, double x[], double y[]) {
   npts = 0;  // a count that receives no value counts as no points
   textio::read(textio::kInput, npts);
-  if (npts < 2) {
-    textio::write(textio::kStdout, kText, "Error.  Fewer than 2 points.");
-    return false;
-  }
-  if (npts > curve::nmax) {
-    textio::write(textio::kStdout, kTooMany, npts, std::int32_t{curve::nmax});
-    return false;
-  }
-
+  if (npts < 2 || npts > curve::nmax) return false;
   textio::ListRead statement(textio::kInput);
   statement.pairs(x, y, npts, 0.0);  // a value left null reads as 0.0
   statement.end();
+  return true;
+}
+
+bool read_points(std::int32_t& npts, double x[], double y[]) {
+  if (!read_point_set(npts, x, y)) {
+    if (npts < 2) {
+      textio::write(textio::kStdout, kText, "Error.  Fewer than 2 points.");
+    } else {
+      textio::write(textio::kStdout, kTooMany, npts, std::int32_t{curve::nmax});
+    }
+    return false;
+  }
 
   double xmin = 1.0e25, xmax = -1.0e25, ymin = 1.0e25, ymax = -1.0e25;
   for (std::int32_t i = 0; i < npts; ++i) {
