@@ -1,0 +1,206 @@
+#include "fit/options.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "datafile/point_file.h"
+#include "tool/command_line.h"
+
+namespace fit {
+namespace {
+
+enum : int {
+  kSize = 0x200,
+  kUnitlength,
+  kTolerance,
+  kAngle,
+  kOption,
+  kMarkers,
+  kPlain,
+  kHelp,
+  kVersion,
+};
+
+const ::option kLong[] = {
+    {"size", required_argument, nullptr, kSize},
+    {"unitlength", required_argument, nullptr, kUnitlength},
+    {"tolerance", required_argument, nullptr, kTolerance},
+    {"angle", required_argument, nullptr, kAngle},
+    {"option", required_argument, nullptr, kOption},
+    {"markers", no_argument, nullptr, kMarkers},
+    {"plain", no_argument, nullptr, kPlain},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+};
+
+// The options without a value: each sets its flag.
+const std::pair<int, bool Options::*> kFlags[] = {
+    {kMarkers, &Options::markers},
+    {kPlain, &Options::plain},
+    {kHelp, &Options::help},
+    {kVersion, &Options::version},
+};
+
+// K of --option: 0 to 2000, digits only.
+bool plan_number(const char* text, long& value) {
+  const std::string_view t(text);
+  const char* end = t.data() + t.size();
+  const std::from_chars_result r = std::from_chars(t.data(), end, value);
+  return !t.empty() && t[0] != '-' && r.ec == std::errc() && r.ptr == end &&
+         value >= 0 && value <= 2000;
+}
+
+std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
+
+std::string length_option(const std::string& name, const char* text,
+                          check::Length& out, std::string& keep) {
+  const std::string problem = check::parse_length(text, out);
+  if (!problem.empty()) return name + " " + quoted(text) + ": " + problem;
+  keep = text;
+  return "";
+}
+
+// Takes one option; the empty string or what is wrong.
+std::string take(const tool::Found& f, Options& o) {
+  const char* arg = f.value;
+  long number = 0;
+  switch (f.id) {
+    case 'o':
+      if (*arg == '\0') return "-o needs a name";
+      o.name = arg;
+      return "";
+    case kSize: {
+      const std::string problem = parse_size(arg, o.size);
+      if (!problem.empty()) return "--size: " + problem;
+      o.size_text = arg;
+      return "";
+    }
+    case kUnitlength:
+      return length_option(f.name, arg, o.unitlength, o.unitlength_text);
+    case kTolerance:
+      return length_option(f.name, arg, o.tolerance, o.tolerance_text);
+    case kAngle: {
+      char* end = nullptr;
+      const double a = std::strtod(arg, &end);
+      if (*arg == '\0' || *end != '\0' || !(a >= -360.0 && a <= 360.0)) {
+        return "--angle needs degrees from -360 to 360, not " + quoted(arg);
+      }
+      o.angle = a;
+      return "";
+    }
+    case kOption:
+      if (!plan_number(arg, number)) {
+        return "--option needs 0, 1 or a number of segments up to 2000, "
+               "not " +
+               quoted(arg);
+      }
+      o.option = static_cast<std::int32_t>(number);
+      return "";
+    default: {
+      for (const auto& [id, flag] : kFlags) {
+        if (f.id == id) {
+          o.*flag = true;
+          return "";
+        }
+      }
+      std::string error;
+      datafile::take_data_option(f.id, arg, o.reading, error);
+      return error;
+    }
+  }
+}
+
+// DATA without its directory's dots and its extension: "run.1/g.csv" ->
+// "run.1/g".
+std::string without_extension(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  if (dot == std::string::npos || dot <= base) return path;
+  return path.substr(0, dot);
+}
+
+}  // namespace
+
+std::string parse_options(int argc, const char* const argv[], Options& o) {
+  check::parse_length("1mm", o.unitlength);
+  check::parse_length("0.25mm", o.tolerance);
+  parse_size("100x62mm", o.size);
+  std::vector<std::string> operands;
+  tool::CommandLine line;
+  line.short_options = std::string("o:") + datafile::kDataShortOptions;
+  line.long_options.assign(std::begin(kLong), std::end(kLong));
+  line.long_options.insert(
+      line.long_options.end(), datafile::kDataLongOptions,
+      datafile::kDataLongOptions + datafile::kDataLongOptionCount);
+  line.words = {"unknown option '%a'", "option %o needs a value",
+                "unknown option '%a'"};
+  line.operand = [&](const std::string& arg) -> std::string {
+    operands.push_back(arg);
+    return "";
+  };
+  line.option = [&](tool::Found& f) -> std::string {
+    const std::string problem = take(f, o);
+    if (o.help || o.version) f.stop = true;
+    return problem;
+  };
+  const std::string problem = tool::parse_command_line(argc, argv, line);
+  if (!problem.empty()) return problem;
+  if (o.help || o.version) return "";
+  if (operands.empty()) return "no data file given";
+  if (operands.size() > 1) {
+    return "only one data file may be given, not " +
+           quoted(operands[0].c_str()) + " and " + quoted(operands[1].c_str());
+  }
+  o.data = operands[0];
+  if (o.name.empty()) {
+    if (o.data == "-") return "data from standard input needs -o NAME";
+    o.name = without_extension(o.data);
+  }
+  return "";
+}
+
+std::string usage() {
+  return std::string(R"(Usage: zarn-fit [options] DATA
+Draws the curve of the data file DATA as a LaTeX picture in one run: it
+chooses the multipliers and the shift that fit the picture to a size, and
+the fewest segments that stay within a tolerance of the data, and writes
+NAME.dat (the point file), NAME.tex (the picture file zarn writes for the
+replies), NAME.replies (those replies: zarn < NAME.replies writes NAME.tex
+again) and NAME-figure.tex (the figure to \input in a document).
+
+Options:
+  -o NAME          the files' name (default: DATA without its extension)
+)") + datafile::kDataOptionsHelp +
+         R"(  --size WxH       the figure's size with a TeX unit (default 100x62mm)
+  --unitlength LEN the picture's unit length (default 1mm)
+  --angle A        rotate the curve by A degrees, counter-clockwise (-360
+                   to 360, default 0)
+  --tolerance LEN  the largest distance allowed from a data point to the
+                   curve (default 0.25mm)
+  --option K       take plan K (0, 1 or a number of segments) instead of
+                   searching; it is still checked
+  --markers        draw zarn's discs at the segments' ends (default: the
+                   marker records are written as comments)
+  --plain          also refuse segments that plain LaTeX draws with too
+                   few dots (without pict2e)
+  --help           show this help and exit
+  --version        show the version and exit
+
+More than 2001 rows are kept as --max 2001 keeps them, unless --smooth or
+--max is given.
+
+Exit status: 0 when the plan meets every condition, 1 when none does (the
+best plan found is written), 2 for bad usage or a file that cannot be read
+or written.
+)";
+}
+
+}  // namespace fit

@@ -1,0 +1,38 @@
+// The command line of zarn-fit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "check/tex_dimen.h"
+#include "datafile/options.h"
+#include "fit/size.h"
+
+namespace fit {
+
+struct Options {
+  bool help = false, version = false;
+  std::string data;               // DATA
+  std::string name;               // -o NAME, else DATA without its extension
+  datafile::DataOptions reading;  // -x, -y, --decimal-comma, --max, ...
+  Size size;                      // --size
+  std::string size_text = "100x62mm";
+  check::Length unitlength;  // --unitlength
+  std::string unitlength_text = "1mm";
+  check::Length tolerance;  // --tolerance
+  std::string tolerance_text = "0.25mm";
+  double angle = 0.0;        // --angle
+  std::int32_t option = -1;  // --option K; -1: search
+  bool markers = false;      // --markers
+  bool plain = false;        // --plain
+};
+
+/// Reads the arguments after the program's name; returns the empty string,
+/// or what is wrong with them (a usage error).
+///   {"--size", "4x2in", "g.csv"} -> "", size 4in x 2in, name "g"
+std::string parse_options(int argc, const char* const argv[], Options& o);
+
+/// The text of --help.
+std::string usage();
+
+}  // namespace fit

@@ -1,0 +1,32 @@
+// The records of a picture file as zarn writes them, built in memory for
+// the checks: the placed fields of every curve and marker.
+#pragma once
+
+#include <cstdint>
+
+#include "check/picture_file.h"
+#include "dialogue/drawing.h"
+#include "picture/placement.h"
+
+namespace fit {
+
+/// The diameter of zarn's marker discs, in ten-thousandths of a unit.
+constexpr std::int64_t kMarkerDiameter = 40000;
+
+/// The F8.1 field of v as zarn writes it, read as zarn-check reads it;
+/// never fails.  coordinate(-0.55) -> -6 tenths, minus;
+/// coordinate(1e9) -> asterisks
+check::Coordinate coordinate(double v);
+
+/// The same, always from the field's text: the general way beside the
+/// short one that coordinate takes where the value alone decides.
+check::Coordinate coordinate_of_field(double v);
+
+/// The curve records (a collapsed one not drawn) and, when `markers`, the
+/// marker records of the drawing placed with `settings`, with the lines
+/// they take in the picture file; never fails.
+check::Picture records(const dialogue::Drawing& drawing,
+                       const picture::Settings& settings,
+                       const picture::Rotation& rotation, bool markers);
+
+}  // namespace fit

@@ -1,0 +1,39 @@
+// The choice of plan: among option 0, option 1 and n = 2 to 2000 segments,
+// the one with the fewest segments whose picture meets every condition.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "dialogue/drawing.h"
+#include "fit/conditions.h"
+#include "fit/sizing.h"
+
+namespace fit {
+
+/// A plan, its segments, their placement and how it fares.
+struct Plan {
+  std::int32_t option = 0;
+  std::unique_ptr<dialogue::Drawing> drawing;
+  Placement placement;
+  Verdict verdict;  // exact (see judge)
+};
+
+/// What the fitting is asked for.
+struct Goal {
+  Frame frame;
+  Reply angle;
+  bool markers = false;
+  Conditions conditions;
+  std::int32_t option = -1;  // --option K; -1: search
+};
+
+/// The plan of `goal.option`, or the passing plan of fewest segments
+/// (option 0 before option 1 before n at equal counts); when none passes,
+/// the best of a spread of plans: no spike and nothing that stops LaTeX
+/// first, then the smallest distance. `plans` counts the plans judged.
+/// Never fails.
+Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
+                 const Goal& goal, int& plans);
+
+}  // namespace fit

@@ -1,0 +1,203 @@
+#include "fit/sizing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "fit/records.h"
+
+namespace fit {
+namespace {
+
+Reply from_text(const char* text) { return {std::strtod(text, nullptr), text}; }
+
+// The unit of the last of four significant digits of v.
+double last_digit(double v) {
+  return std::pow(10.0, std::floor(std::log10(v)) - 3);
+}
+
+// The next four-digit value below `r`, times `factor` (at most 1) when that
+// is lower still.
+Reply below(const Reply& r, double factor) {
+  Reply next = four_digits(r.value * factor);
+  if (next.value >= r.value) next = four_digits(r.value - last_digit(r.value));
+  return next;
+}
+
+struct Extent {
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  void add(double v) {
+    if (!std::isfinite(v)) return;
+    if (v < lo) lo = v;
+    if (v > hi) hi = v;
+  }
+  double size() const { return hi > lo ? hi - lo : 0.0; }
+};
+
+// The placed extent of the curves' points (ends and control points).
+struct Placed {
+  Extent x, y;
+};
+
+Placed placed_extent(const dialogue::Drawing& d, const picture::Settings& s,
+                     const picture::Rotation& r) {
+  Placed e;
+  double pxy[6];
+  for (int j = 1; j <= d.nseg; ++j) {
+    picture::place(j, d.breaks.xg, d.breaks.sg, d.bx, d.by, s, r, pxy);
+    for (int k = 0; k < 6; k += 2) {
+      if (!std::isfinite(pxy[k]) || !std::isfinite(pxy[k + 1])) continue;
+      e.x.add(pxy[k]);
+      e.y.add(pxy[k + 1]);
+    }
+  }
+  return e;
+}
+
+// The box of the records from the extreme values alone: a field's tenths
+// grow with its value, so the extremes' fields bound every other. Discs
+// of `radius` tenths widen it.
+check::Box predicted_box(const Placed& e, double shift, std::int64_t radius) {
+  check::Box box;
+  const auto tenths = [](double v) { return coordinate(v).tenths; };
+  box.add(static_cast<double>(tenths(e.x.lo + shift) - radius) / 10.0,
+          static_cast<double>(tenths(e.y.lo) - radius) / 10.0);
+  box.add(static_cast<double>(tenths(e.x.hi + shift) + radius) / 10.0,
+          static_cast<double>(tenths(e.y.hi) + radius) / 10.0);
+  return box;
+}
+
+// The shift, in tenths, that puts x at 0 or just right of it.
+Reply shift_for(double x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", std::ceil(-x * 10.0) / 10.0);
+  Reply r = from_text(text);
+  if (r.value == 0.0) r = from_text("0");  // never "-0.0"
+  return r;
+}
+
+}  // namespace
+
+Reply four_digits(double v) {
+  const double unit = last_digit(v);
+  const int decimals = std::max(0, static_cast<int>(-std::log10(unit) + 0.5));
+  char text[400];
+  // A quotient just below a whole number is taken as that number; the
+  // test below steps down where that overshoots v.
+  double m = std::floor(v / unit * (1 + 1e-12));
+  for (;;) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, m * unit);
+    if (std::strtod(text, nullptr) <= v || m <= 1) break;
+    m -= 1;  // v / unit rounded up
+  }
+  // Zeros after the point tell nothing: "10.00" is "10".
+  std::string t = text;
+  if (t.find('.') != std::string::npos) {
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.') t.pop_back();
+  }
+  return from_text(t.c_str());
+}
+
+Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
+                   const Frame& frame, bool markers) {
+  Placement p;
+  p.angle = angle;
+  p.rotation = picture::setrot(angle.value);
+  const double disc = markers ? 4.0 : 0.0;
+  const auto room_w = static_cast<double>(frame.width - frame.margins.left -
+                                          frame.margins.right);
+  const auto room_h = static_cast<double>(frame.height - frame.margins.bottom -
+                                          frame.margins.top);
+  const double w = room_w - disc, h = room_h - disc;
+  Extent ex, ey;
+  for (int j = 0; j <= d.nseg; ++j) {
+    ex.add(d.breaks.xg[j]);
+    ey.add(d.breaks.sg[j]);
+    if (j < d.nseg) {
+      ex.add(d.bx[j]);
+      ey.add(d.by[j]);
+    }
+  }
+  const double X = ex.size(), Y = ey.size();
+  if (!(X > 0.0) || !(w > 0.0) || !(h > 0.0)) return p;
+  const double c = std::fabs(p.rotation.cosa), s = std::fabs(p.rotation.sina);
+  // Which multiplier sets the width: x's at 0 degrees, y's at 90, both
+  // elsewhere, where the two keep their ratio at 0 degrees.
+  enum { kLevel, kUpright, kTurned } kind = kTurned;
+  double a = w / X, b = Y > 0.0 ? h / Y : 1.0;
+  if (s < 1e-9) {
+    kind = kLevel;
+  } else if (c < 1e-9) {
+    kind = kUpright;
+    a = h / X;
+    b = Y > 0.0 ? w / Y : 1.0;
+  } else {
+    const double k = std::fmin(w / (c * w + s * h), h / (s * w + c * h));
+    a *= k;
+    b *= k;
+  }
+  p.xmult = four_digits(a);
+  p.ymult = four_digits(b);
+  const std::int64_t radius = markers ? kMarkerDiameter / 2000 : 0;
+  double nudge = 0.0;  // tenths added where the fields round the least x down
+  bool predicted = true;  // the box foreseen from the extremes, not built
+  for (int tries = 0; tries < 60; ++tries) {
+    p.settings = {p.xmult.value, p.ymult.value, angle.value, 0.0};
+    const Placed e = placed_extent(d, p.settings, p.rotation);
+    if (!(e.x.hi >= e.x.lo)) return p;  // nothing finite is drawn
+    p.shift = shift_for(e.x.lo - disc / 2 - nudge);
+    p.settings.shift = p.shift.value;
+    if (predicted) {
+      p.box = predicted_box(e, p.shift.value, radius);
+    } else {
+      p.records = records(d, p.settings, p.rotation, markers);
+      p.box = check::picture_box(p.records);
+      if (p.box.empty) return p;
+    }
+    if (p.box.x_lo < 0) {
+      // The shift's tenth fell short of the least x as the field shows it.
+      nudge += 0.1;
+      continue;
+    }
+    const auto bw = static_cast<double>(p.box.x_hi - p.box.x_lo);
+    const auto bh = static_cast<double>(p.box.y_hi - p.box.y_lo);
+    if (bw <= room_w && bh <= room_h) {
+      if (predicted) {
+        // The records' own box decides: a collapsed curve is left out.
+        p.records = records(d, p.settings, p.rotation, markers);
+        const check::Box built = check::picture_box(p.records);
+        if (!built.empty && built.x_lo == p.box.x_lo &&
+            built.x_hi == p.box.x_hi && built.y_lo == p.box.y_lo &&
+            built.y_hi == p.box.y_hi) {
+          p.fits = true;
+          return p;
+        }
+        predicted = false;
+        continue;
+      }
+      p.fits = true;
+      return p;
+    }
+    const double fw = bw > room_w ? room_w / bw : 1.0;
+    const double fh = bh > room_h ? room_h / bh : 1.0;
+    switch (kind) {
+      case kLevel:
+        if (fw < 1.0) p.xmult = below(p.xmult, fw);
+        if (fh < 1.0) p.ymult = below(p.ymult, fh);
+        break;
+      case kUpright:
+        if (fw < 1.0) p.ymult = below(p.ymult, fw);
+        if (fh < 1.0) p.xmult = below(p.xmult, fh);
+        break;
+      case kTurned:
+        p.xmult = below(p.xmult, std::fmin(fw, fh));
+        p.ymult = below(p.ymult, std::fmin(fw, fh));
+        break;
+    }
+  }
+  return p;
+}
+
+}  // namespace fit

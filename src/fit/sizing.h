@@ -1,0 +1,55 @@
+// The multipliers and the shift that fit a drawing to the figure's size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "check/box.h"
+#include "check/picture_file.h"
+#include "dialogue/drawing.h"
+#include "picture/placement.h"
+
+namespace fit {
+
+/// Room kept free around the picture box, in whole units (axes, numbers).
+struct Margins {
+  std::int64_t left = 0, right = 0, bottom = 0, top = 0;
+};
+
+/// The whole figure in whole units, and the room inside it kept free.
+struct Frame {
+  std::int64_t width = 0, height = 0;
+  Margins margins;
+};
+
+/// A value as the replies give it: its text and the double zarn reads.
+struct Reply {
+  double value = 0.0;
+  std::string text;
+};
+
+/// The drawing placed in its frame.
+struct Placement {
+  Reply xmult, ymult, angle, shift;
+  picture::Settings settings;  // the values of the replies
+  picture::Rotation rotation;
+  check::Picture records;  // as zarn writes them (see records)
+  check::Box box;          // zarn-check's box of the records
+  bool fits = false;       // the box is inside the frame's free room
+};
+
+/// v (positive, finite) rounded down to at most four significant digits,
+/// written without an exponent.  four_digits(0.324678) -> "0.3246";
+/// four_digits(123456) -> "123400"
+Reply four_digits(double v);
+
+/// The placement whose box, with the marker discs when `markers`, fills the
+/// frame's free room to within a unit or 1 % in the limiting direction
+/// (at 0 and 90 degrees in both), its left edge at x = 0; multipliers of
+/// four significant digits and a shift of one decimal. `fits` is false
+/// when no such placement was found (a drawing of no width, values too
+/// large for the fields).
+Placement fit_size(const dialogue::Drawing& drawing, const Reply& angle,
+                   const Frame& frame, bool markers);
+
+}  // namespace fit

@@ -1,0 +1,114 @@
+#include "fit/summary.h"
+
+#include <cstdio>
+
+#include "check/report.h"
+
+namespace fit {
+namespace {
+
+// A distance in units, with its length at the unit length.
+std::string distance(double units, const Options& o) {
+  return check::number(units, 3, true) + " units (" +
+         check::number(units * o.unitlength.number, 3, true) +
+         o.unitlength.unit + ")";
+}
+
+double tolerance_units(const Options& o) {
+  return static_cast<double>(o.tolerance.sp) /
+         static_cast<double>(o.unitlength.sp);
+}
+
+}  // namespace
+
+Names names_of(const std::string& name) {
+  return {name + ".dat", name + ".tex", name + ".replies",
+          name + "-figure.tex"};
+}
+
+std::string summary(const Plan& plan, const Options& o,
+                    const datafile::DataSet& data, const Names& n) {
+  const Placement& p = plan.placement;
+  const Verdict& v = plan.verdict;
+  std::string s = "plan: option " + std::to_string(plan.option) + ", " +
+                  std::to_string(plan.drawing->nseg) +
+                  (plan.drawing->nseg == 1 ? " segment\n" : " segments\n");
+  s += "largest distance: " +
+       (v.measured ? distance(v.distance, o) : std::string("none measured")) +
+       ", tolerance " + o.tolerance_text + "\n";
+  if (data.smoothed) {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "smoothing: lambda %.6g; the %zu rows lie %.6g (RMS) and "
+                  "at most %.6g from the smoothed curve\n",
+                  data.lambda, data.rows, data.rms, data.largest);
+    s += line;
+  }
+  s += "multipliers: " + p.xmult.text + " " + p.ymult.text + ", angle " +
+       p.angle.text + ", shift " + p.shift.text + "\n";
+  s += "box: " + p.box.line() + " at \\unitlength " + o.unitlength_text + "\n";
+  s += "written: " + n.dat + " " + n.tex + " " + n.replies + " " + n.figure +
+       "\n";
+  s += "check: zarn-check --replies " + n.replies + " --unitlength " +
+       o.unitlength_text + " " + n.tex + "\n";
+  s += "preview: zarn-preview --replies " + n.replies + " " + n.tex + "\n";
+  return s;
+}
+
+int turns(const check::PointSet& points) {
+  int n = 0, last = 0;
+  for (std::int32_t i = 1; i < points.npts; ++i) {
+    const double step = points.y[i] - points.y[i - 1];
+    const int sign = step > 0 ? 1 : step < 0 ? -1 : 0;
+    if (sign == 0) continue;
+    if (last != 0 && sign != last) ++n;
+    last = sign;
+  }
+  return n;
+}
+
+std::string failure(const Plan& plan, const Options& o, int turns, int points) {
+  const Verdict& v = plan.verdict;
+  const Conditions c{tolerance_units(o), {}, o.plain};
+  if (v.passes(c)) return "";
+  std::string why;
+  const auto join = [&](const std::string& text) {
+    why += (why.empty() ? "" : "; ") + text;
+  };
+  if (!v.fits) join("its picture does not fit --size " + o.size_text);
+  if (v.measured && v.distance > c.tolerance) {
+    join("its largest distance, " + distance(v.distance, o) + ", is " +
+         distance(v.distance - c.tolerance, o) + " beyond the tolerance " +
+         o.tolerance_text);
+  } else if (!v.measured) {
+    join("it draws no curve to measure");
+  }
+  if (v.spikes > 0) {
+    join(std::to_string(v.spikes) + (v.spikes == 1 ? " spike" : " spikes") +
+         ", the first on line " + std::to_string(v.spike_line) +
+         ": its control point lies " + check::number(v.spike.off, 2) +
+         " units from the chord, whose ends are " +
+         check::number(v.spike.apart, 2) + " units apart");
+  }
+  if (v.stops > 0) {
+    join("plain LaTeX stops on it at " + o.unitlength_text + " (" +
+         std::to_string(v.stops) + (v.stops == 1 ? " place" : " places") +
+         ", the first " + v.stop + ")");
+  }
+  if (o.plain && v.gaps > 0) {
+    join(std::to_string(v.gaps) + (v.gaps == 1 ? " segment" : " segments") +
+         " drawn by plain LaTeX with too few dots, the first on line " +
+         std::to_string(v.gap_line));
+  }
+  // A turn every few points is noise more than curve: no segments follow
+  // it without spikes or strays.
+  if (turns >= 10 && turns * 10 >= points) {
+    why += "; the data look noisy (y turns " + std::to_string(turns) +
+           " times in " + std::to_string(points) + " points): try --smooth";
+  }
+  return "option " + std::to_string(plan.option) + " (" +
+         std::to_string(plan.drawing->nseg) + " segments), the best plan " +
+         "found, fails: " + why;
+}
+
+}  // namespace fit

@@ -1,0 +1,35 @@
+// What zarn-fit tells: the summary on standard output, one fact a line,
+// and the message of a plan that fails.
+#pragma once
+
+#include <string>
+
+#include "datafile/data_set.h"
+#include "fit/options.h"
+#include "fit/search.h"
+
+namespace fit {
+
+/// The names of the four files of NAME.
+struct Names {
+  std::string dat, tex, replies, figure;
+};
+Names names_of(const std::string& name);
+
+/// The summary lines: plan, distance and tolerance, the smoothing's
+/// residuals when the data were smoothed, placement, box, the files, and
+/// the commands that check and preview the picture.
+///   "plan: option 12, 12 segments\n..."
+std::string summary(const Plan& plan, const Options& o,
+                    const datafile::DataSet& data, const Names& n);
+
+/// How often y turns between neighbouring points (the sign of the step
+/// changes; steps of zero are passed over).  {0, 1, 0, 1} -> 2
+int turns(const check::PointSet& points);
+
+/// What fails in the plan and by how much, as one line without an end,
+/// with a hint to smooth when the points turn too often for any plan;
+/// empty when it meets every condition.
+std::string failure(const Plan& plan, const Options& o, int turns, int points);
+
+}  // namespace fit

@@ -1,0 +1,148 @@
+// zarn-fit: from a data file to a finished picture in one run.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "check/box.h"
+#include "check/picture_file.h"
+#include "datafile/load.h"
+#include "datafile/point_file.h"
+#include "dialogue/drawing.h"
+#include "fit/figure.h"
+#include "fit/options.h"
+#include "fit/picture_text.h"
+#include "fit/point_values.h"
+#include "fit/search.h"
+#include "fit/summary.h"
+#include "textio/files.h"
+#include "tool/command_line.h"
+#include "tool/same_file.h"
+#include "tool/write_file.h"
+
+namespace {
+
+constexpr int kMet = 0;
+constexpr int kNotMet = 1;
+constexpr int kBadUsage = tool::kBadUsage;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "zarn-fit: %s\n", message.c_str());
+  return kBadUsage;
+}
+
+// A name that TeX's \input and a shell take as it stands.
+bool plain_name(const std::string& name) {
+  if (name.empty() || name[0] == '-') return false;
+  for (char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                       (c >= '0' && c <= '9') || std::strchr("._+/-", c);
+    if (!plain) return false;
+  }
+  return true;
+}
+
+std::string replies(const fit::Plan& plan, const fit::Names& n) {
+  const fit::Placement& p = plan.placement;
+  return n.dat + "\n" + n.tex + "\n" + std::to_string(plan.option) + "\n" +
+         p.xmult.text + " " + p.ymult.text + "\n" + p.angle.text + "\n" +
+         p.shift.text + "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fit::Options o;
+  const std::string problem = fit::parse_options(argc, argv, o);
+  if (!problem.empty()) return tool::usage_error("zarn-fit", problem);
+  if (o.help) {
+    std::fputs(fit::usage().c_str(), stdout);
+    return kMet;
+  }
+  if (o.version) {
+    std::puts("zarn-fit (zarn) " ZARN_VERSION);
+    return kMet;
+  }
+  if (!plain_name(o.name)) {
+    return tool::usage_error(
+        "zarn-fit", "the name '" + o.name +
+                        "' holds characters that TeX or a shell would take "
+                        "apart; give -o NAME of letters, digits and ._+-/");
+  }
+  const fit::Names names = fit::names_of(o.name);
+  for (const std::string* out :
+       {&names.dat, &names.tex, &names.replies, &names.figure}) {
+    if (o.data != "-" && tool::same_file(o.data, *out)) {
+      return fail(*out + " would replace the data file; give -o NAME");
+    }
+  }
+  textio::connect_console();
+
+  datafile::DataOptions data_options = o.reading;
+  if (data_options.max == 0 && !data_options.smooth) {
+    data_options.max = datafile::nmax;
+  }
+  const datafile::DataSet set = datafile::load_points(o.data, data_options);
+  if (!set.done) return fail(set.error);
+  for (const std::string& note : set.notes) {
+    std::fprintf(stderr, "zarn-fit: %s\n", note.c_str());
+  }
+  const std::string point_file = datafile::point_file(set.x, set.y);
+
+  auto data = std::make_unique<fit::Data>();
+  auto sampling = std::make_unique<dialogue::Sampling>();
+  if (!fit::point_values(point_file, data->points)) {
+    return fail("the point file of " + o.data + " does not read back");
+  }
+  if (const int ierr = dialogue::sample(data->points.x, data->points.y,
+                                        data->points.npts, *sampling)) {
+    return fail(std::string("spline error: ") + curve::errmsg[ierr]);
+  }
+
+  fit::Goal goal;
+  goal.frame.width = fit::units_in(o.size.width, o.unitlength);
+  goal.frame.height = fit::units_in(o.size.height, o.unitlength);
+  goal.angle = {o.angle, datafile::shortest(o.angle)};
+  goal.markers = o.markers;
+  goal.conditions.tolerance = static_cast<double>(o.tolerance.sp) /
+                              static_cast<double>(o.unitlength.sp);
+  goal.conditions.latex.unitlength = o.unitlength.sp;
+  goal.conditions.plain = o.plain;
+  goal.option = o.option;
+  int plans = 0;
+  fit::Plan plan = fit::choose_plan(*sampling, *data, goal, plans);
+
+  std::string picture, error;
+  if (!fit::picture_text(*plan.drawing, plan.placement, names.dat, o.markers,
+                         picture, error)) {
+    return fail(error);
+  }
+  // The checks again, on the picture file as it is written.
+  check::ReadError read_error;
+  if (!check::read_picture(picture, plan.placement.records, read_error)) {
+    return fail("the picture file does not read back: line " +
+                std::to_string(read_error.line) + ": " + read_error.reason);
+  }
+  plan.placement.box = check::picture_box(plan.placement.records);
+  plan.verdict =
+      fit::judge(*plan.drawing, plan.placement, *data, goal.conditions, true);
+  plan.verdict.fits = plan.placement.fits;
+
+  const std::string files[4][2] = {
+      {names.dat, point_file},
+      {names.tex, picture},
+      {names.replies, replies(plan, names)},
+      {names.figure, fit::figure(o.unitlength_text, names.tex, goal.frame,
+                                 plan.placement.box)}};
+  for (const auto& file : files) {
+    if (!tool::write_file(file[0], file[1], error)) return fail(error);
+  }
+  const std::string s = fit::summary(plan, o, set, names);
+  std::fwrite(s.data(), 1, s.size(), stdout);
+  if (std::fflush(stdout) != 0) return fail("cannot write standard output");
+  const std::string why =
+      fit::failure(plan, o, fit::turns(data->points), data->points.npts);
+  if (why.empty()) return kMet;
+  std::fprintf(stderr, "zarn-fit: %s\n", why.c_str());
+  return kNotMet;
+}

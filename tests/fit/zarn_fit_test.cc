@@ -1,0 +1,439 @@
+// Runs of the real zarn-fit binary in scratch directories. Its pictures
+// are measured here with the tests' own arithmetic (the box, the distance
+// from the data, the spikes), and zarn itself is run on the replies.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "run_tool.h"
+#include "scratch.h"
+#include "test_random.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+using testing_support::ToolRun;
+
+ToolRun zarn_fit(const ScratchDir& dir, const std::vector<std::string>& args) {
+  return testing_support::run_tool(ZARN_FIT_BINARY, args, dir.path(), "");
+}
+
+// A data file of `rows` rows x, f(x) for x from lo to hi, with `digits`
+// decimals.
+std::string data_file(int rows, double lo, double hi,
+                      const std::function<double(double)>& f, int digits = 10) {
+  std::string s = "x,y\n";
+  char line[128];
+  for (int i = 0; i < rows; ++i) {
+    const double x = lo + (hi - lo) * i / (rows - 1);
+    std::snprintf(line, sizeof line, "%.*f,%.*f\n", digits, x, digits, f(x));
+    s += line;
+  }
+  return s;
+}
+
+struct P {
+  double x, y;
+};
+
+// The picture as the test reads it: curves (start, control, end) in
+// units, and the replies' placement.
+struct Drawn {
+  std::vector<std::array<P, 3>> curves;
+  double xmult = 0, ymult = 0, angle = 0, shift = 0;
+  int option = -1;
+  std::vector<P> data;  // the point file's points
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+Drawn read_run(const ScratchDir& dir, const std::string& name) {
+  Drawn d;
+  for (const std::string& line :
+       lines_of(testing_support::read_file(dir.file(name + ".tex")))) {
+    std::array<P, 3> c;
+    if (std::sscanf(line.c_str(), "\\qbezier(%lf,%lf )(%lf,%lf )(%lf,%lf )",
+                    &c[0].x, &c[0].y, &c[1].x, &c[1].y, &c[2].x,
+                    &c[2].y) == 6) {
+      d.curves.push_back(c);
+    }
+  }
+  const std::vector<std::string> replies =
+      lines_of(testing_support::read_file(dir.file(name + ".replies")));
+  EXPECT_EQ(6u, replies.size());
+  if (replies.size() == 6) {
+    d.option = std::atoi(replies[2].c_str());
+    std::sscanf(replies[3].c_str(), "%lf %lf", &d.xmult, &d.ymult);
+    d.angle = std::strtod(replies[4].c_str(), nullptr);
+    d.shift = std::strtod(replies[5].c_str(), nullptr);
+  }
+  const std::vector<std::string> points =
+      lines_of(testing_support::read_file(dir.file(name + ".dat")));
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    P p;
+    std::sscanf(points[i].c_str(), "%lf %lf", &p.x, &p.y);
+    d.data.push_back(p);
+  }
+  return d;
+}
+
+P at(const std::array<P, 3>& c, double t) {
+  const double u = 1 - t;
+  return {u * u * c[0].x + 2 * u * t * c[1].x + t * t * c[2].x,
+          u * u * c[0].y + 2 * u * t * c[1].y + t * t * c[2].y};
+}
+
+// Distance from q to the curve: the best of 400 steps, then refined.
+double distance(P q, const std::array<P, 3>& c) {
+  const auto d = [&](double t) {
+    const P p = at(c, t);
+    return std::hypot(p.x - q.x, p.y - q.y);
+  };
+  double best_t = 0, best = d(0);
+  for (int i = 1; i <= 400; ++i) {
+    if (d(i / 400.0) < best) best = d(best_t = i / 400.0);
+  }
+  double lo = std::max(0.0, best_t - 1 / 400.0);
+  double hi = std::min(1.0, best_t + 1 / 400.0);
+  for (int i = 0; i < 100; ++i) {
+    const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+    (d(a) < d(b) ? hi : lo) = d(a) < d(b) ? b : a;
+  }
+  return std::min(best, d((lo + hi) / 2));
+}
+
+// The largest distance from a data point, placed as the replies say, to
+// the nearest curve.
+double largest_distance(const Drawn& d) {
+  const double rad = d.angle * 3.141592653589793 / 180;
+  double largest = 0;
+  for (const P& p : d.data) {
+    const double sx = d.xmult * p.x, sy = d.ymult * p.y;
+    const P q = {std::cos(rad) * sx - std::sin(rad) * sy + d.shift,
+                 std::sin(rad) * sx + std::cos(rad) * sy};
+    double nearest = HUGE_VAL;
+    for (const auto& c : d.curves) nearest = std::min(nearest, distance(q, c));
+    largest = std::max(largest, nearest);
+  }
+  return largest;
+}
+
+// Segments whose control point lies farther from the chord between the
+// ends than the ends lie apart.
+int spikes(const Drawn& d) {
+  int n = 0;
+  for (const auto& c : d.curves) {
+    const double dx = c[2].x - c[0].x, dy = c[2].y - c[0].y;
+    const double apart = std::hypot(dx, dy);
+    double t = apart == 0 ? 0
+                          : ((c[1].x - c[0].x) * dx + (c[1].y - c[0].y) * dy) /
+                                (apart * apart);
+    t = std::clamp(t, 0.0, 1.0);
+    const double off =
+        std::hypot(c[1].x - (c[0].x + t * dx), c[1].y - (c[0].y + t * dy));
+    if (off > apart + 1e-9) ++n;
+  }
+  return n;
+}
+
+struct Box {
+  long x0, y0, w, h;
+};
+
+Box box_of(const Drawn& d) {
+  double xlo = HUGE_VAL, xhi = -HUGE_VAL, ylo = HUGE_VAL, yhi = -HUGE_VAL;
+  for (const auto& c : d.curves) {
+    for (const P& p : c) {
+      xlo = std::min(xlo, p.x), xhi = std::max(xhi, p.x);
+      ylo = std::min(ylo, p.y), yhi = std::max(yhi, p.y);
+    }
+  }
+  const auto x0 = static_cast<long>(std::floor(xlo));
+  const auto y0 = static_cast<long>(std::floor(ylo));
+  return {x0, y0, static_cast<long>(std::ceil(xhi)) - x0,
+          static_cast<long>(std::ceil(yhi)) - y0};
+}
+
+std::string box_line(const Box& b) {
+  return "\\begin{picture}(" + std::to_string(b.w) + "," + std::to_string(b.h) +
+         ")(" + std::to_string(b.x0) + "," + std::to_string(b.y0) + ")";
+}
+
+// A line of the summary that starts with `head`, or "".
+std::string summary_line(const std::string& out, const std::string& head) {
+  for (const std::string& line : lines_of(out)) {
+    if (line.compare(0, head.size(), head) == 0) return line;
+  }
+  return "";
+}
+
+// The picture file without its date line.
+std::string undated(const std::string& text) {
+  std::string out;
+  for (const std::string& line : lines_of(text)) {
+    if (line.size() > 8 && line[0] == '%' && line[4] == '/' && line[7] == '/') {
+      continue;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The first line where two texts differ, both shown; "" when they do not.
+std::string first_difference(const std::string& a, const std::string& b) {
+  const std::vector<std::string> la = lines_of(a), lb = lines_of(b);
+  for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i) {
+    const std::string x = i < la.size() ? la[i] : "<none>";
+    const std::string y = i < lb.size() ? lb[i] : "<none>";
+    if (x != y) return "line " + std::to_string(i + 1) + ": " + x + " | " + y;
+  }
+  return a == b ? "" : "line ends differ";
+}
+
+double noise(testing_support::TestRandom& r) {
+  // The sum of twelve uniforms less six: near a standard normal.
+  double s = 0;
+  for (int i = 0; i < 12; ++i)
+    s += static_cast<double>(r.below(1u << 30)) / (1u << 30);
+  return s - 6;
+}
+
+struct DataSet {
+  std::string what;
+  std::string text;
+  std::vector<std::string> args;
+  int status;  // 0, or 1 where no plan can meet the tolerance
+};
+
+std::vector<DataSet> data_sets() {
+  testing_support::TestRandom r(20260325);
+  std::string noisy = "t,v\n";
+  char line[64];
+  for (int i = 0; i < 1500; ++i) {
+    const double x = i / 1499.0 * 6.283185307179586;
+    std::snprintf(line, sizeof line, "%.6f,%.6f\n", x,
+                  std::sin(x) + 0.05 * noise(r));
+    noisy += line;
+  }
+  return {
+      {"smooth sine",
+       data_file(300, 0, 10, [](double x) { return std::sin(x); }),
+       {"-o", "f"},
+       0},
+      {"Gaussian rounded to six decimals",
+       data_file(
+           2001, -5, 5, [](double x) { return std::exp(-x * x / 2); }, 6),
+       {"-o", "f"},
+       0},
+      {"rectified sine, sharp corners",
+       data_file(1000, 0, 9, [](double x) { return std::fabs(std::sin(x)); }),
+       {"-o", "f", "--size", "120x50mm"},
+       0},
+      {"more than 2001 rows, in inches",
+       data_file(5000, 1, 20, [](double x) { return std::log(x); }),
+       {"-o", "f", "--size", "4x2.5in", "--tolerance", "0.01in"},
+       0},
+      {"noisy rows", noisy, {"-o", "f", "--tolerance", "0.1mm"}, 1},
+  };
+}
+
+// The box fits --size and fills it to within a unit or 1 % both ways.
+void expect_fills(const Box& b, long w, long h) {
+  EXPECT_EQ(0, b.x0);
+  EXPECT_LE(b.w, w);
+  EXPECT_LE(b.h, h);
+  EXPECT_GE(b.w, w - std::max(1L, w / 100));
+  EXPECT_GE(b.h, h - std::max(1L, h / 100));
+}
+
+TEST(ZarnFitTest, PicturesFitTheSizeAndStayNearTheData) {
+  for (const DataSet& set : data_sets()) {
+    SCOPED_TRACE(set.what);
+    ScratchDir dir;
+    testing_support::write_file(dir.file("data.csv"), set.text);
+    std::vector<std::string> args = set.args;
+    args.push_back("data.csv");
+    const ToolRun run = zarn_fit(dir, args);
+    EXPECT_EQ(set.status, run.exit_code) << run.err;
+    const Drawn d = read_run(dir, "f");
+    ASSERT_FALSE(d.curves.empty());
+    const Box b = box_of(d);
+    EXPECT_EQ("box: " + box_line(b),
+              summary_line(run.out, "box: ").substr(0, 5 + box_line(b).size()));
+    const bool inches =
+        std::find(args.begin(), args.end(), "4x2.5in") != args.end();
+    // 4in x 2.5in at 1mm: 101.6 x 63.5 units.
+    const bool wide =
+        std::find(args.begin(), args.end(), "120x50mm") != args.end();
+    expect_fills(b,
+                 inches ? 101
+                 : wide ? 120
+                        : 100,
+                 inches ? 63
+                 : wide ? 50
+                        : 62);
+    EXPECT_EQ(std::min<std::size_t>(2001, lines_of(set.text).size() - 1),
+              d.data.size());
+    const double tolerance = inches ? 0.254 : set.status == 1 ? 0.1 : 0.25;
+    if (set.status == 0) {
+      EXPECT_EQ(0, spikes(d));
+      EXPECT_LE(largest_distance(d), tolerance + 1e-9);
+      EXPECT_EQ("", run.err);
+    } else {
+      EXPECT_TRUE(spikes(d) > 0 || largest_distance(d) > tolerance);
+      EXPECT_EQ(0u, run.err.find("zarn-fit: option ")) << run.err;
+      EXPECT_NE(std::string::npos, run.err.find(": try --smooth\n")) << run.err;
+    }
+  }
+}
+
+TEST(ZarnFitTest, NoPlanOfFewerSegmentsMeetsTheConditions) {
+  for (const DataSet& set : data_sets()) {
+    if (set.status != 0) continue;
+    SCOPED_TRACE(set.what);
+    ScratchDir dir;
+    testing_support::write_file(dir.file("data.csv"), set.text);
+    std::vector<std::string> args = set.args;
+    args.push_back("data.csv");
+    ASSERT_EQ(0, zarn_fit(dir, args).exit_code);
+    const std::size_t chosen = read_run(dir, "f").curves.size();
+    const double tolerance =
+        std::find(args.begin(), args.end(), "0.01in") != args.end() ? 0.254
+                                                                    : 0.25;
+    // Options 0 and 1 and the counts just below, each placed to the size
+    // by zarn-fit and measured here.
+    const long n = static_cast<long>(chosen);
+    for (const std::string& k : std::vector<std::string>{
+             "0", "1", std::to_string(n - 1), std::to_string(n - 2)}) {
+      if (std::atol(k.c_str()) < 0 || k == "-1") continue;
+      std::vector<std::string> forced = args;
+      forced.insert(forced.begin(), {"--option", k});
+      zarn_fit(dir, forced);
+      const Drawn d = read_run(dir, "f");
+      if (d.curves.size() >= chosen) continue;
+      SCOPED_TRACE("option " + k);
+      EXPECT_TRUE(largest_distance(d) > tolerance || spikes(d) > 0);
+    }
+  }
+}
+
+TEST(ZarnFitTest, ZarnWritesThePictureAgainFromTheReplies) {
+  for (const DataSet& set : data_sets()) {
+    SCOPED_TRACE(set.what);
+    for (const bool markers : {false, true}) {
+      ScratchDir dir;
+      testing_support::write_file(dir.file("data.csv"), set.text);
+      std::vector<std::string> args = set.args;
+      if (markers) args.push_back("--markers");
+      args.push_back("data.csv");
+      zarn_fit(dir, args);
+      const std::string fitted = testing_support::read_file(dir.file("f.tex"));
+      const ToolRun zarn = testing_support::run_tool(
+          ZARN_BINARY, {}, dir.path(),
+          testing_support::read_file(dir.file("f.replies")));
+      EXPECT_EQ(0, zarn.exit_code);
+      std::string again = testing_support::read_file(dir.file("f.tex"));
+      if (!markers) {
+        // zarn's discs, which zarn-fit writes as comments.
+        std::string commented;
+        for (const std::string& line : lines_of(again)) {
+          commented +=
+              (line.compare(0, 5, "\\put(") == 0 ? "%" : "") + line + "\n";
+        }
+        again = commented;
+      }
+      EXPECT_EQ("", first_difference(undated(again), undated(fitted)));
+    }
+  }
+}
+
+TEST(ZarnFitTest, TheFigureInputsThePicture) {
+  ScratchDir dir;
+  testing_support::write_file(
+      dir.file("g.csv"),
+      data_file(300, 0, 10, [](double x) { return std::sin(x); }));
+  const ToolRun run = zarn_fit(dir, {"g.csv"});
+  EXPECT_EQ(0, run.exit_code);
+  const Box b = box_of(read_run(dir, "g"));
+  EXPECT_EQ("\\setlength{\\unitlength}{1mm}%\n\\begin{picture}(100,62)(0," +
+                std::to_string(b.y0) + ")%\n\\input{g.tex}%\n\\end{picture}%\n",
+            testing_support::read_file(dir.file("g-figure.tex")));
+  const std::vector<std::string> out = lines_of(run.out);
+  ASSERT_EQ(7u, out.size());
+  EXPECT_EQ("written: g.dat g.tex g.replies g-figure.tex", out[4]);
+  EXPECT_EQ("check: zarn-check --replies g.replies --unitlength 1mm g.tex",
+            out[5]);
+  EXPECT_EQ("preview: zarn-preview --replies g.replies g.tex", out[6]);
+}
+
+TEST(ZarnFitTest, BadUsageAndUnreadableFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{}, "zarn-fit: no data file given\nTry 'zarn-fit --help'.\n"},
+      {{"--size", "100mm", "g.csv"},
+       "zarn-fit: --size: a size is WIDTHxHEIGHT with a unit, such as "
+       "100x62mm, not '100mm'\nTry 'zarn-fit --help'.\n"},
+      {{"--size", "100x62furlong", "g.csv"},
+       "zarn-fit: --size: the height of --size: unknown unit \"furlong\": use "
+       "pt, mm, cm, in, bp, pc, dd, cc or sp\nTry 'zarn-fit --help'.\n"},
+      {{"--option", "2001", "g.csv"},
+       "zarn-fit: --option needs 0, 1 or a number of segments up to 2000, not "
+       "'2001'\nTry 'zarn-fit --help'.\n"},
+      {{"--angle", "400", "g.csv"},
+       "zarn-fit: --angle needs degrees from -360 to 360, not '400'\nTry "
+       "'zarn-fit --help'.\n"},
+      {{"--tolerance"},
+       "zarn-fit: option --tolerance needs a value\nTry "
+       "'zarn-fit --help'.\n"},
+      {{"--bogus", "g.csv"},
+       "zarn-fit: unknown option '--bogus'\nTry 'zarn-fit --help'.\n"},
+      {{"a.csv", "b.csv"},
+       "zarn-fit: only one data file may be given, not 'a.csv' and "
+       "'b.csv'\nTry 'zarn-fit --help'.\n"},
+      {{"-o", "my fig", "g.csv"},
+       "zarn-fit: the name 'my fig' holds characters that TeX or a shell "
+       "would take apart; give -o NAME of letters, digits and ._+-/\nTry "
+       "'zarn-fit --help'.\n"},
+      {{"missing.csv"},
+       "zarn-fit: cannot read missing.csv: No such file or directory\n"},
+      {{"g.dat"},
+       "zarn-fit: g.dat would replace the data file; give -o NAME\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    ScratchDir dir;
+    testing_support::write_file(dir.file("g.dat"), "0 1\n1 2\n");
+    const ToolRun run = zarn_fit(dir, c.args);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(c.err, run.err);
+    EXPECT_EQ(2, run.exit_code);
+    EXPECT_EQ("0 1\n1 2\n", testing_support::read_file(dir.file("g.dat")));
+  }
+}
+
+TEST(ZarnFitTest, HelpAndVersion) {
+  ScratchDir dir;
+  const ToolRun help = zarn_fit(dir, {"--help"});
+  EXPECT_EQ(0, help.exit_code);
+  EXPECT_EQ(0u, help.out.find("Usage: zarn-fit [options] DATA\n"));
+  EXPECT_NE(std::string::npos, help.out.find("\nExit status: 0 when"));
+  const ToolRun version = zarn_fit(dir, {"--version"});
+  EXPECT_EQ("zarn-fit (zarn) " ZARN_VERSION "\n", version.out);
+  EXPECT_EQ(0, version.exit_code);
+}
+
+}  // namespace
