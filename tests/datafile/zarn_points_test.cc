@@ -397,13 +397,9 @@ TEST(ZarnPointsTest, ErrorsInTheDataWriteNothing) {
 }
 
 Case usage_error(std::vector<std::string> args, const std::string& message) {
-  return {message,
-          {{"d.txt", "0 0\n1 1\n"}},
-          args,
-          "",
-          "",
-          "zarn-points: " + message +
-              "\nTry 'zarn-points --help'.\n",
+  return {message, {{"d.txt", "0 0\n1 1\n"}},
+          args,    "",
+          "",      "zarn-points: " + message + "\nTry 'zarn-points --help'.\n",
           2};
 }
 
