@@ -63,10 +63,7 @@ constexpr std::size_t kLongKept = 1024;
 }  // namespace
 
 ListRead::ListRead(int n) : unit_(unit(n)) {
-  StatementRecord& st = statement();
-  st.unit = n;
-  st.layout = kListIo;
-  st.writing = false;
+  begin_statement(n, kListIo, false);
   if (unit_.at_end()) Fail(kEndOfFile, "read start");
   if (!unit_.ready_for_reading()) Fail(kCannotRead, "read start");
   const Unit::Window w = unit_.window();

@@ -25,7 +25,6 @@ const Layout kText("(a)");
 // trailing blanks dropped, under that statement's record, in the room that
 // statement would ask for.
 void copy_buffered(Unit& in, Unit& out, int to, std::size_t length) {
-  StatementRecord& st = statement();
   for (;;) {
     const Unit::Window w = in.window();
     const std::size_t span =
@@ -36,9 +35,7 @@ void copy_buffered(Unit& in, Unit& out, int to, std::size_t length) {
         static_cast<std::size_t>(static_cast<const char*>(lf) - w.begin);
     if (std::memchr(w.begin, '\r', n) != nullptr) return;
     const std::size_t text = without_trailing_blanks(w.begin, n).size();
-    st.unit = to;
-    st.layout = kText.text();
-    st.writing = true;
+    begin_statement(to, kText.text(), true);
     out.begin_write();
     Unit::Room room = out.record_room();
     if (static_cast<std::size_t>(room.end - room.at) < text + 1) {
@@ -47,7 +44,7 @@ void copy_buffered(Unit& in, Unit& out, int to, std::size_t length) {
     std::memcpy(room.at, w.begin, text);
     room.at[text] = '\n';
     out.commit(room.at + text + 1);
-    st.layout = nullptr;
+    statement().layout = nullptr;
     in.consume(static_cast<const char*>(lf) + 1);
   }
 }

@@ -63,10 +63,7 @@ LineEnd read_through_line(Unit& u, Take take) {
 // Starts a line read on unit n; false when the unit already met the end of
 // its stream.
 bool start(int n) {
-  StatementRecord& st = statement();
-  st.unit = n;
-  st.layout = "(a)";
-  st.writing = false;
+  begin_statement(n, "(a)", false);
   Unit& u = unit(n);
   if (u.at_end()) return false;
   if (!u.ready_for_reading()) Fail(kCannotRead, "read start");

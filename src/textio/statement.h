@@ -19,4 +19,13 @@ inline StatementRecord current_statement;
 
 inline StatementRecord& statement() { return current_statement; }
 
+/// Records a statement that starts on `unit`, with its layout text (null
+/// for none) and direction, so that a failure report shows it.
+inline void begin_statement(int unit, const char* layout, bool writing) {
+  StatementRecord& st = current_statement;
+  st.unit = unit;
+  st.layout = layout;
+  st.writing = writing;
+}
+
 }  // namespace textio

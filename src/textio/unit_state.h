@@ -21,7 +21,6 @@ struct UnitState {
   static constexpr std::size_t kNameSize = 4096;  // a path, with its end
   static constexpr std::size_t kSlack = 16;
 
-  int number_ = 0;  // set by unit()
   bool connected_ = false;
   int fd_ = 0;
   Access access_ = Access::kReadWrite;

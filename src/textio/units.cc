@@ -56,7 +56,7 @@ void Unit::write_out(const char* s, std::size_t n) {
     // left incomplete behind a run that looks finished.
     int err = errno ? errno : EIO;
     StatementRecord& st = statement();
-    st.unit = number_;
+    st.unit = number();
     st.writing = true;
     Fail(err, "write");
   }

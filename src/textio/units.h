@@ -67,7 +67,10 @@ class Unit : private detail::UnitState {
   bool ready_for_reading();
 
   /// Units 1 to 3 carry a name (possibly empty, or holding a NUL).
-  bool named() const { return number_ >= 1 && number_ <= 3; }
+  bool named() const {
+    const int n = number();
+    return n >= 1 && n <= 3;
+  }
   std::string_view name() const { return {name_, name_length_}; }
   bool connected() const { return connected_; }
   int fd() const { return connected_ ? fd_ : -1; }
@@ -86,7 +89,7 @@ class Unit : private detail::UnitState {
   void flush_for_exit();  // writes out as close() does, closing nothing
 
  private:
-  friend Unit& unit(int number);
+  int number() const;  // its place among the units
   Room commit_elsewhere(char* end);
   void write_out(const char* s, std::size_t n);
 };
@@ -98,9 +101,11 @@ extern Unit units[7];  // by number; 4 is unused
 /// The unit of that number (0, 1, 2, 3, 5 or 6); any other number aborts.
 inline Unit& unit(int number) {
   if (number < 0 || number > 6 || number == 4) std::abort();
-  Unit& u = detail::units[number];
-  u.number_ = number;
-  return u;
+  return detail::units[number];
+}
+
+inline int Unit::number() const {
+  return static_cast<int>(this - detail::units);
 }
 
 inline Unit::Room Unit::commit(char* end) {

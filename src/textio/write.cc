@@ -23,10 +23,7 @@ static_assert(LayoutOp::kReadable <= Unit::kSlack);
 
 // Starts the empty record write on unit n, as Write::start a statement.
 Unit& start(int n, const char* layout) {
-  StatementRecord& st = statement();
-  st.unit = n;
-  st.layout = layout;
-  st.writing = true;
+  begin_statement(n, layout, true);
   Unit& u = unit(n);
   if (!u.writable()) Fail(kCannotWrite, "write start");
   u.begin_write();

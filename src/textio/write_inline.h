@@ -14,10 +14,7 @@ namespace textio {
 // Starts a statement on unit n: the statement record first, so that a
 // failure report shows this statement.
 inline Unit& Write::start(int n, const Layout& layout) {
-  StatementRecord& st = statement();
-  st.unit = n;
-  st.layout = layout.text();
-  st.writing = true;
+  begin_statement(n, layout.text(), true);
   Unit& u = unit(n);
   if (!u.writable() || detail::write_busy) refuse(u);
   u.begin_write();
