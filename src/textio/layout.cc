@@ -5,6 +5,7 @@
 
 #include "textio/bytes.h"
 #include "textio/fields.h"
+#include "textio/layout_program.h"
 
 namespace textio {
 namespace {
@@ -358,5 +359,7 @@ Layout::Layout(const char* text) : text_(text) {
     at += op.length;
   }
 }
+
+Layout::~Layout() = default;
 
 }  // namespace textio

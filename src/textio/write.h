@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "textio/layout.h"
+#include "textio/layout_program.h"
 #include "textio/units.h"
 
 namespace textio {

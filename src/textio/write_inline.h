@@ -1,13 +1,12 @@
 // The inline part of the write statement: its start and its common end,
-// which a statement makes without a call. Not for other callers; write.h is
-// the interface.
+// which a statement makes without a call. Included by write.h alone, at its
+// end, after the class it defines members of; write.h is the interface.
 #pragma once
 
 #include <cstring>
 
 #include "textio/statement.h"
 #include "textio/units.h"
-#include "textio/write.h"
 
 namespace textio {
 
