@@ -101,6 +101,9 @@ if has zarn-fit; then
   expect "--markers --max" zarn-fit --ma
   expect "figures" zarn-fit -o fig
   expect "" zarn-fit --option ""
+  expect "--size --smooth --strict" zarn-fit --s
+  expect "" zarn-fit --smooth = ""
+  expect "data.csv figures notes.txt" zarn-fit --smooth ""
   # The figure's options, once zarn-fit takes them.
   if [ "$(complete_line zarn-fit --ax)" = --axes ]; then
     expect "box left none" zarn-fit --axes ""
