@@ -160,6 +160,7 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
            quoted(operands[0].c_str()) + " and " + quoted(operands[1].c_str());
   }
   o.data = operands[0];
+  if (o.data.empty()) return "the data file's name is empty";
   if (o.name.empty()) {
     if (o.data == "-") return "data from standard input needs -o NAME";
     o.name = without_extension(o.data);

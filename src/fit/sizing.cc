@@ -81,23 +81,27 @@ Reply shift_for(double x) {
 
 Reply four_digits(double v) {
   const double unit = last_digit(v);
-  const int decimals = std::max(0, static_cast<int>(-std::log10(unit) + 0.5));
-  char text[400];
+  const int k = static_cast<int>(std::lround(std::log10(unit)));
   // A quotient just below a whole number is taken as that number; the
   // test below steps down where that overshoots v.
-  double m = std::floor(v / unit * (1 + 1e-12));
-  for (;;) {
-    std::snprintf(text, sizeof text, "%.*f", decimals, m * unit);
-    if (std::strtod(text, nullptr) <= v || m <= 1) break;
-    m -= 1;  // v / unit rounded up
+  long m = std::lround(std::floor(v / unit * (1 + 1e-12)));
+  std::string text;
+  for (;; --m) {
+    // m times 10^k, written out: "1234" "00" or "0.00" "1234".
+    text = std::to_string(m);
+    if (k >= 0) {
+      text.append(static_cast<std::size_t>(k), '0');
+    } else {
+      const auto places = static_cast<std::size_t>(-k);
+      if (text.size() <= places) text.insert(0, places - text.size() + 1, '0');
+      text.insert(text.size() - places, ".");
+      // Zeros after the point tell nothing: "10.00" is "10".
+      text.erase(text.find_last_not_of('0') + 1);
+      if (text.back() == '.') text.pop_back();
+    }
+    if (std::strtod(text.c_str(), nullptr) <= v || m <= 1) break;
   }
-  // Zeros after the point tell nothing: "10.00" is "10".
-  std::string t = text;
-  if (t.find('.') != std::string::npos) {
-    t.erase(t.find_last_not_of('0') + 1);
-    if (t.back() == '.') t.pop_back();
-  }
-  return from_text(t.c_str());
+  return from_text(text.c_str());
 }
 
 Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
