@@ -437,5 +437,18 @@ expect "a figure in another folder inputs the picture beside it" 0 \
 run "$preview" --plain -o fig-plain.pdf fig-figure.tex
 [ "$status" = 0 ] && [[ $err == "zarn-preview: zarn-check warned 3 times"* ]] &&
   ok "plain figure, checked at its \\unitlength" || bad "plain figure: status $status, err [$err]"
+# The figure and the replies that zarn-fit writes, as its summary says to
+# preview them.
+fit=$(dirname "$preview")/zarn-fit
+if [ -x "$fit" ]; then
+  cp "$source/examples/decay.csv" "$work/"
+  (cd "$work" && "$fit" decay.csv >/dev/null)
+  run "$preview" --replies decay.replies -o decay-figure.pdf decay-figure.tex
+  [ "$status" = 0 ] && [ -z "$err" ] &&
+    [[ $out == "wrote decay-figure.pdf (the figure, "*" units at \\unitlength 1mm)" ]] &&
+    [ "$(red_pixels "$work/decay-figure.pdf")" -gt 0 ] &&
+    ok "zarn-fit's figure with its data points" ||
+    bad "zarn-fit's figure: status $status, out [$out], err [$err]"
+fi
 no_temporaries "figures"
 exit "$failed"
