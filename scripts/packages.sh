@@ -11,10 +11,11 @@ build_packages=(g++ cmake 'ninja-build|make')
 # To build and run every test: GoogleTest, python3 for the LaTeX check, LaTeX
 # with pict2e, pdftoppm for the example picture, groff and man-db for the
 # manual pages, dpkg-dev and file for the Debian package's dependencies
-# (dpkg-shlibdeps), make for the example Makefile.
+# (dpkg-shlibdeps), make and latexmk for the example Makefile and the
+# README's latexmkrc.
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev python3
                texlive-latex-base texlive-pictures poppler-utils groff-base
-               man-db dpkg-dev file make)
+               man-db dpkg-dev file make latexmk)
 
 # What only CI adds: git, which lists the files whose formatting is checked,
 # clang-format, clang with its sanitizer and fuzzer runtimes, and lintian,
