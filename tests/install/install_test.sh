@@ -4,7 +4,8 @@
 # shipped example in a scratch directory and checks the picture file, runs
 # <prefix>/bin/zarn-points on the example's data and the installed zarn-check
 # and zarn-preview on the picture file, then checks that each manual page in
-# <prefix>/share/man/man1 renders without warnings.
+# <prefix>/share/man/man1 renders without warnings and that each tool's bash
+# completion is installed.
 set -euo pipefail
 cmake_command=$1 build=$2 source=$3
 
@@ -81,6 +82,17 @@ echo "installed zarn-check: $box"
 for page in zarn zarn-points zarn-check zarn-preview; do
   manual=$prefix/share/man/man1/$page.1
   [ -f "$manual" ] || fail "no manual page $manual"
+done
+
+# The bash completion of each installed tool, where bash-completion looks
+# for it: sourced from there, it registers the tool's completion.
+completions=$prefix/share/bash-completion/completions
+for tool in zarn zarn-points zarn-check zarn-preview zarn-fit; do
+  [ -x "$prefix/bin/$tool" ] || continue
+  [ -f "$completions/$tool" ] || fail "no bash completion $completions/$tool"
+  bash --norc --noprofile -c '. "$1" && complete -p "$2"' _ "$completions/$tool" "$tool" \
+    >/dev/null 2>&1 || fail "the installed completion of $tool registers nothing"
+  echo "installed bash completion of $tool"
 done
 
 if ! command -v groff >/dev/null; then
