@@ -203,9 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   r.name = "pic.tex";
   r.tex = true;
   check::parse_length(kUnitLengths[settings & 15], r.unitlength);
-  r.latex = {r.unitlength.sp, (settings & 16) != 0,
-             kQbeziermax[(settings >> 5) & 3]};
-  check_tex(picture, r.latex);
+  r.thick = (settings & 16) != 0;
+  r.qbeziermax = kQbeziermax[(settings >> 5) & 3];
+  check_tex(picture, r.latex());
   static check::PointSet points;
   if (settings & 128) {
     points.npts = 0;

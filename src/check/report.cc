@@ -6,15 +6,11 @@
 #include "check/box.h"
 #include "check/distance.h"
 #include "check/spikes.h"
+#include "check/tex_report.h"
+#include "check/warning.h"
 
 namespace check {
 namespace {
-
-std::string warning(const std::string& name, int line,
-                    const std::string& text) {
-  return name + (line > 0 ? ":" + std::to_string(line) : "") +
-         ": warning: " + text + "\n";
-}
 
 // A field that LaTeX cannot read as a number, or null.
 const Coordinate* unreadable(const Coordinate* v, int n) {
@@ -48,20 +44,14 @@ std::string spike_warning(const Spike& s, const Plan& plan) {
          number(s.apart, 2) + " units apart" + way_out;
 }
 
-const char* const kBoxNames[] = {"height", "width", "left edge", "bottom"};
-
 void size_lines(const Box& box, const Request& r, Report& report) {
-  if (const char which = box_too_large(box, r.unitlength.sp)) {
-    const std::string names = "hwxy";
-    const std::int64_t values[] = {box.y_hi - box.y_lo, box.x_hi - box.x_lo,
-                                   box.x_lo, box.y_lo};
-    const std::size_t i = names.find(which);
+  if (const BoxTooLarge part = box_too_large(box, r.unitlength.sp)) {
     report.text += warning(
         r.name, 0,
         std::string("LaTeX stops with \"Dimension too large\" on the box: "
                     "its ") +
-            kBoxNames[i] + " of " + std::to_string(values[i]) + " units is " +
-            number(static_cast<double>(values[i]) *
+            part.part + " of " + std::to_string(part.units) + " units is " +
+            number(static_cast<double>(part.units) *
                        static_cast<double>(r.unitlength.sp) / kUnity,
                    5) +
             "pt, and TeX holds less than 16384pt: choose smaller "

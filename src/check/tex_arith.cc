@@ -37,12 +37,6 @@ Scaled Arith::x_over_n(Scaled x, Scaled n) {
     remainder = x;
     return 0;
   }
-  bool negative = false;
-  if (n < 0) {
-    x = -x;
-    n = -n;
-    negative = true;
-  }
   Scaled q;
   if (x >= 0) {
     q = x / n;
@@ -51,7 +45,6 @@ Scaled Arith::x_over_n(Scaled x, Scaled n) {
     q = -((-x) / n);
     remainder = -((-x) % n);
   }
-  if (negative) remainder = -remainder;
   return q;
 }
 

@@ -27,7 +27,8 @@ struct Arith {
   /// n * x + y within +-(2^30 - 1), else error and 0.
   /// nx_plus_y(3, 65536, 5) -> 196613
   Scaled nx_plus_y(Scaled n, Scaled x, Scaled y);
-  /// x / n truncated towards zero; error and 0 when n is 0.
+  /// x / n truncated towards zero, n >= 0 (every divisor of the kernel's
+  /// picture code is a length or a count); error and 0 when n is 0.
   /// x_over_n(-7, 2) -> -3, remainder -1
   Scaled x_over_n(Scaled x, Scaled n);
 };

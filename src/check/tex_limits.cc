@@ -1,7 +1,6 @@
 #include "check/tex_limits.h"
 
 #include <string>
-#include <utility>
 
 #include "check/tex_dimen.h"
 
@@ -206,17 +205,17 @@ std::int64_t largest_drawn_disc(Scaled unitlength) {
   return unitlength > 0 ? (kCapped - 1) / unitlength : 0;
 }
 
-char box_too_large(const Box& box, Scaled unitlength) {
-  if (box.empty) return 0;
-  const std::pair<char, std::int64_t> order[] = {{'h', box.y_hi - box.y_lo},
-                                                 {'w', box.x_hi - box.x_lo},
-                                                 {'x', box.x_lo},
-                                                 {'y', box.y_lo}};
-  for (const auto& [name, value] : order) {
+BoxTooLarge box_too_large(const Box& box, Scaled unitlength) {
+  if (box.empty) return {};
+  const BoxTooLarge order[] = {{"height", box.y_hi - box.y_lo},
+                               {"width", box.x_hi - box.x_lo},
+                               {"left edge", box.x_lo},
+                               {"bottom", box.y_lo}};
+  for (const BoxTooLarge& part : order) {
     Scaled v;
-    if (!times_length(whole_number(value), unitlength, v)) return name;
+    if (!times_length(whole_number(part.units), unitlength, v)) return part;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace check

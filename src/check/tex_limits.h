@@ -61,8 +61,15 @@ std::int64_t largest_drawn_disc(Scaled unitlength);
 /// The coordinate as TeX scans "x\unitlength"; false when too large.
 bool scaled_coordinate(const Coordinate& c, Scaled unitlength, Scaled& out);
 
+/// A part of the box that \begin{picture}(w,h)(x0,y0) cannot hold.
+struct BoxTooLarge {
+  const char* part = nullptr;  // "height", "width", "left edge", "bottom"
+  std::int64_t units = 0;      // its size in units
+  explicit operator bool() const { return part != nullptr; }
+};
+
 /// The first of h, w, x0, y0 (TeX's order) that \begin{picture} cannot
-/// hold, 0 when it holds them all: 'h', 'w', 'x' or 'y'.
-char box_too_large(const Box& box, Scaled unitlength);
+/// hold at this unit length; false when it holds them all.
+BoxTooLarge box_too_large(const Box& box, Scaled unitlength);
 
 }  // namespace check

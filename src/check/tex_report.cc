@@ -1,11 +1,13 @@
-// The warnings about plain LaTeX's limits, one per record that meets one.
+#include "check/tex_report.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "check/report.h"
+#include "check/number.h"
+#include "check/warning.h"
 
 namespace check {
 namespace {
@@ -19,10 +21,6 @@ std::string pt(double sp, int decimals = 2) {
 
 std::string at_unitlength(const Request& r) {
   return "\\unitlength " + number(r.unitlength.number, 6) + r.unitlength.unit;
-}
-
-std::string warning(const Request& r, int line, const std::string& text) {
-  return r.name + ":" + std::to_string(line) + ": warning: " + text + "\n";
 }
 
 // "LaTeX stops ...: x 5759.0 of the control point is 16385.9pt at ...".
@@ -39,7 +37,7 @@ std::string too_large(const Coordinate& c, int axis, const std::string& of,
 }  // namespace
 
 void qbezier_warnings(const Curve& c, const Request& r, std::string& out) {
-  const QbezierOutcome q = plain_qbezier(c, r.latex);
+  const QbezierOutcome q = plain_qbezier(c, r.latex());
   const std::string leg = pt(static_cast<double>(q.longest_leg));
   const std::string at = " at " + at_unitlength(r);
   std::string text;
@@ -87,22 +85,22 @@ void qbezier_warnings(const Curve& c, const Request& r, std::string& out) {
           "plain LaTeX draws it with too few dots (gaps may show): its "
           "longest control leg, " +
           leg + at + ", needs \\qbeziermax " + std::to_string(q.steps) +
-          " or more, which is " + std::to_string(r.latex.qbeziermax) +
+          " or more, which is " + std::to_string(r.latex().qbeziermax) +
           ": load pict2e, or \\renewcommand{\\qbeziermax}{" +
           std::to_string(q.steps) + "}, or " + more_segments(r.plan);
       break;
   }
-  out += warning(r, c.line, text);
+  out += warning(r.name, c.line, text);
 }
 
 void marker_warning(const Marker& m, const Request& r, std::string& out) {
-  const MarkerOutcome o = plain_marker(m, r.latex);
+  const MarkerOutcome o = plain_marker(m, r.latex());
   if (o.coordinate_too_large >= 0) {
-    out += warning(r, m.line,
+    out += warning(r.name, m.line,
                    too_large(m.v[o.coordinate_too_large],
                              o.coordinate_too_large, "marker", r));
   } else if (o.diameter_too_large) {
-    out += warning(r, m.line,
+    out += warning(r.name, m.line,
                    "LaTeX stops with \"Dimension too large\": the disc's "
                    "diameter is 16384pt or more at " +
                        at_unitlength(r) + ": make the markers smaller");
@@ -122,7 +120,7 @@ void capped_marker_warnings(const Picture& p, const Request& r,
   std::unordered_map<std::int64_t, std::size_t> index;
   for (const Marker& m : p.markers) {
     if (!m.drawn || !m.v[0].finite() || !m.v[1].finite()) continue;
-    const MarkerOutcome o = plain_marker(m, r.latex);
+    const MarkerOutcome o = plain_marker(m, r.latex());
     if (!o.capped) continue;
     const auto [at, added] = index.emplace(m.diameter, capped.size());
     if (added) {
@@ -131,7 +129,7 @@ void capped_marker_warnings(const Picture& p, const Request& r,
       ++capped[at->second].count;
     }
   }
-  const std::int64_t largest = largest_drawn_disc(r.latex.unitlength);
+  const std::int64_t largest = largest_drawn_disc(r.latex().unitlength);
   for (const Capped& c : capped) {
     const std::string d = number(static_cast<double>(c.diameter) / 10000, 4);
     // The largest whole diameter that plain LaTeX still draws to size.
@@ -142,7 +140,7 @@ void capped_marker_warnings(const Picture& p, const Request& r,
       way_out += ", or make them smaller: sed -i 's/circle\\*{" + d +
                  "}/circle*{" + std::to_string(fits) + "}/' " + r.name;
     }
-    out += warning(r, c.first_line,
+    out += warning(r.name, c.first_line,
                    "plain LaTeX draws the discs of \\circle*{" + d +
                        "} 15pt wide, not the " +
                        pt(static_cast<double>(c.asked)) + " they are at " +

@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
   r.name = o.picture;
   r.tex = o.tex;
   r.unitlength = o.unitlength;
-  r.latex = {o.unitlength.sp, o.thick, o.qbeziermax};
+  r.thick = o.thick;
+  r.qbeziermax = o.qbeziermax;
   check::Replies replies;
   if (!o.replies.empty()) {
     read_as_zarn(o.replies, "replies");

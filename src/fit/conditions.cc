@@ -71,7 +71,7 @@ void judge_records(const Placement& p, const Conditions& c, bool first,
       add_stop(v, "line " + std::to_string(m.line) + ": a marker");
     }
   }
-  if (check::box_too_large(p.box, c.latex.unitlength) != 0) {
+  if (check::box_too_large(p.box, c.latex.unitlength)) {
     add_stop(v, "the box is 16384pt or more");
   }
 }

@@ -93,7 +93,6 @@ TEST(BoxTest, CommentedMarkersAreNotDrawn) {
   r.name = "pic.tex";
   r.tex = true;
   parse_length("10pt", r.unitlength);
-  r.latex.unitlength = r.unitlength.sp;
   const Report report = check_picture(p, r);
   EXPECT_FALSE(report.warned) << report.text;
   EXPECT_EQ(

@@ -228,13 +228,21 @@ TEST(BoxTooLargeTest, TheFirstThatThePictureEnvironmentScans) {
   Box box;
   box.add(-8000, 0);
   box.add(8000, 20000);
-  EXPECT_EQ('h', box_too_large(box, 65536));
-  EXPECT_EQ(0, box_too_large(box, 32768));
+  const BoxTooLarge tall = box_too_large(box, 65536);
+  ASSERT_TRUE(tall);
+  EXPECT_STREQ("height", tall.part);
+  EXPECT_EQ(20000, tall.units);
+  EXPECT_FALSE(box_too_large(box, 32768));
   Box wide;
   wide.add(-8192, 0);
   wide.add(8192, 0);
-  EXPECT_EQ('w', box_too_large(wide, 65536));
-  EXPECT_EQ(0, box_too_large(Box(), 65536));
+  EXPECT_STREQ("width", box_too_large(wide, 65536).part);
+  Box far;
+  far.add(-16384, 0);
+  far.add(-16383, 1);
+  EXPECT_STREQ("left edge", box_too_large(far, 65536).part);
+  EXPECT_EQ(-16384, box_too_large(far, 65536).units);
+  EXPECT_FALSE(box_too_large(Box(), 65536));
 }
 
 }  // namespace

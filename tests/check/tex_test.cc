@@ -43,7 +43,8 @@ TEST(TexArithTest, ErrorsWhereTexSetsArithError) {
   Arith e;  // truncation towards zero on both sides
   EXPECT_EQ(-2, e.xn_over_d(-5, 1, 2));
   EXPECT_EQ(-1, e.remainder);
-  EXPECT_EQ(2, e.x_over_n(-5, -2));
+  EXPECT_EQ(-2, e.x_over_n(-5, 2));
+  EXPECT_EQ(-1, e.remainder);
   EXPECT_FALSE(e.error);
 }
 

@@ -1,0 +1,36 @@
+// What zarn-check is asked to check: the options and the data, as the
+// report's parts take them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "check/advice.h"
+#include "check/data_points.h"
+#include "check/distance.h"
+#include "check/tex_dimen.h"
+#include "check/tex_limits.h"
+
+namespace check {
+
+/// What to check beyond the box and the spikes.
+struct Request {
+  std::string name;  // the picture file as the user named it
+  bool tex = false;  // --unitlength given: plain LaTeX's limits
+  Length unitlength;
+  bool thick = false;  // --thick
+  std::int64_t qbeziermax = 500;
+  Plan plan;  // from --replies: the advice follows it
+
+  bool points = false;  // --points given
+  std::string points_name;
+  const PointSet* data = nullptr;
+  std::vector<Point> placed;  // the data points placed
+  std::string placement;      // where the multipliers, angle, shift came from
+
+  /// The document's settings that plain LaTeX draws with.
+  PlainLatex latex() const { return {unitlength.sp, thick, qbeziermax}; }
+};
+
+}  // namespace check

@@ -1,0 +1,26 @@
+// The warnings about plain LaTeX's limits, one per record that meets one.
+#pragma once
+
+#include <string>
+
+#include "check/picture_file.h"
+#include "check/request.h"
+
+namespace check {
+
+/// The TeX-limit warnings of one \qbezier record, or of none; appended to
+/// `out`, each naming `name` and the record's line.
+void qbezier_warnings(const Curve& curve, const Request& request,
+                      std::string& out);
+
+/// The warning of a marker record (fields all numbers) that stops plain
+/// LaTeX, or none.
+void marker_warning(const Marker& marker, const Request& request,
+                    std::string& out);
+
+/// One warning for each diameter of disc that plain LaTeX draws smaller
+/// than asked, at its first record.
+void capped_marker_warnings(const Picture& picture, const Request& request,
+                            std::string& out);
+
+}  // namespace check
