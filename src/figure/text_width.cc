@@ -32,9 +32,14 @@ double char_em(char c) {
     case 'm':
     case 'w':
       return 0.8;
+    case '%':
+    case '#':
+    case '&':
+    case '@':
+      return 0.85;
     case 'M':
     case 'W':
-      return 1.0;
+      return 1.05;
     default:
       return (c >= 'A' && c <= 'Z') ? 0.8 : 0.55;
   }
@@ -77,13 +82,13 @@ double label_em(std::string_view label) {
         em += char_em(label[j]);
         i = j;
       } else {
-        em += 0.5;
+        em += 0.8;
         i = j - 1;
       }
     } else if (c == '{' || c == '}' || c == '$' || c == '^' || c == '_') {
       continue;
     } else if (u >= 0x80) {
-      if ((u & 0xC0) != 0x80) em += 0.5;  // a lead byte, not a continuation
+      if ((u & 0xC0) != 0x80) em += 0.55;  // a lead byte, not a continuation
     } else {
       em += char_em(c);
     }

@@ -12,10 +12,11 @@ namespace figure {
 ///   number_em("$-1.5$") -> 0.78 + 0.5 + 0.28 + 0.5 = 2.06
 double number_em(std::string_view number);
 
-/// The width of a label in text mode: 0.55 em a character, wide letters
-/// (capitals, m, w) 0.8 to 1, narrow ones (i, l, j, t, f, r, punctuation)
-/// 0.3, a space 0.33; a control sequence counts as one character, braces,
-/// $, ^ and _ as none, a UTF-8 sequence as one character. Never fails.
+/// The width of a label in text mode: 0.55 em a character, wide ones
+/// (capitals, m, w, % # & @) 0.8 to 1.05, narrow ones (i, l, j, t, f, r,
+/// punctuation) 0.3, a space 0.33; an escaped character (\_) as that
+/// character, another control sequence as 0.8, braces, $, ^ and _ as none,
+/// a UTF-8 sequence as 0.55. Never fails.
 ///   label_em("time\\_s") -> 0.3 + 0.3 + 0.8 + 0.55 + 0.55 + 0.55 = 3.05
 double label_em(std::string_view label);
 

@@ -4,14 +4,15 @@ namespace fit {
 
 std::string figure(const std::string& unitlength,
                    const std::string& picture_name, const Frame& frame,
-                   const check::Box& box) {
+                   const check::Box& box, const std::string& axes,
+                   const std::string& points) {
   const std::int64_t x0 = box.x_lo - frame.margins.left;
   const std::int64_t y0 = box.y_lo - frame.margins.bottom;
   return "\\setlength{\\unitlength}{" + unitlength + "}%\n" +
          "\\begin{picture}(" + std::to_string(frame.width) + "," +
          std::to_string(frame.height) + ")(" + std::to_string(x0) + "," +
-         std::to_string(y0) + ")%\n" + "\\input{" + picture_name + "}%\n" +
-         "\\end{picture}%\n";
+         std::to_string(y0) + ")%\n" + axes + "\\input{" + picture_name +
+         "}%\n" + points + "\\end{picture}%\n";
 }
 
 }  // namespace fit

@@ -111,6 +111,7 @@ std::string take(const tool::Found& f, Options& o) {
         }
       }
       std::string error;
+      if (take_figure_option(f.id, arg, o.figure, error)) return error;
       datafile::take_data_option(f.id, arg, o.reading, error);
       return error;
     }
@@ -140,6 +141,8 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
   line.long_options.insert(
       line.long_options.end(), datafile::kDataLongOptions,
       datafile::kDataLongOptions + datafile::kDataLongOptionCount);
+  line.long_options.insert(line.long_options.end(), std::begin(kFigureOptions),
+                           std::end(kFigureOptions));
   line.words = {"unknown option '%a'", "option %o needs a value",
                 "unknown option '%a'"};
   line.operand = [&](const std::string& arg) -> std::string {
@@ -161,6 +164,8 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
   }
   o.data = operands[0];
   if (o.data.empty()) return "the data file's name is empty";
+  const std::string turned = figure_angle_error(o.figure, o.angle);
+  if (!turned.empty()) return turned;
   if (o.name.empty()) {
     if (o.data == "-") return "data from standard input needs -o NAME";
     o.name = without_extension(o.data);
@@ -192,6 +197,19 @@ Options:
                    marker records are written as comments)
   --plain          also refuse segments that plain LaTeX draws with too
                    few dots (without pict2e)
+  --axes STYLE     box (default: a frame, ticks inside it, numbers left and
+                   below), left (an x axis below and a y axis at the left,
+                   ticks outward) or none (the bare picture); box and left
+                   need --angle 0
+  --xticks A,B,... the x ticks' values (default: round ones, 4 to 8)
+  --yticks A,B,... the same for y
+  --xlabel TEXT    the x axis's label, TeX as given (default: the header's
+                   name of the x column, its special characters escaped)
+  --ylabel TEXT    the same for y, set above the y axis
+  --show-points    draw each data row as a small open circle
+  --mark-size LEN  the circles' diameter (default 1.2mm, at most 40pt)
+  --font-size LEN  the document's font size, which the numbers and labels
+                   are given room for (default 10pt)
   --help           show this help and exit
   --version        show the version and exit
 

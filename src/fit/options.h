@@ -6,6 +6,7 @@
 
 #include "check/tex_dimen.h"
 #include "datafile/options.h"
+#include "fit/figure_options.h"
 #include "fit/size.h"
 
 namespace fit {
@@ -25,6 +26,7 @@ struct Options {
   std::int32_t option = -1;  // --option K; -1: search
   bool markers = false;      // --markers
   bool plain = false;        // --plain
+  FigureOptions figure;      // --axes, --xticks, --xlabel, --show-points, ...
 };
 
 /// Reads the arguments after the program's name; returns the empty string,

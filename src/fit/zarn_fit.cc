@@ -9,6 +9,7 @@
 #include "datafile/load.h"
 #include "datafile/point_file.h"
 #include "dialogue/drawing.h"
+#include "fit/axes_figure.h"
 #include "fit/figure.h"
 #include "fit/options.h"
 #include "fit/picture_text.h"
@@ -88,6 +89,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zarn-fit: %s\n", note.c_str());
   }
   const std::string point_file = datafile::point_file(set.x, set.y);
+  // The rows the figure shows: the point file's, or with --smooth the rows
+  // before smoothing, kept as --max keeps them.
+  datafile::DataSet rows;
+  const datafile::DataSet* shown = &set;
+  if (o.figure.show_points && set.smoothed) {
+    if (o.data == "-") {
+      return tool::usage_error(
+          "zarn-fit",
+          "--show-points with --smooth reads the data twice, so it needs a "
+          "data file, not standard input");
+    }
+    datafile::DataOptions unsmoothed = data_options;
+    unsmoothed.smooth = false;
+    if (unsmoothed.max == 0) unsmoothed.max = datafile::nmax;
+    rows = datafile::load_points(o.data, unsmoothed);
+    if (!rows.done) return fail(rows.error);
+    shown = &rows;
+  }
+  const fit::FigureData figure_data{&shown->x, &shown->y, set.x_name,
+                                    set.y_name};
 
   auto data = std::make_unique<fit::Data>();
   auto sampling = std::make_unique<dialogue::Sampling>();
@@ -109,8 +130,19 @@ int main(int argc, char** argv) {
   goal.conditions.latex.unitlength = o.unitlength.sp;
   goal.conditions.plain = o.plain;
   goal.option = o.option;
+  goal.frame.margins = fit::first_margins(o.figure, o.unitlength, figure_data);
   int plans = 0;
   fit::Plan plan = fit::choose_plan(*sampling, *data, goal, plans);
+  // The room the axes take follows the ticks of the curve as drawn: the
+  // search again when it needs more than the data's ranges gave.
+  for (int round = 0; round < 3; ++round) {
+    const fit::Margins need = fit::figure_margins(
+        fit::figure_parts(o.figure, o.unitlength, plan.placement, figure_data),
+        plan.placement.box);
+    if (fit::holds(goal.frame.margins, need)) break;
+    goal.frame.margins = fit::widest(goal.frame.margins, need);
+    plan = fit::choose_plan(*sampling, *data, goal, plans);
+  }
 
   std::string picture, error;
   if (!fit::picture_text(*plan.drawing, plan.placement, names.dat, o.markers,
@@ -127,13 +159,19 @@ int main(int argc, char** argv) {
   plan.verdict =
       fit::judge(*plan.drawing, plan.placement, *data, goal.conditions, true);
   plan.verdict.fits = plan.placement.fits;
+  const fit::FigureParts parts =
+      fit::figure_parts(o.figure, o.unitlength, plan.placement, figure_data);
+  for (const std::string& warning : parts.warnings) {
+    std::fprintf(stderr, "zarn-fit: %s\n", warning.c_str());
+  }
 
   const std::string files[4][2] = {
       {names.dat, point_file},
       {names.tex, picture},
       {names.replies, replies(plan, names)},
-      {names.figure, fit::figure(o.unitlength_text, names.tex, goal.frame,
-                                 plan.placement.box)}};
+      {names.figure,
+       fit::figure(o.unitlength_text, names.tex, goal.frame, plan.placement.box,
+                   fit::axes_text(parts), fit::points_text(parts))}};
   for (const auto& file : files) {
     if (!tool::write_file(file[0], file[1], error)) return fail(error);
   }

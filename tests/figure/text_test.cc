@@ -44,9 +44,10 @@ TEST(TextWidthTest, CommentExamplesAndCounts) {
   EXPECT_DOUBLE_EQ(0.78 + 1.0 + 0.05 + 0.8 * (0.78 + 0.5),
                    figure::number_em("$\\times 10^{-6}$"));
   EXPECT_DOUBLE_EQ(3.05, figure::label_em("time\\_s"));
-  EXPECT_DOUBLE_EQ(0.55 + 0.33 + 1.0, figure::label_em("a {M}"));
-  EXPECT_DOUBLE_EQ(0.5, figure::label_em("\\textbackslash{}"));
-  EXPECT_DOUBLE_EQ(0.5 + 0.5, figure::label_em("\xC2\xB0\xE2\x82\xAC"));
+  EXPECT_DOUBLE_EQ(0.55 + 0.33 + 1.05, figure::label_em("a {M}"));
+  EXPECT_DOUBLE_EQ(0.8, figure::label_em("\\textbackslash{}"));
+  EXPECT_DOUBLE_EQ(0.85 + 0.85, figure::label_em("\\%#"));
+  EXPECT_DOUBLE_EQ(0.55 + 0.55, figure::label_em("\xC2\xB0\xE2\x82\xAC"));
   EXPECT_DOUBLE_EQ(0.0, figure::label_em(""));
 }
 

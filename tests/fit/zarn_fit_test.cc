@@ -264,7 +264,9 @@ TEST(ZarnFitTest, PicturesFitTheSizeAndStayNearTheData) {
     ScratchDir dir;
     testing_support::write_file(dir.file("data.csv"), set.text);
     std::vector<std::string> args = set.args;
-    args.push_back("data.csv");
+    // The bare picture fills the size; with axes it fills the room they
+    // leave, which tests/figure holds against LaTeX.
+    args.insert(args.end(), {"--axes", "none", "data.csv"});
     const ToolRun run = zarn_fit(dir, args);
     EXPECT_EQ(set.status, run.exit_code) << run.err;
     const Drawn d = read_run(dir, "f");
@@ -364,7 +366,7 @@ TEST(ZarnFitTest, TheFigureInputsThePicture) {
   testing_support::write_file(
       dir.file("g.csv"),
       data_file(300, 0, 10, [](double x) { return std::sin(x); }));
-  const ToolRun run = zarn_fit(dir, {"g.csv"});
+  const ToolRun run = zarn_fit(dir, {"--axes", "none", "g.csv"});
   EXPECT_EQ(0, run.exit_code);
   const Box b = box_of(read_run(dir, "g"));
   EXPECT_EQ("\\setlength{\\unitlength}{1mm}%\n\\begin{picture}(100,62)(0," +

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Renders zarn-fit's figures of the shipped examples/decay.csv, with axes,
+# ticks, numbers, the header's names as labels and the data rows as open
+# circles, to PNG images with zarn-preview, which typesets a figure as it
+# stands: doc/fit-example.png (--axes box, shown in the README), and with
+# ALL=1 also doc/fit-example-left.png and doc/fit-example-none.png.
+# Needs latex packages texlive-latex-base and texlive-pictures, and pdftoppm
+# (poppler-utils) or gs. BUILD_DIR (default build) is the build directory of
+# zarn; DPI (default 150) the resolution of the images.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+. scripts/configure.sh
+build_targets "${BUILD_DIR:-build}" zarn-fit zarn-check
+build=$built_dir
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp examples/decay.csv "$work/"
+mkdir -p doc
+styles=(box)
+[ -z "${ALL:-}" ] || styles=(box left none)
+for style in "${styles[@]}"; do
+  png=doc/fit-example.png
+  [ "$style" = box ] || png=doc/fit-example-$style.png
+  (cd "$work" && "$build/zarn-fit" --axes "$style" --show-points \
+    --size 100x62mm -y 2 -o decay decay.csv >/dev/null)
+  (cd "$work" && "$build/zarn-preview" --dpi "${DPI:-150}" -o "$root/$png" \
+    decay-figure.tex)
+  echo "$png"
+done

@@ -1,0 +1,194 @@
+#include "fit/axes_figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "figure/marks.h"
+#include "figure/tex_escape.h"
+#include "figure/ticks.h"
+
+namespace fit {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Range {
+  double lo = kInf, hi = -kInf;
+  void add(double v) {
+    if (!std::isfinite(v)) return;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  bool empty() const { return lo > hi; }
+};
+
+double points_of(const check::Length& l) {
+  return static_cast<double>(l.sp) / 65536.0;
+}
+
+figure::Style style_of(const FigureOptions& f,
+                       const check::Length& unitlength) {
+  figure::Style s;
+  s.axes = f.axes;
+  s.font_pt = points_of(f.font_size);
+  s.unit_pt = points_of(unitlength);
+  if (f.show_points) {
+    s.mark_radius = static_cast<double>(f.mark_size.sp) /
+                    static_cast<double>(unitlength.sp) / 2;
+  }
+  return s;
+}
+
+std::string shortest(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// The ticks given by hand, or round ones, over [lo, hi] in the data's
+// units, their numbers, and the label given or the header's name.
+figure::Axis axis_of(bool ticks_given, const std::vector<double>& hand,
+                     const Range& range, bool label_given,
+                     const std::string& label, const std::string& name,
+                     const char* option, std::vector<std::string>& warnings) {
+  figure::Axis a;
+  if (!range.empty()) {
+    if (!ticks_given) {
+      a.ticks = figure::round_ticks(range.lo, range.hi);
+    } else {
+      for (double t : hand) {
+        if (t >= range.lo && t <= range.hi) {
+          a.ticks.push_back(t);
+        } else {
+          warnings.push_back(std::string(option) + ": " + shortest(t) +
+                             " lies outside the figure's range, " +
+                             shortest(range.lo) + " to " + shortest(range.hi) +
+                             ", and is left out");
+        }
+      }
+    }
+  }
+  a.numbers = figure::axis_numbers(a.ticks);
+  a.label = label_given ? label : figure::tex_escaped(name);
+  return a;
+}
+
+Range range_of(const std::vector<double>* v) {
+  Range r;
+  if (v != nullptr) {
+    for (double value : *v) r.add(value);
+  }
+  return r;
+}
+
+// A placed range back in the data's units, through v = m t (+ shift).
+Range in_data(const Range& placed, double mult, double shift) {
+  Range r;
+  if (placed.empty() || !(mult != 0.0)) return r;
+  r.add((placed.lo - shift) / mult);
+  r.add((placed.hi - shift) / mult);
+  return r;
+}
+
+std::int64_t whole(double v) {
+  return static_cast<std::int64_t>(std::ceil(std::max(0.0, v) - 1e-9));
+}
+
+Margins whole_margins(const figure::Margins& m) {
+  return {whole(m.left), whole(m.right), whole(m.bottom), whole(m.top)};
+}
+
+}  // namespace
+
+Margins first_margins(const FigureOptions& f, const check::Length& unitlength,
+                      const FigureData& data) {
+  std::vector<std::string> unused;
+  const figure::Axis x =
+      axis_of(f.xticks_given, f.xticks, range_of(data.x), f.xlabel_given,
+              f.xlabel, data.x_name, "--xticks", unused);
+  const figure::Axis y =
+      axis_of(f.yticks_given, f.yticks, range_of(data.y), f.ylabel_given,
+              f.ylabel, data.y_name, "--yticks", unused);
+  return whole_margins(figure::room(style_of(f, unitlength), x, y));
+}
+
+FigureParts figure_parts(const FigureOptions& f,
+                         const check::Length& unitlength,
+                         const Placement& placement, const FigureData& data) {
+  FigureParts parts;
+  parts.style = style_of(f, unitlength);
+  const picture::Settings& s = placement.settings;
+  const picture::Rotation& r = placement.rotation;
+  parts.placement = {s.xmult, s.ymult, s.shift};
+  Range px, py;
+  for (const check::Curve& c : placement.records.curves) {
+    if (!c.drawn) continue;
+    for (int i = 0; i < 6; i += 2) {
+      if (!c.v[i].finite() || !c.v[i + 1].finite()) continue;
+      px.add(c.v[i].value());
+      py.add(c.v[i + 1].value());
+    }
+  }
+  if (f.show_points && data.x != nullptr && data.y != nullptr) {
+    const std::size_t n = std::min(data.x->size(), data.y->size());
+    for (std::size_t i = 0; i < n; ++i) {
+      // zarn's placement: scale, rotate, then shift (as picture::place).
+      const double sx = s.xmult * (*data.x)[i];
+      const double sy = s.ymult * (*data.y)[i];
+      const double x = r.cosa * sx - r.sina * sy + s.shift;
+      const double y = r.sina * sx + r.cosa * sy;
+      parts.px.push_back(x);
+      parts.py.push_back(y);
+      px.add(x);
+      py.add(y);
+    }
+    parts.mark_units = 2 * parts.style.mark_radius;
+  }
+  // The frame holds the records as written, which are the data's ends in
+  // x, and the points shown.
+  if (!px.empty() && !py.empty()) parts.frame = {px.lo, px.hi, py.lo, py.hi};
+  if (f.axes != figure::AxesStyle::kNone) {
+    const Range x = in_data({parts.frame.x0, parts.frame.x1}, s.xmult, s.shift);
+    const Range y = in_data({parts.frame.y0, parts.frame.y1}, s.ymult, 0.0);
+    parts.x = axis_of(f.xticks_given, f.xticks, x, f.xlabel_given, f.xlabel,
+                      data.x_name, "--xticks", parts.warnings);
+    parts.y = axis_of(f.yticks_given, f.yticks, y, f.ylabel_given, f.ylabel,
+                      data.y_name, "--yticks", parts.warnings);
+  }
+  return parts;
+}
+
+Margins figure_margins(const FigureParts& parts, const check::Box& box) {
+  figure::Margins m = figure::room(parts.style, parts.x, parts.y);
+  if (!box.empty) {
+    const figure::Frame& f = parts.frame;
+    m.left += std::max(0.0, static_cast<double>(box.x_lo) - f.x0);
+    m.right += std::max(0.0, f.x1 - static_cast<double>(box.x_hi));
+    m.bottom += std::max(0.0, static_cast<double>(box.y_lo) - f.y0);
+    m.top += std::max(0.0, f.y1 - static_cast<double>(box.y_hi));
+  }
+  return whole_margins(m);
+}
+
+bool holds(const Margins& held, const Margins& need) {
+  return held.left >= need.left && held.right >= need.right &&
+         held.bottom >= need.bottom && held.top >= need.top;
+}
+
+Margins widest(const Margins& a, const Margins& b) {
+  return {std::max(a.left, b.left), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom), std::max(a.top, b.top)};
+}
+
+std::string axes_text(const FigureParts& parts) {
+  return figure::axes_code(parts.style, parts.frame, parts.placement, parts.x,
+                           parts.y);
+}
+
+std::string points_text(const FigureParts& parts) {
+  return figure::point_marks(parts.px, parts.py, parts.mark_units);
+}
+
+}  // namespace fit

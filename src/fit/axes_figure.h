@@ -1,0 +1,62 @@
+// The figure's axes and data points around zarn-fit's picture: worked out
+// from the options, the data and the picture as it is placed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "check/box.h"
+#include "check/tex_dimen.h"
+#include "figure/axes.h"
+#include "fit/figure_options.h"
+#include "fit/sizing.h"
+
+namespace fit {
+
+/// What the figure draws besides the picture file.
+struct FigureParts {
+  figure::Style style;
+  figure::Axis x, y;
+  figure::Frame frame;  // the drawn curves and the points shown
+  figure::Placement placement;
+  std::vector<double> px, py;         // the points shown, placed
+  double mark_units = 0.0;            // their circles' diameter
+  std::vector<std::string> warnings;  // ticks given by hand left out
+};
+
+/// The data the figure is made from: the rows shown with --show-points (in
+/// the data's units) and the header's names of the columns, empty for none.
+struct FigureData {
+  const std::vector<double>* x = nullptr;
+  const std::vector<double>* y = nullptr;
+  std::string x_name, y_name;
+};
+
+/// The room in whole units that the axes of data spanning the rows' ranges
+/// need, before any picture is placed; never fails.
+Margins first_margins(const FigureOptions& f, const check::Length& unitlength,
+                      const FigureData& data);
+
+/// The parts of the figure of the placed picture `placement`; never fails.
+FigureParts figure_parts(const FigureOptions& f,
+                         const check::Length& unitlength,
+                         const Placement& placement, const FigureData& data);
+
+/// The whole units the parts need around the picture box `box`: the room
+/// of their numbers and labels outside the frame, and how far the frame
+/// reaches past the box; never fails.
+Margins figure_margins(const FigureParts& parts, const check::Box& box);
+
+/// True when `held` is at least `need` on every side.
+bool holds(const Margins& held, const Margins& need);
+
+/// The larger of `a` and `b` on each side.
+Margins widest(const Margins& a, const Margins& b);
+
+/// The picture commands of the axes, one a line ("" for --axes none).
+std::string axes_text(const FigureParts& parts);
+
+/// The picture commands of the points shown ("" without --show-points).
+std::string points_text(const FigureParts& parts);
+
+}  // namespace fit

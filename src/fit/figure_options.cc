@@ -1,0 +1,116 @@
+#include "fit/figure_options.h"
+
+#include "figure/ticks.h"
+
+namespace fit {
+namespace {
+
+enum : int {
+  kAxes = 0x300,
+  kXticks,
+  kYticks,
+  kXlabel,
+  kYlabel,
+  kShowPoints,
+  kMarkSize,
+  kFontSize,
+};
+
+check::Length length_of(const char* text) {
+  check::Length l;
+  check::parse_length(text, l);
+  return l;
+}
+
+std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
+
+// The largest open circle plain LaTeX draws: 40pt.
+constexpr check::Scaled kLargestCircle = 40 * 65536;
+
+// Takes one of the figure's options; the empty string or what is wrong.
+std::string take(int id, const char* arg, FigureOptions& f) {
+  switch (id) {
+    case kAxes: {
+      const std::string a = arg;
+      if (a == "box") {
+        f.axes = figure::AxesStyle::kBox;
+      } else if (a == "left") {
+        f.axes = figure::AxesStyle::kLeft;
+      } else if (a == "none") {
+        f.axes = figure::AxesStyle::kNone;
+      } else {
+        return "--axes needs box, left or none, not " + quoted(arg);
+      }
+      return "";
+    }
+    case kXticks:
+    case kYticks: {
+      const figure::TickList list = figure::parse_ticks(arg);
+      const char* name = id == kXticks ? "--xticks" : "--yticks";
+      if (!list.error.empty()) return std::string(name) + ": " + list.error;
+      (id == kXticks ? f.xticks : f.yticks) = list.values;
+      (id == kXticks ? f.xticks_given : f.yticks_given) = true;
+      return "";
+    }
+    case kXlabel:
+      f.xlabel = arg;
+      f.xlabel_given = true;
+      return "";
+    case kYlabel:
+      f.ylabel = arg;
+      f.ylabel_given = true;
+      return "";
+    case kShowPoints:
+      f.show_points = true;
+      return "";
+    case kMarkSize:
+    case kFontSize: {
+      const char* name = id == kMarkSize ? "--mark-size" : "--font-size";
+      check::Length l;
+      const std::string problem = check::parse_length(arg, l);
+      if (!problem.empty())
+        return std::string(name) + " " + quoted(arg) + ": " + problem;
+      if (id == kMarkSize && l.sp > kLargestCircle) {
+        return "--mark-size " + quoted(arg) +
+               ": plain LaTeX draws no open circle wider than 40pt";
+      }
+      (id == kMarkSize ? f.mark_size : f.font_size) = l;
+      return "";
+    }
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+FigureOptions::FigureOptions()
+    : mark_size(length_of("1.2mm")), font_size(length_of("10pt")) {}
+
+const ::option kFigureOptions[8] = {
+    {"axes", required_argument, nullptr, kAxes},
+    {"xticks", required_argument, nullptr, kXticks},
+    {"yticks", required_argument, nullptr, kYticks},
+    {"xlabel", required_argument, nullptr, kXlabel},
+    {"ylabel", required_argument, nullptr, kYlabel},
+    {"show-points", no_argument, nullptr, kShowPoints},
+    {"mark-size", required_argument, nullptr, kMarkSize},
+    {"font-size", required_argument, nullptr, kFontSize},
+};
+
+bool take_figure_option(int id, const char* arg, FigureOptions& f,
+                        std::string& error) {
+  if (id < kAxes || id > kFontSize) return false;
+  error = take(id, arg, f);
+  return true;
+}
+
+std::string figure_angle_error(const FigureOptions& f, double angle) {
+  if (angle == 0.0 || f.axes == figure::AxesStyle::kNone) return "";
+  return std::string("--axes ") +
+         (f.axes == figure::AxesStyle::kBox ? "box" : "left") +
+         " draws level axes, so it needs --angle 0; give --axes none for a "
+         "turned picture";
+}
+
+}  // namespace fit

@@ -1,0 +1,39 @@
+// The options of zarn-fit that shape the figure around the picture: axes,
+// ticks, labels, data points and the font they are measured at.
+#pragma once
+
+#include <getopt.h>
+
+#include <string>
+#include <vector>
+
+#include "check/tex_dimen.h"
+#include "figure/axes.h"
+
+namespace fit {
+
+struct FigureOptions {
+  figure::AxesStyle axes = figure::AxesStyle::kBox;  // --axes
+  bool xticks_given = false, yticks_given = false;
+  std::vector<double> xticks, yticks;  // --xticks, --yticks
+  bool xlabel_given = false, ylabel_given = false;
+  std::string xlabel, ylabel;  // --xlabel, --ylabel: TeX as given
+  bool show_points = false;    // --show-points
+  check::Length mark_size;     // --mark-size, default 1.2mm
+  check::Length font_size;     // --font-size, default 10pt
+  FigureOptions();
+};
+
+/// The long options above, for getopt_long's table, each with its id.
+extern const ::option kFigureOptions[8];
+
+/// Takes the option of id `id` with its argument when it is one of
+/// kFigureOptions; false for another id. A value it cannot take leaves the
+/// usage error in `error`: "--axes needs box, left or none, not 'up'".
+bool take_figure_option(int id, const char* arg, FigureOptions& f,
+                        std::string& error);
+
+/// The usage error of axes at an angle other than 0, else the empty string.
+std::string figure_angle_error(const FigureOptions& f, double angle);
+
+}  // namespace fit

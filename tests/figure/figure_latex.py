@@ -1,0 +1,433 @@
+#!/usr/bin/env python3
+"""Holds zarn-fit's figures with axes against their files and real LaTeX.
+
+Usage: figure_latex.py ZARN_FIT
+
+Runs zarn-fit in scratch directories on data sets made here (a few units,
+10^-6, 10^6, negative, crossing zero; a header whose names hold TeX's
+special characters) with each axes style, and checks from the files alone,
+not from zarn-fit's code: every tick at the place of its value as the
+replies place it (within 0.1 unit), automatic tick values round and 4 to 8
+an axis, the numbers as the rule writes them, the frame around every drawn
+coordinate, the ink of the figure as latex and dvips draw it within the
+declared box of --size, and that the figure compiles with latex and
+pdflatex, plain and with pict2e.
+
+Exit status: 0 when every check holds, 1 otherwise, 77 when latex, pdflatex
+or dvips is missing.
+"""
+
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+results = {"passed": 0, "failed": 0}
+
+
+def check(name, ok, detail=""):
+    """Counts one expectation and prints its outcome."""
+    results["passed" if ok else "failed"] += 1
+    print(("ok    " if ok else "FAIL  ") + name + ("" if ok else ": " + detail))
+    return ok
+
+
+NUM = r"(-?[0-9.]+)"
+PUT = re.compile(r"^\\put\(" + NUM + "," + NUM + r"\)\{(.*)\}$")
+STROKE = re.compile(r"^\\(line|vector)\((-?\d),(-?\d)\)\{" + NUM + r"\}$")
+TEXT = re.compile(r"^\\makebox\(0,0\)\[([a-z]+)\]\{(.*)\}$")
+CIRCLE = re.compile(r"^\\circle\{" + NUM + r"\}$")
+BOX = re.compile(r"^\\begin\{picture\}\(" + NUM + "," + NUM + r"\)\(" + NUM +
+                 "," + NUM + r"\)%$")
+QBEZIER = re.compile(r"^\\qbezier" + r"\(\s*(\S+),\s*(\S+) \)" * 3 + "$")
+
+
+def parse_figure(text):
+    """The figure's declared box and its commands, by kind."""
+    fig = {"box": None, "strokes": [], "texts": [], "circles": []}
+    for line in text.splitlines():
+        m = BOX.match(line)
+        if m:
+            fig["box"] = [float(v) for v in m.groups()]
+            continue
+        m = PUT.match(line)
+        if not m:
+            continue
+        x, y, what = float(m.group(1)), float(m.group(2)), m.group(3)
+        s, t, c = STROKE.match(what), TEXT.match(what), CIRCLE.match(what)
+        if s:
+            fig["strokes"].append((s.group(1), x, y, int(s.group(2)),
+                                   int(s.group(3)), float(s.group(4))))
+        elif t:
+            fig["texts"].append((t.group(1), x, y, t.group(2)))
+        elif c:
+            fig["circles"].append((x, y, float(c.group(1))))
+    return fig
+
+
+def drawn_points(picture):
+    """Every coordinate of the drawn curves of a picture file."""
+    points = []
+    for line in picture.splitlines():
+        m = QBEZIER.match(line)
+        if m:
+            v = [float(a) for a in m.groups()]
+            points += [(v[0], v[1]), (v[2], v[3]), (v[4], v[5])]
+    return points
+
+
+def replies(text):
+    """xmult, ymult, angle and shift of a replies file."""
+    lines = text.splitlines()
+    xmult, ymult = (float(v) for v in lines[3].split())
+    return xmult, ymult, float(lines[4]), float(lines[5])
+
+
+def number_value(text):
+    """The value and the decimals of a number as "$-1.25$"."""
+    m = re.fullmatch(r"\$(-?)(\d+)(?:\.(\d+))?\$", text)
+    if not m:
+        return None, None
+    decimals = len(m.group(3) or "")
+    return float(text.strip("$")), decimals
+
+
+def factor_power(text):
+    m = re.fullmatch(r"\$\\times 10\^\{(-?\d+)\}\$", text)
+    return int(m.group(1)) if m else None
+
+
+def frame_of(fig, style):
+    """The frame (x0, x1, y0, y1) from its lines or the axes."""
+    strokes = fig["strokes"]
+    if style == "box":
+        level = [s for s in strokes if s[0] == "line" and s[4] == 0]
+        upright = [s for s in strokes if s[0] == "line" and s[3] == 0]
+        w = max(s[5] for s in level)
+        h = max(s[5] for s in upright)
+        x0 = min(s[1] for s in level if s[5] == w)
+        y0 = min(s[2] for s in upright if s[5] == h)
+        return x0, x0 + w, y0, y0 + h, [s for s in strokes if s[5] < min(w, h)]
+    vectors = [s for s in strokes if s[0] == "vector"]
+    vx = [s for s in vectors if s[4] == 0][0]
+    vy = [s for s in vectors if s[3] == 0][0]
+    ticks = [s for s in strokes if s[0] == "line"]
+    return vx[1], vx[1] + vx[5], vy[2], vy[2] + vy[5], ticks
+
+
+def is_round_step(step):
+    mantissa = step / 10 ** math.floor(math.log10(step) + 1e-9)
+    return any(abs(mantissa - m) < 1e-6 for m in (1, 2, 2.5, 5))
+
+
+def digits_needed(value, decimals):
+    return sum(c.isdigit() for c in "%.*f" % (decimals, abs(value)))
+
+
+def check_axis(name, axis, ticks, numbers, factor, place, lo, hi, automatic):
+    """The ticks and numbers of one axis against the placement."""
+    ok = check(name + ": a number at every tick",
+               len(numbers) == len(ticks) and len(ticks) > 0,
+               "%d ticks, %d numbers" % (len(ticks), len(numbers)))
+    if not ok:
+        return
+    power = factor_power(factor) if factor else 0
+    parsed = [number_value(n) for n in numbers]
+    check(name + ": numbers in math mode", all(p[0] is not None for p in parsed),
+          str(numbers))
+    values = [p[0] * 10.0 ** power for p in parsed]
+    misplaced = [(v, t) for v, t in zip(values, ticks)
+                 if abs(place(v) - t) > 0.1]
+    check(name + ": every tick where its value is placed", not misplaced,
+          str(misplaced))
+    decimals = {p[1] for p in parsed}
+    check(name + ": one number of decimals", len(decimals) == 1, str(numbers))
+    d = decimals.pop()
+    mantissas = [p[0] for p in parsed]
+    fewer = d > 0 and all(abs(round(m, d - 1) - m) < 1e-9 for m in mantissas)
+    check(name + ": the fewest decimals", not fewer, str(numbers))
+    # The factor exactly when every tick but zero needs more than 4 digits.
+    full_d = 0
+    while full_d < 12 and any(abs(round(v, full_d) - v) > 1e-9 * max(
+            abs(x) for x in values) for v in values):
+        full_d += 1
+    long_ticks = [digits_needed(v, full_d) > 4 for v in values if v != 0]
+    want = bool(long_ticks) and all(long_ticks)
+    check(name + ": a common factor only where every tick is long",
+          want == (power != 0), "%s factor %s" % (values, factor))
+    check(name + ": minus signs only in math mode",
+          all(n.startswith("$") for n in numbers))
+    if automatic:
+        check(name + ": 4 to 8 ticks", 4 <= len(values) <= 8, str(values))
+        steps = [b - a for a, b in zip(values, values[1:])]
+        step = steps[0]
+        check(name + ": a round step, evenly",
+              is_round_step(step) and
+              all(abs(s - step) < 1e-6 * step for s in steps), str(values))
+        check(name + ": the ticks span the range",
+              values[0] - step < lo and values[-1] + step > hi,
+              "%s in %g..%g" % (values, lo, hi))
+
+
+def check_figure(case, work, style, fig, picture, reply, size_units):
+    xmult, ymult, angle, shift = reply
+    points = drawn_points(picture) + [(c[0], c[1]) for c in fig["circles"]]
+    box = fig["box"]
+    check(case + ": the box is the size",
+          box is not None and box[0] == size_units[0] and
+          box[1] == size_units[1], str(box))
+    if style == "none":
+        check(case + ": no axes", not fig["strokes"] and not fig["texts"])
+        return
+    x0, x1, y0, y1, ticks = frame_of(fig, style)
+    outside = [p for p in points
+               if not (x0 <= p[0] <= x1 and y0 <= p[1] <= y1)]
+    check(case + ": the frame holds every drawn coordinate", not outside,
+          "%s outside %s" % (outside[:3], (x0, x1, y0, y1)))
+    xticks = sorted(s[1] for s in ticks if s[3] == 0 and s[2] == y0)
+    yticks = sorted(s[2] for s in ticks if s[4] == 0 and s[1] == x0)
+    texts = fig["texts"]
+    xnum = [t[3] for t in sorted(texts, key=lambda t: t[1])
+            if t[0] == "t" and t[3].startswith("$")]
+    ynum = [t[3] for t in sorted(texts, key=lambda t: t[2])
+            if t[0] == "r"]
+    xfac = [t[3] for t in texts if t[0] == "tl"]
+    yfac = [t[3] for t in texts if t[0] == "b" and t[3].startswith("$")]
+    # The range of what is drawn in the data's units, through the replies'
+    # placement.
+    lo_x, hi_x = min(p[0] for p in points), max(p[0] for p in points)
+    lo_y, hi_y = min(p[1] for p in points), max(p[1] for p in points)
+    check_axis(case + " x", "x", xticks, xnum, xfac[0] if xfac else "",
+               lambda v: xmult * v + shift, (lo_x - shift) / xmult,
+               (hi_x - shift) / xmult, case_auto(case, "x"))
+    check_axis(case + " y", "y", yticks, ynum, yfac[0] if yfac else "",
+               lambda v: ymult * v, lo_y / ymult, hi_y / ymult,
+               case_auto(case, "y"))
+
+
+HAND = {}
+
+
+def case_auto(case, axis):
+    return (case, axis) not in HAND
+
+
+def bbox(work, body):
+    """The ink of body on a page of its own, in mm, from dvips -E at 4x."""
+    doc = ("\\mag=4000\n\\documentclass{article}\n\\pagestyle{empty}\n"
+           "\\begin{document}\n\\vspace*{2cm}\\noindent " + body +
+           "\n\\end{document}\n")
+    with open(os.path.join(work, "ink.tex"), "w") as f:
+        f.write(doc)
+    subprocess.run(["latex", "-interaction=nonstopmode", "-halt-on-error",
+                    "ink.tex"], cwd=work, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    subprocess.run(["dvips", "-q", "-E", "ink.dvi", "-o", "ink.eps"], cwd=work,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   check=False)
+    with open(os.path.join(work, "ink.eps"), errors="replace") as f:
+        for line in f:
+            if line.startswith("%%BoundingBox:"):
+                return [float(v) * 25.4 / 72 / 4 for v in line.split()[1:]]
+    return None
+
+
+def check_ink(case, work, figure_text, unit_mm):
+    """The figure's ink within its declared box, as latex draws it."""
+    W, H, X0, Y0 = parse_figure(figure_text)["box"]
+    eps = 0.001
+    corners = ("\\put(%g,%g){\\rule{0.01pt}{0.01pt}}"
+               "\\put(%g,%g){\\rule{0.01pt}{0.01pt}}" %
+               (X0, Y0, X0 + W - eps, Y0 + H - eps))
+    marked = figure_text.replace("\\end{picture}", corners + "\\end{picture}")
+    bare = ("\\setlength{\\unitlength}{%gmm}\\begin{picture}(%g,%g)(%g,%g)%s"
+            "\\end{picture}" % (unit_mm, W, H, X0, Y0, corners))
+    with_ink, box = bbox(work, marked), bbox(work, bare)
+    if not check(case + ": the ink measured", with_ink is not None and
+                 box is not None):
+        return
+    slack = 25.4 / 72 / 4  # dvips rounds to whole points
+    over = [box[0] - with_ink[0], box[1] - with_ink[1],
+            with_ink[2] - box[2], with_ink[3] - box[3]]
+    check(case + ": the ink within --size", max(over) <= slack,
+          "beyond the box by %.2f %.2f %.2f %.2f mm (left, bottom, right, "
+          "top)" % tuple(over))
+
+
+def check_compiles(case, work, name):
+    """The figure through latex and pdflatex, plain and with pict2e."""
+    for engine in ("latex", "pdflatex"):
+        for pict2e in (False, True):
+            doc = ("\\documentclass{article}\n" +
+                   ("\\usepackage{pict2e}\n" if pict2e else "") +
+                   "\\begin{document}\n\\input{%s-figure.tex}\n"
+                   "\\end{document}\n" % name)
+            with open(os.path.join(work, "doc.tex"), "w") as f:
+                f.write(doc)
+            r = subprocess.run([engine, "-interaction=nonstopmode",
+                                "-halt-on-error", "doc.tex"], cwd=work,
+                               stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, check=False)
+            with open(os.path.join(work, "doc.log"), errors="replace") as f:
+                log = f.read()
+            errors = re.findall(r"^! .*$", log, re.M)
+            check("%s: %s%s compiles" % (case, engine,
+                                         " with pict2e" if pict2e else ""),
+                  r.returncode == 0 and not errors, str(errors[:2]))
+
+
+def write_data(path, header, rows):
+    with open(path, "w") as f:
+        if header:
+            f.write(header + "\n")
+        for x, y in rows:
+            f.write("%.10g %.10g\n" % (x, y))
+
+
+def data_sets():
+    n = 200
+    sets = []
+    few = [(6 * i / (n - 1), 2 + math.sin(6 * i / (n - 1))) for i in range(n)]
+    sets.append(("few", "time_s volt%{V}#&~<>|^", few))
+    tiny = [(5e-6 * i / (n - 1), 1e-6 * math.exp(-i / 60.0)) for i in range(n)]
+    sets.append(("tiny", "t signal", tiny))
+    huge = [(3e6 * i / (n - 1), 1e6 + 3e6 * (i / (n - 1)) ** 2)
+            for i in range(n)]
+    sets.append(("huge", None, huge))
+    neg = [(-10 + 8 * i / (n - 1), -3 - 2 * math.cos(8 * i / (n - 1)))
+           for i in range(n)]
+    sets.append(("negative", "x y", neg))
+    cross = [(-3 + 6 * i / (n - 1), ((-3 + 6 * i / (n - 1)) ** 3 -
+                                     3 * (-3 + 6 * i / (n - 1))) / 4)
+             for i in range(n)]
+    sets.append(("crossing", "\\input{x} $y^2$", cross))
+    return sets
+
+
+def run_case(zarn_fit, work, name, style, extra, size="100x62mm"):
+    cmd = [zarn_fit, "--axes", style, "--size", size] + extra + [name + ".txt"]
+    r = subprocess.run(cmd, cwd=work, stdin=subprocess.DEVNULL,
+                       capture_output=True, text=True, check=False)
+    return r
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    for program in ("latex", "pdflatex", "dvips"):
+        if shutil.which(program) is None:
+            print("%s not found: skipped" % program)
+            return SKIP
+    zarn_fit = os.path.abspath(sys.argv[1])
+    root = tempfile.mkdtemp(prefix="zarn-figure-")
+    try:
+        for name, header, rows in data_sets():
+            for style in ("box", "left", "none"):
+                case = "%s/%s" % (name, style)
+                work = os.path.join(root, name + "-" + style)
+                os.makedirs(work)
+                write_data(os.path.join(work, name + ".txt"), header, rows)
+                extra = ["--show-points"] if style != "left" else []
+                r = run_case(zarn_fit, work, name, style, extra)
+                if not check(case + ": zarn-fit runs", r.returncode in (0, 1),
+                             r.stderr):
+                    continue
+                read = lambda suffix: open(os.path.join(work, name + suffix),
+                                           errors="replace").read()
+                figure_text = read("-figure.tex")
+                fig = parse_figure(figure_text)
+                check_figure(case, work, style, fig, read(".tex"),
+                             replies(read(".replies")), (100, 62))
+                if style != "none":
+                    check_labels(case, fig, header)
+                check_ink(case, work, figure_text, 1)
+                check_compiles(case, work, name)
+        check_hand_ticks(zarn_fit, root)
+        check_refusals(zarn_fit, root)
+    finally:
+        shutil.rmtree(root)
+    print("%d passed, %d failed" % (results["passed"], results["failed"]))
+    return 1 if results["failed"] else 0
+
+
+def tex_escaped(name):
+    """TeX's special characters escaped, as a test's own table gives them."""
+    table = {"#": "\\#", "$": "\\$", "%": "\\%", "&": "\\&", "_": "\\_",
+             "{": "\\{", "}": "\\}", "\\": "\\textbackslash{}",
+             "^": "\\^{}", "~": "\\~{}", "<": "\\textless{}",
+             ">": "\\textgreater{}", "|": "\\textbar{}"}
+    return "".join(table.get(c, c) for c in name)
+
+
+def check_labels(case, fig, header):
+    """The labels default to the header's names, escaped."""
+    xlabel = [t[3] for t in fig["texts"] if t[0] == "t" and
+              not t[3].startswith("$")]
+    ylabel = [t[3] for t in fig["texts"] if t[0] == "b" and
+              not t[3].startswith("$")]
+    names = header.split() if header else []
+    want_x = [tex_escaped(names[0])] if names else []
+    want_y = [tex_escaped(names[1])] if names else []
+    check(case + ": the x label is the header's name", xlabel == want_x,
+          "%s, not %s" % (xlabel, want_x))
+    check(case + ": the y label is the header's name", ylabel == want_y,
+          "%s, not %s" % (ylabel, want_y))
+
+
+def check_hand_ticks(zarn_fit, root):
+    """Ticks given by hand stand where their values are placed."""
+    work = os.path.join(root, "hand")
+    os.makedirs(work)
+    name, header, rows = data_sets()[0]
+    write_data(os.path.join(work, name + ".txt"), header, rows)
+    r = run_case(zarn_fit, work, name, "box",
+                 ["--xticks", "0,1.5,3,4.5,6,7", "--yticks", "1.5,2.5",
+                  "--xlabel", "time $t$ (s)", "--ylabel", "voltage $U$"])
+    case = "hand/box"
+    HAND[(case, "x")] = HAND[(case, "y")] = True
+    if not check(case + ": zarn-fit runs", r.returncode in (0, 1), r.stderr):
+        return
+    read = lambda suffix: open(os.path.join(work, name + suffix)).read()
+    fig = parse_figure(read("-figure.tex"))
+    check_figure(case, work, "box", fig, read(".tex"),
+                 replies(read(".replies")), (100, 62))
+    xnum = [t[3] for t in sorted(fig["texts"], key=lambda t: t[1])
+            if t[0] == "t" and t[3].startswith("$") and t[2] < fig["box"][3] + 62]
+    check(case + ": the ticks given, those outside the range left out",
+          xnum[:5] == ["$0.0$", "$1.5$", "$3.0$", "$4.5$", "$6.0$"],
+          str(xnum))
+    check(case + ": a warning names the tick left out",
+          "7" in r.stderr and "--xticks" in r.stderr, r.stderr)
+    labels = [t[3] for t in fig["texts"] if not t[3].startswith("$")]
+    check(case + ": labels given are TeX as given",
+          sorted(labels) == ["time $t$ (s)", "voltage $U$"], str(labels))
+
+
+def check_refusals(zarn_fit, root):
+    """Axes at an angle, and bad figure options, are usage errors."""
+    work = os.path.join(root, "refusals")
+    os.makedirs(work)
+    name, header, rows = data_sets()[0]
+    write_data(os.path.join(work, name + ".txt"), header, rows)
+    for args in (["--angle", "30"], ["--axes", "left", "--angle", "90"],
+                 ["--axes", "up"], ["--xticks", "1,,2"],
+                 ["--mark-size", "50pt"], ["--font-size", "x"]):
+        r = subprocess.run([zarn_fit] + args + [name + ".txt"], cwd=work,
+                           capture_output=True, text=True, check=False)
+        check("refused: " + " ".join(args),
+              r.returncode == 2 and r.stderr.startswith("zarn-fit: ") and
+              "Try 'zarn-fit --help'." in r.stderr, r.stderr)
+    r = subprocess.run([zarn_fit, "--axes", "none", "--angle", "30",
+                        name + ".txt"], cwd=work, capture_output=True,
+                       text=True, check=False)
+    check("--axes none at an angle is taken", r.returncode in (0, 1), r.stderr)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
