@@ -13,8 +13,10 @@
 #include "datafile/smooth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace datafile {
 namespace {
@@ -59,135 +61,150 @@ System build(const std::vector<double>& t, const std::vector<double>& y) {
 }
 
 // The factors of row j: B = R + lambda Q'Q = L D L', L unit lower with
-// bands a (first) and b (second); z is the forward solution, then gamma.
+// bands a (first) and b (second), and 1 / D; z is the forward solution,
+// then gamma.
 struct Factor {
-  double d, inv_d, a, b, z;
+  double inv_d, a, b, z;
 };
 
-// One fit's values and score, and the work rows that every fit reuses.
-struct Fit {
-  std::vector<double> g;
-  double rss = 0.0;
-  double gcv = 0.0;
-  std::vector<Factor> f;
+// The fits of K lambdas at once, and the work rows that every pass reuses:
+// the recurrences of different lambdas do not wait for each other, so one
+// pass over the rows keeps the processor busy with all of them.
+template <std::size_t K>
+struct Fits {
+  std::vector<std::array<Factor, K>> f;
+  std::vector<double> g;  // the curve of the first lambda
+  std::array<double, K> rss{}, gcv{};
 };
 
-// The fit for one lambda on [0, 1], with its GCV score: a forward pass
-// factors and solves, a backward pass substitutes back, forms the curve and
-// the central bands of the inverse.
-void fit(const System& s, const std::vector<double>& y, double lambda,
-         Fit& fit) {
+// The fits for `lambda` (on [0, 1]), with their GCV scores: a forward pass
+// factors and solves, a backward pass substitutes back, forms the curves
+// and the central bands of the inverses.
+template <std::size_t K>
+void fit(const System& s, const std::vector<double>& y,
+         const std::array<double, K>& lambda, Fits<K>& fits) {
   const std::size_t m = s.rows.size();
   const std::size_t n = m + 2;
-  fit.f.resize(m);
-  fit.g.resize(n);
-  Factor* f = fit.f.data();
+  fits.f.resize(m);
+  fits.g.resize(n);
+  std::array<Factor, K>* f = fits.f.data();
+  // D of the two rows before, which only this pass needs.
+  std::array<double, K> d1{}, d2{};
   for (std::size_t j = 0; j < m; ++j) {
     const Row& r = s.rows[j];
-    Factor& e = f[j];
-    double d = r.r0 + lambda * r.q0;
-    double off = r.r1 + lambda * r.q1;
-    double z = r.qty;
-    if (j >= 1) {
-      const Factor& p = f[j - 1];
-      d -= p.a * p.a * p.d;
-      off -= p.a * p.b * p.d;
-      z -= p.a * p.z;
+    for (std::size_t k = 0; k < K; ++k) {
+      Factor& e = f[j][k];
+      double d = r.r0 + lambda[k] * r.q0;
+      double off = r.r1 + lambda[k] * r.q1;
+      double z = r.qty;
+      if (j >= 1) {
+        const Factor& p = f[j - 1][k];
+        d -= p.a * p.a * d1[k];
+        off -= p.a * p.b * d1[k];
+        z -= p.a * p.z;
+      }
+      if (j >= 2) {
+        const Factor& p = f[j - 2][k];
+        d -= p.b * p.b * d2[k];
+        z -= p.b * p.z;
+      }
+      d2[k] = d1[k];
+      d1[k] = d;
+      e.inv_d = 1.0 / d;
+      e.a = j + 1 < m ? off * e.inv_d : 0.0;
+      e.b = j + 2 < m ? lambda[k] * r.q2 * e.inv_d : 0.0;
+      e.z = z;
     }
-    if (j >= 2) {
-      const Factor& p = f[j - 2];
-      d -= p.b * p.b * p.d;
-      z -= p.b * p.z;
-    }
-    e.d = d;
-    e.inv_d = 1.0 / d;
-    e.a = j + 1 < m ? off * e.inv_d : 0.0;
-    e.b = j + 2 < m ? lambda * r.q2 * e.inv_d : 0.0;
-    e.z = z;
   }
-  // gamma[k] for any k, zero beyond the inner knots.
-  auto gamma = [f, m](std::size_t k) { return k < m ? f[k].z : 0.0; };
-  // The curve at row i: y - lambda (Q gamma)[i], from the columns i-2, i-1
-  // and i of Q that reach row i.
-  auto curve = [&](std::size_t i) {
-    double qg = 0.0;
-    if (i >= 2) qg += gamma(i - 2) * s.inv_h[i - 1];
-    if (i >= 1 && i - 1 < m)
-      qg += gamma(i - 1) * (-s.inv_h[i - 1] - s.inv_h[i]);
-    if (i < m) qg += gamma(i) * s.inv_h[i];
-    fit.g[i] = y[i] - lambda * qg;
-    const double e = y[i] - fit.g[i];
-    fit.rss += e * e;
+  // gamma[i] of fit k for any i, zero beyond the inner knots.
+  auto gamma = [f, m](std::size_t i, std::size_t k) {
+    return i < m ? f[i][k].z : 0.0;
   };
-  fit.rss = 0.0;
+  // The curves at row i: y - lambda (Q gamma)[i], from the columns i-2,
+  // i-1 and i of Q that reach row i.
+  auto curve = [&](std::size_t i) {
+    for (std::size_t k = 0; k < K; ++k) {
+      double qg = 0.0;
+      if (i >= 2) qg += gamma(i - 2, k) * s.inv_h[i - 1];
+      if (i >= 1 && i - 1 < m)
+        qg += gamma(i - 1, k) * (-s.inv_h[i - 1] - s.inv_h[i]);
+      if (i < m) qg += gamma(i, k) * s.inv_h[i];
+      const double g = y[i] - lambda[k] * qg;
+      if (k == 0) fits.g[i] = g;
+      const double e = y[i] - g;
+      fits.rss[k] += e * e;
+    }
+  };
+  fits.rss.fill(0.0);
   // The inverse S = B^-1 from the last row up: S = D^-1 L^-1 + (I - L') S,
-  // kept in its three central bands.
-  double s11 = 0.0, s22 = 0.0,
-         s12 = 0.0;  // S[j+1][j+1], [j+2][j+2], [j+1][j+2]
-  double sum = 0.0;  // trace of Q'Q S
+  // kept in its three central bands: S[j+1][j+1], S[j+2][j+2], S[j+1][j+2].
+  std::array<double, K> s11{}, s22{}, s12{};
+  std::array<double, K> sum{};  // trace of Q'Q S
   for (std::size_t j = m; j-- > 0;) {
-    Factor& e = f[j];
-    e.z = e.z * e.inv_d - e.a * gamma(j + 1) - e.b * gamma(j + 2);
-    curve(j + 2);
-    const double s02 = -e.a * s12 - e.b * s22;
-    const double s01 = -e.a * s11 - e.b * s12;
-    const double s00 = e.inv_d - e.a * s01 - e.b * s02;
     const Row& r = s.rows[j];
-    sum += r.q0 * s00 + 2.0 * r.q1 * s01 + 2.0 * r.q2 * s02;
-    s22 = s11;
-    s11 = s00;
-    s12 = s01;
+    for (std::size_t k = 0; k < K; ++k) {
+      Factor& e = f[j][k];
+      e.z = e.z * e.inv_d - e.a * gamma(j + 1, k) - e.b * gamma(j + 2, k);
+      const double s02 = -e.a * s12[k] - e.b * s22[k];
+      const double s01 = -e.a * s11[k] - e.b * s12[k];
+      const double s00 = e.inv_d - e.a * s01 - e.b * s02;
+      sum[k] += r.q0 * s00 + 2.0 * r.q1 * s01 + 2.0 * r.q2 * s02;
+      s22[k] = s11[k];
+      s11[k] = s00;
+      s12[k] = s01;
+    }
+    curve(j + 2);
   }
   curve(1);
   curve(0);
-  // n - trace(A) = lambda trace(Q'Q S).
-  const double free = lambda * sum;
-  fit.gcv = static_cast<double>(n) * fit.rss / (free * free);
+  for (std::size_t k = 0; k < K; ++k) {
+    // n - trace(A) = lambda trace(Q'Q S).
+    const double free = lambda[k] * sum[k];
+    fits.gcv[k] = static_cast<double>(n) * fits.rss[k] / (free * free);
+  }
 }
+
+constexpr std::size_t kLanes = 4;
 
 // The lambda on [0, 1] with the least GCV score: a scan in steps of a
 // decade across every width of the curve's bends from one spacing (lambda
-// near n^-3) to the whole range (near n), then a golden-section search
-// around the best step.
-double chosen_lambda(const System& s, const std::vector<double>& y, Fit& f) {
+// near n^-3) to the whole range (near n), then passes that each try four
+// points evenly inside the interval around the best so far and keep the
+// two fifths around the best, to a hundredth of a decade.
+double chosen_lambda(const System& s, const std::vector<double>& y) {
   const double n = static_cast<double>(y.size());
   const double low = -3.0 * std::log10(n) - 1.0;
   const double high = std::log10(n) + 1.0;
-  auto score = [&](double log_lambda) {
-    fit(s, y, std::pow(10.0, log_lambda), f);
-    return f.gcv;
+  Fits<kLanes> fits;
+  double best = low;
+  double best_score = std::numeric_limits<double>::infinity();
+  // Scores the logarithms in `at`, keeping the best.
+  auto try_points = [&](const std::array<double, kLanes>& at) {
+    std::array<double, kLanes> lambda;
+    for (std::size_t k = 0; k < kLanes; ++k) lambda[k] = std::pow(10.0, at[k]);
+    fit(s, y, lambda, fits);
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      if (fits.gcv[k] < best_score) {
+        best = at[k];
+        best_score = fits.gcv[k];
+      }
+    }
   };
-  double best = low, best_score = score(low);
-  constexpr double kStep = 1.0;
-  for (double l = low + kStep; l <= high; l += kStep) {
-    const double v = score(l);
-    if (v < best_score) {
-      best = l;
-      best_score = v;
-    }
+  const std::size_t steps = static_cast<std::size_t>(high - low) + 1;
+  for (std::size_t first = 0; first < steps; first += kLanes) {
+    std::array<double, kLanes> at;
+    for (std::size_t k = 0; k < kLanes; ++k)
+      at[k] = low + static_cast<double>(std::min(first + k, steps - 1));
+    try_points(at);
   }
-  double lo = best - kStep, hi = best + kStep;
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-  double c = hi - ratio * (hi - lo), e = lo + ratio * (hi - lo);
-  double fc = score(c), fe = score(e);
-  // To a hundredth of a decade.
-  for (int k = 0; k < 12; ++k) {
-    if (fc < fe) {
-      hi = e;
-      e = c;
-      fe = fc;
-      c = hi - ratio * (hi - lo);
-      fc = score(c);
-    } else {
-      lo = c;
-      c = e;
-      fc = fe;
-      e = lo + ratio * (hi - lo);
-      fe = score(e);
-    }
+  for (double width = 2.0; width > 0.01; width *= 0.4) {
+    const double from = best - width / 2.0;
+    std::array<double, kLanes> at;
+    for (std::size_t k = 0; k < kLanes; ++k)
+      at[k] = from + width * static_cast<double>(k + 1) / (kLanes + 1);
+    try_points(at);
   }
-  const double mid = (lo + hi) / 2.0;
-  return std::pow(10.0, score(mid) <= best_score ? mid : best);
+  return std::pow(10.0, best);
 }
 
 }  // namespace
@@ -218,11 +235,11 @@ Smoothed smooth(const std::vector<double>& x, const std::vector<double>& y,
   const System s = build(t, u);
   const double range = 2.0 * half_range;
   const double cube = range * range * range;
-  Fit f;
   // Beyond 1e60 on [0, 1] the curve is the least-squares line already.
   const double unit_lambda =
-      lambda > 0.0 ? std::min(lambda / cube, 1e60) : chosen_lambda(s, u, f);
-  fit(s, u, unit_lambda, f);
+      lambda > 0.0 ? std::min(lambda / cube, 1e60) : chosen_lambda(s, u);
+  Fits<1> f;
+  fit<1>(s, u, {unit_lambda}, f);
   if (!(lambda > 0.0)) out.lambda = unit_lambda * cube;
   out.fitted.resize(n);
   double rss = 0.0, largest = 0.0;

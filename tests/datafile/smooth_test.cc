@@ -158,20 +158,21 @@ double seconds_to_smooth(std::size_t n, double lambda) {
   return took.count();
 }
 
-// A million rows in under a second with the parameter given, and ten
-// times the rows take about ten times as long; choosing the parameter
-// costs a number of such fits that grows only with the logarithm of the
-// rows. (Quadratic time would take a hundred and sixteen times as long.)
+// A million rows in well under a second with the parameter given and in
+// under two with cross-validation choosing it (its number of fits grows with
+// the logarithm of the rows), and ten times the rows take about ten times as
+// long either way: quadratic time would take a hundred times as long.
 TEST(SmoothTest, TimeIsLinearInTheRows) {
   const double fixed_small = seconds_to_smooth(100000, 1e-3);
   const double fixed_large = seconds_to_smooth(1000000, 1e-3);
+  const double chosen_small = seconds_to_smooth(100000, 0.0);
+  const double chosen_large = seconds_to_smooth(1000000, 0.0);
 #if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(fixed_large, 1.0);
+  EXPECT_LT(fixed_large, 0.5);
+  EXPECT_LT(chosen_large, 2.0);
 #endif
   EXPECT_LT(fixed_large, 30.0 * fixed_small + 0.02);
-  const double chosen_small = seconds_to_smooth(100000, 0.0);
-  const double chosen_large = seconds_to_smooth(400000, 0.0);
-  EXPECT_LT(chosen_large, 10.0 * chosen_small + 0.05);
+  EXPECT_LT(chosen_large, 30.0 * chosen_small + 0.05);
 }
 
 }  // namespace
