@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the shipped data sets examples/decay.dat, examples/decay.csv and
-examples/resonance.dat.
+"""Writes the shipped data sets examples/decay.dat, examples/decay.csv,
+examples/resonance.dat, examples/gaussian.csv and examples/scope.csv.
 
 Usage: example_data.py [DIR]   (DIR defaults to the examples folder)
 
@@ -14,6 +14,16 @@ noise, y = 0.8 + 0.02 x + 4.5 / (1 + ((x - 6) / 0.7)^2) + e for x from 0 to 12
 in steps of 0.06, where e is normal noise of standard deviation 0.08 drawn
 from Python's random generator with the fixed seed 11, so that every run
 writes the same file.
+
+gaussian.csv: 10000 rows of a Gaussian, y = exp(-x^2 / 2) for x from -6 to 6
+in equal steps, as numpy.savetxt(..., delimiter=",", fmt="%.6f",
+header="x,y") writes them: a "# x,y" line, then every value rounded to six
+decimals, so that the tails are steps of 0.000001.
+
+scope.csv: 5000 rows of an oscilloscope capture, a 1 kHz sine of amplitude
+1 V sampled every microsecond from t = 0, with normal noise of standard
+deviation 0.04 V (Python's random generator, seed 23) and the voltage
+written to 0.1 mV, under a comment line and a header line.
 """
 
 import math
@@ -47,6 +57,20 @@ def main():
         resonance.append((x, y + noise.gauss(0.0, 0.08)))
     write(os.path.join(folder, "resonance.dat"),
           "points of a noisy resonance, x then y", resonance)
+    with open(os.path.join(folder, "gaussian.csv"), "w") as f:
+        f.write("# x,y\n")
+        step = 12.0 / 9999
+        for i in range(10000):
+            x = 6.0 if i == 9999 else i * step - 6.0
+            f.write("%.6f,%.6f\n" % (x, math.exp(-x * x / 2)))
+    noise = random.Random(23)
+    with open(os.path.join(folder, "scope.csv"), "w") as f:
+        f.write("# Channel 1, 5000 samples at 1 MS/s\n")
+        f.write("time_s,ch1_V\n")
+        for i in range(5000):
+            t = i * 1e-6
+            v = math.sin(2 * math.pi * 1000 * t) + noise.gauss(0.0, 0.04)
+            f.write("%.6e,%.4f\n" % (t, v))
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$python" "$source/scripts/example_data.py" "$work"
 status=0
-for name in decay.dat decay.csv resonance.dat; do
+for name in decay.dat decay.csv resonance.dat gaussian.csv scope.csv; do
   if ! cmp "$source/examples/$name" "$work/$name"; then
     echo "examples/$name differs from what scripts/example_data.py writes" >&2
     status=1
