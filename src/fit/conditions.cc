@@ -35,21 +35,26 @@ void add_stop(Verdict& v, const std::string& text) {
   if (v.stops++ == 0) v.stop = text;
 }
 
-// Spikes, what stops plain LaTeX and the dots; with `first`, only up to
-// the first record that fails the plan.
-void judge_records(const Placement& p, const Conditions& c, bool first,
-                   Verdict& v) {
-  const auto failed = [&] {
-    return first && (v.spikes > 0 || v.stops > 0 || (c.plain && v.gaps > 0));
-  };
+// The spikes; with `first`, up to the first.
+void judge_spikes(const Placement& p, bool first, Verdict& v) {
   for (const check::Curve& curve : p.records.curves) {
-    if (failed()) return;
     if (!curve.drawn) continue;
     const check::Spike s = check::spike(curve);
     if (s.spike && v.spikes++ == 0) {
       v.spike = s;
       v.spike_line = curve.line;
+      if (first) return;
     }
+  }
+}
+
+// What stops plain LaTeX and the dots; with `first`, only up to the first
+// record that fails the plan.
+void judge_latex(const Placement& p, const Conditions& c, bool first,
+                 Verdict& v) {
+  for (const check::Curve& curve : p.records.curves) {
+    if (first && (v.stops > 0 || (c.plain && v.gaps > 0))) return;
+    if (!curve.drawn) continue;
     if (!finite(curve.v, 6)) {
       add_stop(v, "line " + std::to_string(curve.line) +
                       ": a field that is not a number");
@@ -96,7 +101,7 @@ double nearby_distance(const std::vector<check::Curve>& curves, std::size_t j,
 
 void judge_distance(const dialogue::Drawing& d, const Placement& p,
                     const Data& data, const Conditions& c, bool exact,
-                    Verdict& v) {
+                    std::size_t* far_point, Verdict& v) {
   const std::vector<check::Point> placed =
       check::place_points(data.points, p.settings);
   if (exact) {
@@ -108,24 +113,41 @@ void judge_distance(const dialogue::Drawing& d, const Placement& p,
   }
   const std::vector<check::Curve>& curves = p.records.curves;
   if (curves.empty()) return;
+  // The distance of point i from the curves beside segment j, the one
+  // whose ends hold its x; where that is beyond the tolerance, from every
+  // curve. False when it is beyond even so: the plan is far.
+  const auto near = [&](std::size_t i, std::size_t j, double& dist) {
+    dist = nearby_distance(curves, j, placed[i]);
+    if (dist <= c.tolerance) return true;
+    const check::Largest l = check::largest_distance({placed[i]}, p.records);
+    dist = l.found ? l.distance : HUGE_VAL;
+    if (dist <= c.tolerance) return true;
+    v.measured = l.found;
+    v.distance = dist;
+    return false;
+  };
+  const auto finite_point = [&](std::size_t i) {
+    return std::isfinite(placed[i].x) && std::isfinite(placed[i].y);
+  };
+  const auto segment_of = [&](double x) {
+    const double* end = d.breaks.xg + curves.size();
+    const double* at = std::lower_bound(d.breaks.xg + 1, end, x);
+    return static_cast<std::size_t>(at - (d.breaks.xg + 1));
+  };
+  double dist = 0.0;
+  // The point that was far in the plan before is most often far again.
+  if (far_point && *far_point < placed.size() && finite_point(*far_point) &&
+      !near(*far_point, segment_of(data.points.x[*far_point]), dist)) {
+    return;
+  }
   std::size_t j = 0;  // the segment whose ends hold x
   double largest = 0.0;
   for (std::size_t i = 0; i < placed.size(); ++i) {
-    const check::Point q = placed[i];
-    if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-    const double x = data.points.x[i];
-    while (j + 1 < curves.size() && d.breaks.xg[j + 1] < x) ++j;
-    double dist = nearby_distance(curves, j, q);
-    if (!(dist <= c.tolerance)) {
-      // Beyond the tolerance from its neighbours: measured against every
-      // curve, and the plan is far when it is still beyond.
-      const check::Largest l = check::largest_distance({q}, p.records);
-      dist = l.found ? l.distance : HUGE_VAL;
-      if (dist > c.tolerance) {
-        v.measured = l.found;
-        v.distance = dist;
-        return;
-      }
+    if (!finite_point(i)) continue;
+    while (j + 1 < curves.size() && d.breaks.xg[j + 1] < data.points.x[i]) ++j;
+    if (!near(i, j, dist)) {
+      if (far_point) *far_point = i;
+      return;
     }
     largest = std::fmax(largest, dist);
   }
@@ -137,16 +159,23 @@ void judge_distance(const dialogue::Drawing& d, const Placement& p,
 }  // namespace
 
 Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
-              const Data& data, const Conditions& conditions, bool exact) {
+              const Data& data, const Conditions& conditions, bool exact,
+              std::size_t* far_point) {
   Verdict v;
   v.fits = placement.fits;
-  if (!v.fits && !exact) return v;
-  judge_records(placement, conditions, !exact, v);
-  if (!exact &&
-      (v.spikes > 0 || v.stops > 0 || (conditions.plain && v.gaps > 0))) {
+  if (exact) {
+    judge_spikes(placement, false, v);
+    judge_latex(placement, conditions, false, v);
+    judge_distance(drawing, placement, data, conditions, true, nullptr, v);
     return v;
   }
-  judge_distance(drawing, placement, data, conditions, exact, v);
+  // The cheap conditions first, the plain LaTeX arithmetic last.
+  if (!v.fits) return v;
+  judge_spikes(placement, true, v);
+  if (v.spikes > 0) return v;
+  judge_distance(drawing, placement, data, conditions, false, far_point, v);
+  if (!v.near) return v;
+  judge_latex(placement, conditions, true, v);
   return v;
 }
 

@@ -50,8 +50,10 @@ struct Data {
 /// first failing condition ends the judgement and the distance of each
 /// point is taken from the curves beside it, exactly only where those
 /// lie beyond the tolerance, so that a plan judged near is near and one
-/// judged far is far. Never fails.
+/// judged far is far; the point at `far_point` is measured first, and is
+/// set to the point that makes a plan far. Never fails.
 Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
-              const Data& data, const Conditions& conditions, bool exact);
+              const Data& data, const Conditions& conditions, bool exact,
+              std::size_t* far_point = nullptr);
 
 }  // namespace fit

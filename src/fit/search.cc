@@ -14,13 +14,16 @@ constexpr std::int32_t kMostSegments = curve::ngrid - 1;
 // Cuts, places and judges plan `option` into p, whose drawing it makes
 // when p has none.
 void make_plan(std::int32_t option, const dialogue::Sampling& sampling,
-               const Data& data, const Goal& goal, bool exact, Plan& p) {
+               const Data& data, const Goal& goal, bool exact, Plan& p,
+               std::size_t* far_point = nullptr) {
   p.option = option;
   // Not value-initialised: cut fills what is read.
   if (!p.drawing) p.drawing.reset(new dialogue::Drawing);
   dialogue::cut(option, sampling, *p.drawing);
-  p.placement = fit_size(*p.drawing, goal.angle, goal.frame, goal.markers);
-  p.verdict = judge(*p.drawing, p.placement, data, goal.conditions, exact);
+  p.placement =
+      fit_size(*p.drawing, goal.angle, goal.frame, goal.markers, exact);
+  p.verdict =
+      judge(*p.drawing, p.placement, data, goal.conditions, exact, far_point);
 }
 
 // Of two plans judged exactly, whether a is the better where both fail.
@@ -58,12 +61,14 @@ Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
   std::stable_sort(
       order.begin(), order.end(),
       [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t far_point = 0;
   for (const auto& [nseg, option] : order) {
     ++plans;
-    make_plan(option, sampling, data, goal, false, p);
+    make_plan(option, sampling, data, goal, false, p, &far_point);
     if (p.verdict.passes(goal.conditions)) {
-      p.verdict = judge(*p.drawing, p.placement, data, goal.conditions, true);
-      return p;
+      // Judged again whole, on the box the records themselves give.
+      make_plan(option, sampling, data, goal, true, p);
+      if (p.verdict.passes(goal.conditions)) return p;
     }
   }
   // None passes: the best of options 0 and 1 and of n doubling to 2000.

@@ -105,7 +105,7 @@ Reply four_digits(double v) {
 }
 
 Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
-                   const Frame& frame, bool markers) {
+                   const Frame& frame, bool markers, bool verify) {
   Placement p;
   p.angle = angle;
   p.rotation = picture::setrot(angle.value);
@@ -171,6 +171,10 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
       if (predicted) {
         // The records' own box decides: a collapsed curve is left out.
         p.records = records(d, p.settings, p.rotation, markers);
+        if (!verify) {
+          p.fits = true;
+          return p;
+        }
         const check::Box built = check::picture_box(p.records);
         if (!built.empty && built.x_lo == p.box.x_lo &&
             built.x_hi == p.box.x_hi && built.y_lo == p.box.y_lo &&

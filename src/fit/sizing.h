@@ -48,8 +48,10 @@ Reply four_digits(double v);
 /// (at 0 and 90 degrees in both), its left edge at x = 0; multipliers of
 /// four significant digits and a shift of one decimal. `fits` is false
 /// when no such placement was found (a drawing of no width, values too
-/// large for the fields).
+/// large for the fields). The box is foreseen from the extreme placed
+/// values and, with `verify`, held against the records' own box (which
+/// leaves out a collapsed curve at an extreme).
 Placement fit_size(const dialogue::Drawing& drawing, const Reply& angle,
-                   const Frame& frame, bool markers);
+                   const Frame& frame, bool markers, bool verify);
 
 }  // namespace fit
