@@ -19,6 +19,7 @@
 #include "textio/line_copy.h"
 #include "textio/line_read.h"
 #include "textio/units.h"
+#include "textio/write.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         const std::string want = copied(stream, length);
         expected = Outcome::kBranch;
         textio::copy_lines(n, textio::kOutput, length);
-        textio::unit(textio::kOutput).flush();
+        textio::flush(textio::kOutput);
         const std::string got = output.contents();
         if (got != want) fuzz::mismatch("lines copied", want, got);
         break;

@@ -259,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     want +=
         pick < 8 ? single_fields(bytes, pick) : system_layout(bytes, pick - 8);
   }
-  textio::unit(textio::kOutput).flush();
+  textio::flush(textio::kOutput);
   const std::string got = output.contents();
   fuzz::release_units();
   if (got != want) fuzz::mismatch(first_difference(want, got), want, got);

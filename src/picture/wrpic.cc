@@ -95,14 +95,14 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
 
   // The picture so far goes to its file before the marker file is closed;
   // a write that fails here is reported with no statement under way.
-  textio::unit(kOutput).flush();
+  textio::flush(kOutput);
 
   // Closing the marker file, which the run created, deletes it while its
   // name still refers to it; a failed deletion leaves it, unreported.
   textio::unit(kMarker).close();
 
   textio::write_empty(kOutput);
-  textio::unit(kOutput).flush();
+  textio::flush(kOutput);
 }
 
 }  // namespace picture

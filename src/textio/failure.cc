@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "textio/files.h"
 #include "textio/statement.h"
 #include "textio/units.h"
 
@@ -36,6 +35,7 @@ const char* message_text(int code) {
   return nullptr;
 }
 
+// A write to the console that fails goes unnoticed.
 void say(const std::string& line) {
   Unit& err = unit(kStderr);
   err.put(line.data(), line.size());
@@ -53,6 +53,14 @@ void abnormal_end() {
   if (end_hook) end_hook();
   signal(SIGABRT, SIG_DFL);
   abort();
+}
+
+void fail_unit(const Unit& u) {
+  const Unit::Failure f = u.failure();
+  StatementRecord& st = statement();
+  st.unit = f.unit;
+  st.writing = true;
+  Fail(f.code, f.operation);
 }
 
 void Fail(int code, const char* operation) {

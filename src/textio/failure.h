@@ -8,7 +8,7 @@ constexpr int kEndOfFile = -1;
 constexpr int kNullFileName = 107;
 constexpr int kTruncationFailed = 111;
 constexpr int kBadListInput = 112;
-constexpr int kNoFreeSpace = 113;
+constexpr int kNoFreeSpace = 113;  // Unit::kNoMemory
 constexpr int kUnexpectedCharacter = 115;
 constexpr int kCannotRead = 126;
 constexpr int kCannotWrite = 127;
@@ -17,6 +17,12 @@ constexpr int kCannotWrite = 127;
 /// error, closes the file units (removing the run's own marker file) and
 /// aborts. Standard output is not flushed.
 [[noreturn]] void Fail(int code, const char* operation);
+
+class Unit;
+
+/// Fail() for the unit's last failed operation (Unit::failure()), as the
+/// statement on it: the report names the unit, and the statement as writing.
+[[noreturn]] void fail_unit(const Unit& u);
 
 /// The abnormal end alone: flush standard error, close the file units,
 /// restore the default abort action and abort. Safe in a signal handler.

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <initializer_list>
 
 #include "textio/failure.h"
 #include "textio/signal_block.h"
@@ -123,15 +122,9 @@ void fail_open(int number, std::string_view name, int code) {
 
 void rewind(int number) {
   statement().unit = number;
-  if (!unit(number).rewind()) Fail(kTruncationFailed, "endfile");
-}
-
-void close_all(bool flush_console) {
-  // No signal handler may close the units while they are being closed here.
-  SignalBlock block;
-  for (int n : {kInput, kOutput, kMarker}) unit(n).close();
-  if (flush_console) unit(kStdout).flush_for_exit();
-  unit(kStderr).flush_for_exit();
+  Unit& u = unit(number);
+  if (!u.flush()) fail_unit(u);
+  if (!u.rewind()) Fail(kTruncationFailed, "endfile");
 }
 
 void reset_units() {

@@ -1,6 +1,7 @@
 // The units' connections: the console at the start, the opens of the three
-// files, the rewind of the marker file and the closes at the end. The opens
-// and the rewind record their unit, and its name, for a failure report.
+// files and the rewind of the marker file (the closes at the end are
+// units.h's close_all). The opens and the rewind record their unit, and its
+// name, for a failure report.
 #pragma once
 
 #include <string_view>
@@ -29,11 +30,6 @@ int open_output(int number, std::string_view name, bool temporary);
 /// Cuts the unit's file after what this run wrote and reads it again from
 /// its start; a cut that fails ends the run ("endfile", code 111).
 void rewind(int unit);
-
-/// Closes units 1, 2 and 3 as at a normal end: files last written are cut at
-/// their current position, and the run's own file is removed. Console
-/// output is flushed when `flush_console`.
-void close_all(bool flush_console);
 
 /// Returns every unit to its state at the start of the process: no
 /// descriptor, no name, nothing buffered. Descriptors are not closed. For

@@ -65,7 +65,8 @@ constexpr std::size_t kLongKept = 1024;
 ListRead::ListRead(int n) : unit_(unit(n)) {
   begin_statement(n, kListIo, false);
   if (unit_.at_end()) Fail(kEndOfFile, "read start");
-  if (!unit_.ready_for_reading()) Fail(kCannotRead, "read start");
+  if (!unit_.readable()) Fail(kCannotRead, "read start");
+  if (!unit_.end_writing()) fail_unit(unit_);
   const Unit::Window w = unit_.window();
   next_ = w.begin;
   end_ = w.end;

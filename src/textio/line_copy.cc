@@ -40,10 +40,11 @@ void copy_buffered(Unit& in, Unit& out, int to, std::size_t length) {
     Unit::Room room = out.record_room();
     if (static_cast<std::size_t>(room.end - room.at) < text + 1) {
       room = out.room(room.at, text + 1);
+      if (room.at == nullptr) fail_unit(out);
     }
     std::memcpy(room.at, w.begin, text);
     room.at[text] = '\n';
-    out.commit(room.at + text + 1);
+    out.commit(room.at + text + 1, [&out] { fail_unit(out); });
     statement().layout = nullptr;
     in.consume(static_cast<const char*>(lf) + 1);
   }

@@ -66,7 +66,8 @@ bool start(int n) {
   begin_statement(n, "(a)", false);
   Unit& u = unit(n);
   if (u.at_end()) return false;
-  if (!u.ready_for_reading()) Fail(kCannotRead, "read start");
+  if (!u.readable()) Fail(kCannotRead, "read start");
+  if (!u.end_writing()) fail_unit(u);
   return true;
 }
 

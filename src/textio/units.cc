@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
-#include "textio/failure.h"
 #include "textio/signal_block.h"
-#include "textio/statement.h"
 
 // The rules of a unit's buffers, which no other file knows:
 //
@@ -48,18 +47,16 @@ std::size_t write_all(int fd, const char* s, std::size_t n) {
 
 }  // namespace
 
-void Unit::write_out(const char* s, std::size_t n) {
+bool Unit::write_out(const char* s, std::size_t n) {
   std::size_t done = write_all(fd(), s, n);
   position_ += static_cast<off_t>(done);
   if (done < n && named()) {
     // A file that cannot take its text (a full disk) would otherwise be
     // left incomplete behind a run that looks finished.
-    int err = errno ? errno : EIO;
-    StatementRecord& st = statement();
-    st.unit = number();
-    st.writing = true;
-    Fail(err, "write");
+    failure_ = {number(), errno ? errno : EIO, "write"};
+    return false;
   }
+  return true;
 }
 
 Unit::Room Unit::room(char* at, std::size_t n) {
@@ -68,7 +65,7 @@ Unit::Room Unit::room(char* at, std::size_t n) {
   if (!spilled_ && used + n <= kBufferSize) {
     if (used + n <= kBufferSize - length_) return {at, buffer_ + kBufferSize};
     // The bytes before the record go to the file; it moves to the start.
-    flush();
+    if (!flush()) return {nullptr, nullptr};
     std::memmove(buffer_, start, used);
     return {buffer_ + used, buffer_ + kBufferSize};
   }
@@ -76,7 +73,10 @@ Unit::Room Unit::room(char* at, std::size_t n) {
     std::size_t size = overflow_size_ == 0 ? 2 * kBufferSize : overflow_size_;
     while (size < used + n) size *= 2;
     char* const more = new (std::nothrow) char[size + kSlack];
-    if (more == nullptr) Fail(kNoFreeSpace, "malloc failure");
+    if (more == nullptr) {
+      failure_ = {number(), kNoMemory, "malloc failure"};
+      return {nullptr, nullptr};
+    }
     std::memcpy(more, start, used);
     overflow_.reset(more);
     overflow_size_ = size;
@@ -88,34 +88,39 @@ Unit::Room Unit::room(char* at, std::size_t n) {
 }
 
 Unit::Room Unit::commit_elsewhere(char* end) {
-  flush();
+  if (!flush()) return {nullptr, nullptr};
   {
     SignalBlock block;
-    write_out(overflow_.get(), static_cast<std::size_t>(end - overflow_.get()));
+    if (!write_out(overflow_.get(),
+                   static_cast<std::size_t>(end - overflow_.get()))) {
+      return {nullptr, nullptr};
+    }
   }
   spilled_ = false;
   return record_room();
 }
 
-void Unit::put(const char* s, std::size_t n) {
+bool Unit::put(const char* s, std::size_t n) {
   if (n > kBufferSize) {
     // Too long for the buffer: written out at once, after what it holds.
-    flush();
+    if (!flush()) return false;
     SignalBlock block;
-    write_out(s, n);
-    return;
+    return write_out(s, n);
   }
   Room r = record_room();
   if (static_cast<std::size_t>(r.end - r.at) < n) r = room(r.at, n);
+  if (r.at == nullptr) return false;
   std::memcpy(r.at, s, n);
-  commit(r.at + n);
+  return commit(r.at + n, [] {}).at != nullptr;
 }
 
-void Unit::flush() {
-  if (length_ == 0) return;
+bool Unit::flush() {
+  if (length_ == 0) return true;
   SignalBlock block;
-  if (connected_) write_out(buffer_, length_);
+  // A failed write leaves the buffer as it is: the run ends on it.
+  if (connected_ && !write_out(buffer_, length_)) return false;
   length_ = 0;
+  return true;
 }
 
 int Unit::refill() {
@@ -137,17 +142,14 @@ int Unit::refill() {
   return kMore;
 }
 
-bool Unit::ready_for_reading() {
-  if (access_ == Access::kWrite) return false;
-  if (last_written_) {
-    flush();
-    last_written_ = false;
-  }
+bool Unit::end_writing_now() {
+  if (!flush()) return false;
+  last_written_ = false;
   return true;
 }
 
 bool Unit::rewind() {
-  flush();
+  if (!flush()) return false;
   if (last_written_ && ::ftruncate(fd(), position_) != 0) return false;
   last_written_ = false;
   position_ = 0;
@@ -217,6 +219,14 @@ void Unit::close() {
   }
   connected_ = false;
   ::close(fd_);
+}
+
+void close_all(bool flush_console) {
+  // No signal handler may close the units while they are being closed here.
+  SignalBlock block;
+  for (int n : {kInput, kOutput, kMarker}) unit(n).close();
+  if (flush_console) unit(kStdout).flush_for_exit();
+  unit(kStderr).flush_for_exit();
 }
 
 }  // namespace textio

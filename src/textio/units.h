@@ -32,17 +32,30 @@ class Unit : private detail::UnitState {
   /// The room of a new record; no other may be under way.
   Room record_room() { return {buffer_ + length_, buffer_ + kBufferSize}; }
   /// Room for n more bytes after `at`, the end of the record under way so
-  /// far; the record moves with the room when it must. Memory for it that
-  /// runs out ends the run ("malloc failure", code 113).
+  /// far; the record moves with the room when it must. A null room when
+  /// memory for it runs out or a write fails (failure()).
   Room room(char* at, std::size_t n);
-  /// Hands over the record under way up to `end`: the next one's room.
-  inline Room commit(char* end);
+  /// Hands over the record under way up to `end`: the next one's room. When
+  /// a record that outgrew the buffer cannot be written, calls failed()
+  /// (failure() tells why), which ends the run, and is a null room if it
+  /// returns.
+  template <typename Failed>
+  Room commit(char* end, Failed failed);
   /// Hands over n bytes of whole records; writes out as flush() does.
-  void put(const char* s, std::size_t n);
-  /// Writes out what was handed over, between records. A failed write to
-  /// units 1 to 3 fails the run ("write" and the system error); to the
-  /// console it goes unnoticed.
-  void flush();
+  bool put(const char* s, std::size_t n);
+  /// Writes out what was handed over, between records. False when a write
+  /// to units 1 to 3 fails (failure()); on the console it goes unnoticed.
+  bool flush();
+  /// What the unit's last failed operation was: the failure code and the
+  /// operation that a report names ("write" and the system error, or
+  /// "malloc failure" and kNoMemory), with the unit's number.
+  struct Failure {
+    int unit;
+    int code;
+    const char* operation;
+  };
+  static constexpr int kNoMemory = 113;
+  Failure failure() const { return failure_; }
   bool writable() const {
     return access_ != Access::kRead && access_ != Access::kReadOnlyOutput;
   }
@@ -63,8 +76,11 @@ class Unit : private detail::UnitState {
   int refill();
   bool at_end() const { return at_end_; }
   int error() const { return error_; }
-  /// Readies a unit last written for reading; false when it cannot read.
-  bool ready_for_reading();
+  /// Whether the unit may be read.
+  bool readable() const { return access_ != Access::kWrite; }
+  /// Writes out a unit last written, to be read; false when that write
+  /// fails (failure()).
+  bool end_writing() { return !last_written_ || end_writing_now(); }
 
   /// Units 1 to 3 carry a name (possibly empty, or holding a NUL).
   bool named() const {
@@ -80,8 +96,8 @@ class Unit : private detail::UnitState {
   /// while its name still refers to it.
   void connect_own(int fd, const char* name);
   void set_name(std::string_view name);  // its first kNameSize - 1 bytes
-  /// Writes out, cuts a file last written (false, with errno, when the cut
-  /// fails) and reads it again from its start.
+  /// Writes out, cuts a file last written (false, with errno, when the write
+  /// or the cut fails) and reads it again from its start.
   bool rewind();
   /// Writes out, cuts a file last written, removes the run's own file and
   /// closes it, with system calls safe in a signal handler.
@@ -91,12 +107,19 @@ class Unit : private detail::UnitState {
  private:
   int number() const;  // its place among the units
   Room commit_elsewhere(char* end);
-  void write_out(const char* s, std::size_t n);
+  bool end_writing_now();
+  bool write_out(const char* s, std::size_t n);
+  Failure failure_ = {0, 0, nullptr};
 };
 
 namespace detail {
 extern Unit units[7];  // by number; 4 is unused
 }
+
+/// Closes units 1, 2 and 3 as at a normal end: files last written are cut at
+/// their current position, and the run's own file is removed. Console
+/// output is flushed when `flush_console`. Safe in a signal handler.
+void close_all(bool flush_console);
 
 /// The unit of that number (0, 1, 2, 3, 5 or 6); any other number aborts.
 inline Unit& unit(int number) {
@@ -108,8 +131,13 @@ inline int Unit::number() const {
   return static_cast<int>(this - detail::units);
 }
 
-inline Unit::Room Unit::commit(char* end) {
-  if (spilled_) return commit_elsewhere(end);
+template <typename Failed>
+Unit::Room Unit::commit(char* end, Failed failed) {
+  if (spilled_) {
+    const Room r = commit_elsewhere(end);
+    if (r.at == nullptr) failed();
+    return r;
+  }
   // The bytes are in place before the length that shows them to a handler.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   length_ = static_cast<std::size_t>(end - buffer_);

@@ -49,6 +49,7 @@ void Write::refuse(const Unit& u) {
 
 [[gnu::noinline]] void Write::make_room(std::size_t n) {
   const Unit::Room room = unit_.room(to_, n + 1);
+  if (room.at == nullptr) fail_unit(unit_);
   to_ = room.at;
   end_ = room.end;
 }
@@ -139,7 +140,7 @@ bool Write::step(const LayoutOp& op) {
 [[gnu::noinline]] void Write::end_record() {
   reserve(0, 0);
   *to_++ = '\n';
-  const Unit::Room room = unit_.commit(to_);
+  const Unit::Room room = unit_.commit(to_, [this] { fail_unit(unit_); });
   to_ = room.at;
   end_ = room.end;
 }
@@ -213,8 +214,8 @@ void Write::end_general() {
   }
   if (leave_open_) {
     // A leave-open record is a prompt: it must show before the reply.
-    unit_.commit(to_);
-    unit_.flush();
+    unit_.commit(to_, [this] { fail_unit(unit_); });
+    if (!unit_.flush()) fail_unit(unit_);
   } else {
     end_record();
   }
@@ -224,8 +225,13 @@ void Write::end_general() {
 }
 
 void write_empty(int n) {
-  start(n, kListIo);
-  unit(n).put("\n", 1);
+  Unit& u = start(n, kListIo);
+  if (!u.put("\n", 1)) fail_unit(u);
+}
+
+void flush(int n) {
+  Unit& u = unit(n);
+  if (!u.flush()) fail_unit(u);
 }
 
 }  // namespace textio

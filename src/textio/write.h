@@ -95,6 +95,10 @@ void write(int unit, const Layout& layout, const Values&... values) {
 /// Writes one record that holds only the line end.
 void write_empty(int unit);
 
+/// Writes out what the unit was handed; a failed write to units 1 to 3 fails
+/// the run ("write" and the system error), as a statement on the unit.
+void flush(int unit);
+
 }  // namespace textio
 
 #include "textio/write_inline.h"

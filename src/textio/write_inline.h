@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "textio/failure.h"
 #include "textio/statement.h"
 #include "textio/units.h"
 
@@ -31,7 +32,7 @@ inline void Write::end_statement() {
     std::memcpy(to_, last.head, LayoutOp::kReadable);
     to_ += last.length;
     *to_++ = '\n';
-    unit_.commit(to_);
+    unit_.commit(to_, [this] { fail_unit(unit_); });
     ended_ = true;
     detail::write_busy = false;
     statement().layout = nullptr;

@@ -12,6 +12,7 @@
 
 #include "gtest/gtest.h"
 #include "scratch.h"
+#include "textio/failure.h"
 #include "textio/files.h"
 #include "textio/statement.h"
 
@@ -213,7 +214,7 @@ TEST(UnitsTest, RecordsBuiltInRoomsReachTheStreamWhole) {
       // The slack takes stores that do not count.
       std::memset(room.at, '#', textio::Unit::kSlack);
     }
-    u.commit(room.at);
+    u.commit(room.at, [] { std::abort(); });
     expected += std::string(length, c);
     if (k % 7 == 0) {
       u.flush();
@@ -225,8 +226,8 @@ TEST(UnitsTest, RecordsBuiltInRoomsReachTheStreamWhole) {
   u.close();
 }
 
-// A record that outgrows the memory the process may have ends the run with
-// the failure report of code 113, for the statement that builds it.
+// A record that outgrows the memory the process may have gets no room; the
+// statement that builds it ends the run with the failure report of code 113.
 TEST(UnitsDeathTest, RecordBeyondTheMemoryFailsTheRun) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer needs more address space than is left";
@@ -245,7 +246,10 @@ TEST(UnitsDeathTest, RecordBeyondTheMemoryFailsTheRun) {
         st.writing = true;
         setrlimit(RLIMIT_AS, &limit);
         const textio::Unit::Room room = u.record_room();
-        u.room(room.at, std::size_t{1} << 31);
+        if (u.room(room.at, std::size_t{1} << 31).at == nullptr) {
+          textio::fail_unit(u);
+        }
+        std::exit(0);  // room that should not have been had
       },
       testing::KilledBySignal(SIGABRT),
       "^malloc failure: out of free space\napparent state: unit 2 named "
