@@ -358,6 +358,7 @@ Layout::Layout(const char* text) : text_(text) {
         op.length < LayoutOp::kReadable ? op.length : LayoutOp::kReadable);
     at += op.length;
   }
+  first_ = program_.data();
 }
 
 Layout::~Layout() = default;

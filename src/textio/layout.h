@@ -59,7 +59,7 @@ class Layout {
   /// The compiled program: the first pass from its start, then the pass
   /// from the reversion point, each ended by a kFinal operation. A layout
   /// whose unrolled pass is too long to compile aborts. For the writer.
-  const LayoutOp* program() const;  // in layout_program.h
+  const LayoutOp* program() const { return first_; }
   /// Where the program goes on at the final parenthesis with values left.
   std::uint32_t reverted() const { return reverted_; }
   /// Whether the pass from the reversion point takes any value.
@@ -71,6 +71,7 @@ class Layout {
   std::string literals_;  // texts of the literal items, apostrophes undone
   std::string runs_;      // texts of the program's runs
   std::vector<LayoutOp> program_;
+  const LayoutOp* first_ = nullptr;  // program_'s first step
   std::size_t reversion_ = 0;
   std::uint32_t reverted_ = 0;
   bool reversion_takes_values_ = false;

@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "textio/layout.h"
-
 namespace textio {
 
 /// One step of a layout's compiled program: the text written before an
@@ -47,7 +45,5 @@ struct LayoutOp {
 
   bool takes_value() const { return action <= Action::kCharacter; }
 };
-
-inline const LayoutOp* Layout::program() const { return program_.data(); }
 
 }  // namespace textio
