@@ -105,12 +105,20 @@ bool take_figure_option(int id, const char* arg, FigureOptions& f,
   return true;
 }
 
-std::string figure_angle_error(const FigureOptions& f, double angle) {
-  if (angle == 0.0 || f.axes == figure::AxesStyle::kNone) return "";
-  return std::string("--axes ") +
-         (f.axes == figure::AxesStyle::kBox ? "box" : "left") +
-         " draws level axes, so it needs --angle 0; give --axes none for a "
-         "turned picture";
+std::string figure_error(const FigureOptions& f, double angle,
+                         const datafile::DataOptions& reading,
+                         const std::string& data) {
+  if (angle != 0.0 && f.axes != figure::AxesStyle::kNone) {
+    return std::string("--axes ") +
+           (f.axes == figure::AxesStyle::kBox ? "box" : "left") +
+           " draws level axes, so it needs --angle 0; give --axes none for a "
+           "turned picture";
+  }
+  if (f.show_points && reading.smooth && data == "-") {
+    return "--show-points with --smooth reads the data twice, so it needs a "
+           "data file, not standard input";
+  }
+  return "";
 }
 
 }  // namespace fit

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/tex_dimen.h"
+#include "datafile/options.h"
 #include "figure/axes.h"
 
 namespace fit {
@@ -33,7 +34,11 @@ extern const ::option kFigureOptions[8];
 bool take_figure_option(int id, const char* arg, FigureOptions& f,
                         std::string& error);
 
-/// The usage error of axes at an angle other than 0, else the empty string.
-std::string figure_angle_error(const FigureOptions& f, double angle);
+/// The usage error of axes at an angle other than 0, or of --show-points
+/// with --smooth on standard input (the rows are read twice), else the
+/// empty string.
+std::string figure_error(const FigureOptions& f, double angle,
+                         const datafile::DataOptions& reading,
+                         const std::string& data);
 
 }  // namespace fit

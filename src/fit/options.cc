@@ -164,8 +164,8 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
   }
   o.data = operands[0];
   if (o.data.empty()) return "the data file's name is empty";
-  const std::string turned = figure_angle_error(o.figure, o.angle);
-  if (!turned.empty()) return turned;
+  const std::string figure = figure_error(o.figure, o.angle, o.reading, o.data);
+  if (!figure.empty()) return figure;
   if (o.name.empty()) {
     if (o.data == "-") return "data from standard input needs -o NAME";
     o.name = without_extension(o.data);

@@ -94,12 +94,6 @@ int main(int argc, char** argv) {
   datafile::DataSet rows;
   const datafile::DataSet* shown = &set;
   if (o.figure.show_points && set.smoothed) {
-    if (o.data == "-") {
-      return tool::usage_error(
-          "zarn-fit",
-          "--show-points with --smooth reads the data twice, so it needs a "
-          "data file, not standard input");
-    }
     datafile::DataOptions unsmoothed = data_options;
     unsmoothed.smooth = false;
     if (unsmoothed.max == 0) unsmoothed.max = datafile::nmax;

@@ -1,0 +1,78 @@
+// zarn-fit's options of the figure, as the command line gives them.
+#include <string>
+#include <vector>
+
+#include "fit/options.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+std::string parse(std::vector<const char*> args, fit::Options& o) {
+  args.insert(args.begin(), "zarn-fit");
+  args.push_back("g.csv");
+  return fit::parse_options(static_cast<int>(args.size()), args.data(), o);
+}
+
+TEST(FigureOptionsTest, DefaultsAndValuesTaken) {
+  fit::Options o;
+  ASSERT_EQ("", parse({}, o));
+  EXPECT_EQ(figure::AxesStyle::kBox, o.figure.axes);
+  EXPECT_FALSE(o.figure.xticks_given || o.figure.xlabel_given ||
+               o.figure.show_points);
+  EXPECT_EQ(223761, o.figure.mark_size.sp);  // 1.2mm, as TeX reads it
+  EXPECT_EQ(655360, o.figure.font_size.sp);  // 10pt
+
+  fit::Options g;
+  ASSERT_EQ("", parse({"--axes=left", "--xticks", "0,2.5,5", "--yticks=-1",
+                       "--xlabel", "$t$ (s)", "--ylabel=", "--show-points",
+                       "--mark-size", "2pt", "--font-size=12pt"},
+                      g));
+  EXPECT_EQ(figure::AxesStyle::kLeft, g.figure.axes);
+  EXPECT_EQ((std::vector<double>{0, 2.5, 5}), g.figure.xticks);
+  EXPECT_EQ((std::vector<double>{-1}), g.figure.yticks);
+  EXPECT_TRUE(g.figure.xticks_given && g.figure.yticks_given);
+  EXPECT_EQ("$t$ (s)", g.figure.xlabel);
+  EXPECT_TRUE(g.figure.ylabel_given);  // given empty: no label
+  EXPECT_EQ("", g.figure.ylabel);
+  EXPECT_TRUE(g.figure.show_points);
+  EXPECT_EQ(2 * 65536, g.figure.mark_size.sp);
+  EXPECT_EQ(12 * 65536, g.figure.font_size.sp);
+
+  fit::Options n;
+  ASSERT_EQ("", parse({"--axes", "none", "--angle", "30"}, n));
+  EXPECT_EQ(figure::AxesStyle::kNone, n.figure.axes);
+}
+
+TEST(FigureOptionsTest, UsageErrors) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--axes", "up"}, "--axes needs box, left or none, not 'up'"},
+      {{"--xticks", "1,,2"}, "--xticks: empty item 2 in '1,,2'"},
+      {{"--yticks", "a"}, "--yticks: 'a' in 'a' is not a number"},
+      {{"--mark-size", "41pt"},
+       "--mark-size '41pt': plain LaTeX draws no open circle wider than 40pt"},
+      {{"--angle", "30"},
+       "--axes box draws level axes, so it needs --angle 0; give --axes none "
+       "for a turned picture"},
+      {{"--axes", "left", "--angle", "-90"},
+       "--axes left draws level axes, so it needs --angle 0; give --axes none "
+       "for a turned picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    fit::Options o;
+    EXPECT_EQ(c.error, parse(c.args, o));
+  }
+  fit::Options o;
+  EXPECT_NE("", parse({"--font-size", "10"}, o));
+  const char* smooth[] = {"zarn-fit", "--smooth", "--show-points",
+                          "-o",       "g",        "-"};
+  EXPECT_EQ(
+      "--show-points with --smooth reads the data twice, so it needs a data "
+      "file, not standard input",
+      fit::parse_options(6, smooth, o));
+}
+
+}  // namespace
