@@ -2,8 +2,8 @@
 # Usage: completion_test.sh BUILD_DIR SOURCE_DIR TOOL...
 # Sources the bash completion of each TOOL in this non-interactive bash and
 # checks COMPREPLY for a table of command lines in a scratch directory; then
-# checks that every option a tool's completion offers is one its --help
-# lists.
+# checks that a tool's completion offers the options its --help lists, no
+# more and no fewer.
 set -euo pipefail
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
 shift 2
@@ -98,23 +98,23 @@ if has zarn-fit; then
   expect "${units//2/4x2.5}" zarn-fit --size 4x2.5
   expect "0.25mm" zarn-fit --tolerance 0.25m
   expect "$units" zarn-fit --unitlength = 2
-  expect "--markers --max" zarn-fit --ma
+  expect "--mark-size --markers --max" zarn-fit --ma
   expect "figures" zarn-fit -o fig
   expect "" zarn-fit --option ""
-  expect "--size --smooth --strict" zarn-fit --s
   expect "" zarn-fit --smooth = ""
   expect "data.csv figures notes.txt" zarn-fit --smooth ""
-  # The figure's options, once zarn-fit takes them.
-  if [ "$(complete_line zarn-fit --ax)" = --axes ]; then
-    expect "box left none" zarn-fit --axes ""
-    expect "left" zarn-fit --axes = l
-    expect "box left none" zarn-fit --axes =
-    expect "10pc 10pt" zarn-fit --font-size 10p
-  fi
+  expect "box left none" zarn-fit --axes ""
+  expect "left" zarn-fit --axes = l
+  expect "10pc 10pt" zarn-fit --font-size 10p
+  expect "1.2mm" zarn-fit --mark-size 1.2m
+  expect "" zarn-fit --xlabel ""
+  expect "--show-points --size --smooth --strict" zarn-fit --s
 fi
 echo "$cases command lines completed as expected"
 
-# The options offered for "-" against those the tool's --help lists.
+# The options offered for "-" against those the tool's --help lists, both
+# ways: an option a tool gains or loses is one to add to or take from its
+# file in completion/.
 for tool in "${completed[@]}"; do
   program=$build/$tool
   [ "$tool" != zarn ] || program=$build/zarn
@@ -122,6 +122,8 @@ for tool in "${completed[@]}"; do
   grep -oE '(^|[ ,[])--?[a-z][a-z-]*' help.txt | sed 's/^[ ,[]//' | sort -u >listed
   complete_line "$tool" - | tr ' ' '\n' | sort -u >offered
   extra=$(comm -13 listed offered | paste -sd ' ' -)
-  [ -z "$extra" ] || fail "$tool: the completion offers $extra, which --help does not list"
-  echo "$tool: $(wc -l <offered) options offered, all in --help"
+  [ -z "$extra" ] || fail "$tool: completion/$tool offers $extra, which --help does not list"
+  missing=$(comm -23 listed offered | paste -sd ' ' -)
+  [ -z "$missing" ] || fail "$tool: --help lists $missing, which completion/$tool does not offer"
+  echo "$tool: $(wc -l <offered) options offered, those --help lists"
 done
