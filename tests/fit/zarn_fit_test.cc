@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -378,6 +379,127 @@ TEST(ZarnFitTest, TheFigureInputsThePicture) {
   EXPECT_EQ("check: zarn-check --replies g.replies --unitlength 1mm g.tex",
             out[5]);
   EXPECT_EQ("preview: zarn-preview --replies g.replies g.tex", out[6]);
+}
+
+TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
+  // A spreadsheet export, a descending cooling curve, missing values and
+  // dates: each read as zarn-points reads it, then fitted.
+  std::string comma = "t;T\n", cooling = "time,temp\n", missing = "x,y\n",
+              dates = "date,co2\n";
+  char line[80];
+  for (int i = 0; i < 200; ++i) {
+    const double t = i / 10.0;
+    std::snprintf(line, sizeof line, "%.1f;%.4f\n", t,
+                  20 + 60 * std::exp(-t / 5));
+    for (char* c = line; *c; ++c) {
+      if (*c == '.') *c = ',';
+    }
+    comma += line;
+    std::snprintf(line, sizeof line, "%.1f,%.4f\n", 20 - t,
+                  20 + 60 * std::exp(-t / 5));
+    cooling += line;
+    if (i % 17 == 5) {
+      missing += std::to_string(i) + (i % 2 ? ",NA\n" : ",\n");
+    } else {
+      std::snprintf(line, sizeof line, "%d,%.6f\n", i, std::sin(i / 20.0));
+      missing += line;
+    }
+    std::snprintf(line, sizeof line, "2024-%02d-%02d,%.2f\n", 1 + i / 28,
+                  1 + i % 28, 420 + 3 * std::sin(i / 30.0));
+    dates += line;
+  }
+  struct Case {
+    std::string what, text;
+    std::vector<std::string> args;
+    std::size_t points;
+    std::string first_x;  // of the point file
+    std::string note;     // the start of the note on standard error, or ""
+  } cases[] = {
+      {"decimal commas", comma, {"--decimal-comma"}, 200, "0", ""},
+      {"descending x",
+       cooling,
+       {},
+       200,
+       "0.1",
+       "zarn-fit: data.csv: note: x descends"},
+      {"missing values", missing, {}, 188, "0", "zarn-fit: data.csv: note: "},
+      {"dates", dates, {"--x-date"}, 200, "2024", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    testing_support::write_file(dir.file("data.csv"), c.text);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--axes", "none", "-o", "f", "data.csv"});
+    const ToolRun run = zarn_fit(dir, args);
+    EXPECT_EQ(0, run.exit_code) << run.err;
+    EXPECT_EQ(0u, run.err.find(c.note)) << run.err;
+    if (c.note.empty()) {
+      EXPECT_EQ("", run.err);
+    }
+    const Drawn d = read_run(dir, "f");
+    ASSERT_EQ(c.points, d.data.size());
+    EXPECT_EQ(0u,
+              lines_of(testing_support::read_file(dir.file("f.dat")))[1].find(
+                  c.first_x));
+    EXPECT_EQ(0, spikes(d));
+    EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+  }
+}
+
+TEST(ZarnFitTest, SmoothingFollowsTheCurveUnderTheNoise) {
+  // 5000 rows of a sine with noise of sigma 0.05 (fixed seed).
+  testing_support::TestRandom r(4242);
+  std::vector<P> rows;
+  std::string text = "t,v\n";
+  char line[64];
+  for (int i = 0; i < 5000; ++i) {
+    const double x = i / 4999.0 * 6.283185307179586;
+    const double y = std::sin(x) + 0.05 * noise(r);
+    std::snprintf(line, sizeof line, "%.9f,%.9f\n", x, y);
+    text += line;
+    rows.push_back({std::strtod(line, nullptr),
+                    std::strtod(std::strchr(line, ',') + 1, nullptr)});
+  }
+  ScratchDir dir;
+  testing_support::write_file(dir.file("data.csv"), text);
+  const ToolRun plain = zarn_fit(dir, {"--axes", "none", "data.csv"});
+  EXPECT_EQ(1, plain.exit_code);
+  EXPECT_NE(std::string::npos, plain.err.find("try --smooth")) << plain.err;
+
+  const ToolRun run = zarn_fit(dir, {"--axes", "none", "--smooth", "data.csv"});
+  EXPECT_EQ(0, run.exit_code) << run.err;
+  EXPECT_EQ(0u, summary_line(run.out, "smoothing: ").find("smoothing: "));
+  const Drawn d = read_run(dir, "data");
+  ASSERT_EQ(2001u, d.data.size());
+  // The raw rows at the smoothed points' x: their residuals are the noise.
+  double sum = 0;
+  std::size_t n = 0, k = 0;
+  for (const P& p : d.data) {
+    while (k < rows.size() && rows[k].x < p.x) ++k;
+    ASSERT_LT(k, rows.size());
+    ASSERT_EQ(rows[k].x, p.x);
+    sum += (rows[k].y - p.y) * (rows[k].y - p.y);
+    ++n;
+  }
+  const double rms = std::sqrt(sum / static_cast<double>(n));
+  EXPECT_NEAR(0.05, rms, 0.005);
+  EXPECT_EQ(0, spikes(d));
+  EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+}
+
+TEST(ZarnFitTest, UprightPicturesFitTheSizeToo) {
+  ScratchDir dir;
+  testing_support::write_file(
+      dir.file("data.csv"),
+      data_file(400, 0, 4, [](double x) { return x * x * (4 - x); }));
+  const ToolRun run = zarn_fit(dir, {"--axes", "none", "--angle", "90",
+                                     "--size", "60x90mm", "data.csv"});
+  EXPECT_EQ(0, run.exit_code) << run.err;
+  const Drawn d = read_run(dir, "data");
+  EXPECT_EQ(90, d.angle);
+  expect_fills(box_of(d), 60, 90);
+  EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
 }
 
 TEST(ZarnFitTest, BadUsageAndUnreadableFiles) {
