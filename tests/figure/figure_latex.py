@@ -216,9 +216,10 @@ def case_auto(case, axis):
     return (case, axis) not in HAND
 
 
-def bbox(work, body):
+def bbox(work, body, points=10):
     """The ink of body on a page of its own, in mm, from dvips -E at 4x."""
-    doc = ("\\mag=4000\n\\documentclass{article}\n\\pagestyle{empty}\n"
+    doc = ("\\mag=4000\n\\documentclass[%dpt]{article}\n" % points +
+           "\\pagestyle{empty}\n"
            "\\begin{document}\n\\vspace*{2cm}\\noindent " + body +
            "\n\\end{document}\n")
     with open(os.path.join(work, "ink.tex"), "w") as f:
@@ -236,7 +237,7 @@ def bbox(work, body):
     return None
 
 
-def check_ink(case, work, figure_text, unit_mm):
+def check_ink(case, work, figure_text, unit_mm, points=10):
     """The figure's ink within its declared box, as latex draws it."""
     W, H, X0, Y0 = parse_figure(figure_text)["box"]
     eps = 0.001
@@ -246,7 +247,7 @@ def check_ink(case, work, figure_text, unit_mm):
     marked = figure_text.replace("\\end{picture}", corners + "\\end{picture}")
     bare = ("\\setlength{\\unitlength}{%gmm}\\begin{picture}(%g,%g)(%g,%g)%s"
             "\\end{picture}" % (unit_mm, W, H, X0, Y0, corners))
-    with_ink, box = bbox(work, marked), bbox(work, bare)
+    with_ink, box = bbox(work, marked, points), bbox(work, bare, points)
     if not check(case + ": the ink measured", with_ink is not None and
                  box is not None):
         return
@@ -348,6 +349,7 @@ def main():
                     check_labels(case, fig, header)
                 check_ink(case, work, figure_text, 1)
                 check_compiles(case, work, name)
+        check_other_units(zarn_fit, root)
         check_hand_ticks(zarn_fit, root)
         check_refusals(zarn_fit, root)
     finally:
@@ -378,6 +380,27 @@ def check_labels(case, fig, header):
           "%s, not %s" % (xlabel, want_x))
     check(case + ": the y label is the header's name", ylabel == want_y,
           "%s, not %s" % (ylabel, want_y))
+
+
+def check_other_units(zarn_fit, root):
+    """At 0.5mm units in a 12pt document the figure still keeps to --size."""
+    for name, header, rows in data_sets()[1:3]:
+        case = name + "/12pt"
+        work = os.path.join(root, name + "-12pt")
+        os.makedirs(work)
+        write_data(os.path.join(work, name + ".txt"), header, rows)
+        r = run_case(zarn_fit, work, name, "left",
+                     ["--unitlength", "0.5mm", "--font-size", "12pt",
+                      "--xlabel", "Time from the start of the run (s)"],
+                     size="80x50mm")
+        if not check(case + ": zarn-fit runs", r.returncode in (0, 1),
+                     r.stderr):
+            continue
+        read = lambda suffix: open(os.path.join(work, name + suffix)).read()
+        figure_text = read("-figure.tex")
+        check_figure(case, work, "left", parse_figure(figure_text),
+                     read(".tex"), replies(read(".replies")), (160, 100))
+        check_ink(case, work, figure_text, 0.5, points=12)
 
 
 def check_hand_ticks(zarn_fit, root):
