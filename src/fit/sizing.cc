@@ -138,9 +138,14 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
     a = h / X;
     b = Y > 0.0 ? w / Y : 1.0;
   } else {
-    const double k = std::fmin(w / (c * w + s * h), h / (s * w + c * h));
-    a *= k;
-    b *= k;
+    // Both multipliers times k scale the placed curve by k: the turned
+    // extent at a trial pair says how far to go.
+    const Placed e = placed_extent(d, {a, b, angle.value, 0.0}, p.rotation);
+    const double k = std::fmin(w / e.x.size(), h / e.y.size());
+    if (std::isfinite(k) && k > 0.0) {
+      a *= k;
+      b *= k;
+    }
   }
   p.xmult = four_digits(a);
   p.ymult = four_digits(b);

@@ -488,18 +488,40 @@ TEST(ZarnFitTest, SmoothingFollowsTheCurveUnderTheNoise) {
   EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
 }
 
-TEST(ZarnFitTest, UprightPicturesFitTheSizeToo) {
-  ScratchDir dir;
-  testing_support::write_file(
-      dir.file("data.csv"),
-      data_file(400, 0, 4, [](double x) { return x * x * (4 - x); }));
-  const ToolRun run = zarn_fit(dir, {"--axes", "none", "--angle", "90",
-                                     "--size", "60x90mm", "data.csv"});
-  EXPECT_EQ(0, run.exit_code) << run.err;
-  const Drawn d = read_run(dir, "data");
-  EXPECT_EQ(90, d.angle);
-  expect_fills(box_of(d), 60, 90);
-  EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+TEST(ZarnFitTest, TurnedPicturesFitTheSizeToo) {
+  struct Case {
+    const char* angle;
+    const char* size;
+    long w, h;
+  } cases[] = {{"90", "60x90mm", 60, 90},
+               {"-90", "60x90mm", 60, 90},
+               {"30", "100x62mm", 100, 62},
+               {"135", "80x80mm", 80, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    ScratchDir dir;
+    testing_support::write_file(
+        dir.file("data.csv"),
+        data_file(400, 0, 4, [](double x) { return x * x * (4 - x); }));
+    const ToolRun run = zarn_fit(dir, {"--axes", "none", "--angle", c.angle,
+                                       "--size", c.size, "data.csv"});
+    EXPECT_EQ(0, run.exit_code) << run.err;
+    const Drawn d = read_run(dir, "data");
+    EXPECT_EQ(std::strtod(c.angle, nullptr), d.angle);
+    const Box b = box_of(d);
+    if (std::fabs(d.angle) == 90) {
+      expect_fills(b, c.w, c.h);  // both ways, as at 0 degrees
+    } else {
+      // Inside the size, and within 2 % of it in the limiting direction.
+      EXPECT_EQ(0, b.x0);
+      EXPECT_LE(b.w, c.w);
+      EXPECT_LE(b.h, c.h);
+      EXPECT_GE(std::max(static_cast<double>(b.w) / static_cast<double>(c.w),
+                         static_cast<double>(b.h) / static_cast<double>(c.h)),
+                0.98);
+    }
+    EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+  }
 }
 
 TEST(ZarnFitTest, BadUsageAndUnreadableFiles) {
