@@ -57,6 +57,70 @@ const char* take_digits(const char* p, const char* end, std::size_t& count,
   return p;
 }
 
+// At the end of the text of a stream that ends, no character can continue
+// a value: as if one of no use followed. Elsewhere the text must go on.
+bool wants_more(const char* q, const char* end, bool stream_end) {
+  return q == end && !stream_end;
+}
+
+ItemScan scan_value(const char* start, const char* p, const char* end,
+                    bool integer_item, bool stream_end, bool repeat_allowed,
+                    long long shift);
+
+// After the star of the repeat count r, at p: null values, unless a value
+// follows; a carriage return ends them only before a line feed.
+ItemScan scan_repeated(const char* start, const char* p, const char* end,
+                       bool integer_item, bool stream_end, std::int64_t r,
+                       long long shift) {
+  if (wants_more(p, end, stream_end)) return {start, ScanStatus::kMore};
+  if (p == end || ends_value(*p)) return {p, ScanStatus::kNull, 0.0, r};
+  if (*p == '\r') {
+    if (wants_more(p + 1, end, stream_end)) return {start, ScanStatus::kMore};
+    if (p + 1 < end && p[1] == '\n') return {p, ScanStatus::kNull, 0.0, r};
+    return {p + 1, ScanStatus::kBadNumber};
+  }
+  ItemScan v =
+      scan_value(start, p, end, integer_item, stream_end, false, shift);
+  v.repeat = r;
+  return v;
+}
+
+// The exponent at p, when one is there: a letter and an optional sign, or a
+// sign alone, then digits, into n.exponent. kFound with `next` after it (at
+// p when there is none), or why it cannot be read. Only "e" and "E" keep
+// the standard form.
+ItemScan scan_exponent(const char* start, const char* p, const char* end,
+                       bool integer_item, bool stream_end, DecimalNumber& n,
+                       bool& standard) {
+  const ItemScan more = {start, ScanStatus::kMore};
+  if (p == end) return {p, ScanStatus::kFound};
+  const char c = *p;
+  const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+  if (!letter && c != '+' && c != '-') return {p, ScanStatus::kFound};
+  if (letter) {
+    if (integer_item) return {p, ScanStatus::kNotInteger};
+    standard = standard && (c == 'E' || c == 'e');
+    ++p;
+    if (wants_more(p, end, stream_end)) return more;
+  } else {
+    standard = false;
+  }
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p++ == '-';
+    if (wants_more(p, end, stream_end)) return more;
+  }
+  if (p == end || !is_digit(*p)) return {p, ScanStatus::kBadExponent};
+  long long exponent = 0;
+  for (; p < end && is_digit(*p); ++p) {
+    exponent = exponent * 10 + (*p - '0');
+    if (exponent > kMaxExponent) return {p, ScanStatus::kBadExponent};
+  }
+  if (wants_more(p, end, stream_end)) return more;
+  n.exponent = negative ? -exponent : exponent;
+  return {p, ScanStatus::kFound};
+}
+
 // The value at p, read character by character; `start` is where a scan
 // that needs more text starts from again (where the item began). Repeat
 // counts are taken only when `repeat_allowed`. `shift` is added to the
@@ -65,17 +129,11 @@ ItemScan scan_value(const char* const start, const char* p,
                     const char* const end, bool integer_item, bool stream_end,
                     bool repeat_allowed, long long shift) {
   const ItemScan more = {start, ScanStatus::kMore};
-  // At the end of the text of a stream that ends, no character can continue
-  // the value: as if one of no use followed.
-  auto at_end = [end, stream_end](const char* q) {
-    return q == end && !stream_end;
-  };
-
   DecimalNumber n;
   const char* const text = p;
   if (p < end && (*p == '+' || *p == '-')) {
     n.minus = *p++ == '-';
-    if (at_end(p)) return more;
+    if (wants_more(p, end, stream_end)) return more;
     // A sign alone before a comma or slash is a null value.
     if (p < end && (*p == ',' || *p == '/')) return {p, ScanStatus::kNull};
   }
@@ -83,25 +141,12 @@ ItemScan scan_value(const char* const start, const char* p,
   const char* const whole = p;
   p = take_digits(p, end, count, n.digits);
   n.whole = std::string_view(whole, static_cast<std::size_t>(p - whole));
-  if (at_end(p)) return more;
+  if (wants_more(p, end, stream_end)) return more;
 
   if (repeat_allowed && p < end && *p == '*') {
-    ++p;
     const std::int64_t r = n.minus ? 0 : repeat_count(n.whole);
-    if (r == 0) return {p, ScanStatus::kBadCount};
-    if (at_end(p)) return more;
-    // Null values, unless a value follows; a carriage return ends them only
-    // before a line feed.
-    if (p == end || ends_value(*p)) return {p, ScanStatus::kNull, 0.0, r};
-    if (*p == '\r') {
-      if (at_end(p + 1)) return more;
-      if (p + 1 < end && p[1] == '\n') return {p, ScanStatus::kNull, 0.0, r};
-      return {p + 1, ScanStatus::kBadNumber};
-    }
-    ItemScan v =
-        scan_value(start, p, end, integer_item, stream_end, false, shift);
-    v.repeat = r;
-    return v;
+    if (r == 0) return {p + 1, ScanStatus::kBadCount};
+    return scan_repeated(start, p + 1, end, integer_item, stream_end, r, shift);
   }
 
   if (p < end && *p == '.') {
@@ -110,41 +155,16 @@ ItemScan scan_value(const char* const start, const char* p,
     p = take_digits(p, end, count, n.digits);
     n.fraction =
         std::string_view(fraction, static_cast<std::size_t>(p - fraction));
-    if (at_end(p)) return more;
+    if (wants_more(p, end, stream_end)) return more;
   }
   if (count == 0) return {p, ScanStatus::kBadNumber};
 
-  // An exponent: a letter and an optional sign, or a sign alone, then
-  // digits. Only "e" and "E", after a number with no plus sign, keep the
-  // standard form.
+  // Only a number with no plus sign keeps the standard form.
   bool standard = *text != '+';
-  if (p < end) {
-    const char c = *p;
-    const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
-    if (letter || c == '+' || c == '-') {
-      if (letter) {
-        if (integer_item) return {p, ScanStatus::kNotInteger};
-        standard = standard && (c == 'E' || c == 'e');
-        ++p;
-        if (at_end(p)) return more;
-      } else {
-        standard = false;
-      }
-      bool negative = false;
-      if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p++ == '-';
-        if (at_end(p)) return more;
-      }
-      if (p == end || !is_digit(*p)) return {p, ScanStatus::kBadExponent};
-      long long exponent = 0;
-      for (; p < end && is_digit(*p); ++p) {
-        exponent = exponent * 10 + (*p - '0');
-        if (exponent > kMaxExponent) return {p, ScanStatus::kBadExponent};
-      }
-      if (at_end(p)) return more;
-      n.exponent = negative ? -exponent : exponent;
-    }
-  }
+  const ItemScan e =
+      scan_exponent(start, p, end, integer_item, stream_end, n, standard);
+  if (e.status != ScanStatus::kFound) return e;
+  p = e.next;
   // A shifted number has more than 40 digits, so its own text is never
   // what the conversion reads.
   n.exponent += shift;
