@@ -558,6 +558,8 @@ TEST(ZarnFitTest, BadUsageAndUnreadableFiles) {
        "zarn-fit: cannot read missing.csv: No such file or directory\n"},
       {{"g.dat"},
        "zarn-fit: g.dat would replace the data file; give -o NAME\n"},
+      {{"-o", "nodir/f", "g.dat"},
+       "zarn-fit: cannot write nodir/f.dat: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
