@@ -1,5 +1,6 @@
 #include "figure/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,31 +49,46 @@ int digits(const std::string& text) {
 
 std::string math(const std::string& text) { return "$" + text + "$"; }
 
+// Every tick with d decimals, no factor.
+AxisNumbers plain_of(const std::vector<double>& ticks, int d) {
+  AxisNumbers numbers;
+  for (double t : ticks) numbers.texts.push_back(math(fixed(t, d)));
+  return numbers;
+}
+
 }  // namespace
 
 AxisNumbers axis_numbers(const std::vector<double>& ticks) {
-  AxisNumbers numbers;
-  int d = decimals_needed(ticks);
-  bool all_long = false;
+  AxisNumbers plain;
+  const int d = decimals_needed(ticks);
+  int longest = 0;        // the most digits of a tick
+  bool all_long = false;  // every tick but zero has more than four
   double largest = 0.0;
   for (double t : ticks) {
+    plain.texts.push_back(math(fixed(t, d)));
+    const int n = digits(plain.texts.back());
+    longest = std::max(longest, n);
     if (t == 0.0) continue;
-    all_long = digits(fixed(t, d)) > 4;
-    if (!all_long) break;
+    if (n <= 4) return plain_of(ticks, d);
+    all_long = true;
     largest = std::fmax(largest, std::fabs(t));
   }
-  if (!all_long) {
-    for (double t : ticks) numbers.texts.push_back(math(fixed(t, d)));
-    return numbers;
-  }
-  int k = static_cast<int>(std::floor(std::log10(largest)));
-  double scale = std::pow(10.0, std::abs(k));
+  if (!all_long) return plain;
+  const int k = static_cast<int>(std::floor(std::log10(largest)));
+  const double scale = std::pow(10.0, std::abs(k));
   std::vector<double> mantissas;
   for (double t : ticks) mantissas.push_back(k >= 0 ? t / scale : t * scale);
-  int md = decimals_needed(mantissas);
-  for (double m : mantissas) numbers.texts.push_back(math(fixed(m, md)));
-  numbers.factor = "$\\times 10^{" + std::to_string(k) + "}$";
-  return numbers;
+  const int md = decimals_needed(mantissas);
+  AxisNumbers scaled;
+  int scaled_longest = 0;
+  for (double m : mantissas) {
+    scaled.texts.push_back(math(fixed(m, md)));
+    scaled_longest = std::max(scaled_longest, digits(scaled.texts.back()));
+  }
+  // A factor that leaves the numbers as long (2024.2 as 2.0242) is no help.
+  if (scaled_longest >= longest) return plain;
+  scaled.factor = "$\\times 10^{" + std::to_string(k) + "}$";
+  return scaled;
 }
 
 }  // namespace figure

@@ -16,7 +16,8 @@ struct AxisNumbers {
 /// reads as its value to a billionth of the largest, so that no two round
 /// ticks read alike; when every tick other than zero would need more
 /// than four digits, the ticks divided by 10^k, k the power of ten of the
-/// largest, and the factor given once. Never fails.
+/// largest, and the factor given once, unless that writes no tick shorter
+/// (2024.2 stays, not 2.0242). Never fails.
 ///   {-1, 0, 1.5} -> {"$-1.0$", "$0.0$", "$1.5$"}, no factor
 ///   {0, 2e-6, 4e-6} -> {"$0$", "$2$", "$4$"}, "$\times 10^{-6}$"
 ///   {0, 250000, 500000} -> {"$0.0$", "$2.5$", "$5.0$"}, "$\times 10^{5}$"

@@ -124,6 +124,16 @@ def is_round_step(step):
     return any(abs(mantissa - m) < 1e-6 for m in (1, 2, 2.5, 5))
 
 
+def fewest_decimals(values):
+    """The fewest decimals that write every value to a billionth."""
+    largest = max(abs(v) for v in values)
+    d = 0
+    while d < 10 and any(abs(round(v, d) - v) > 1e-9 * largest
+                         for v in values):
+        d += 1
+    return d
+
+
 def digits_needed(value, decimals):
     return sum(c.isdigit() for c in "%.*f" % (decimals, abs(value)))
 
@@ -150,13 +160,17 @@ def check_axis(name, axis, ticks, numbers, factor, place, lo, hi, automatic):
     mantissas = [p[0] for p in parsed]
     fewer = d > 0 and all(abs(round(m, d - 1) - m) < 1e-9 for m in mantissas)
     check(name + ": the fewest decimals", not fewer, str(numbers))
-    # The factor exactly when every tick but zero needs more than 4 digits.
-    full_d = 0
-    while full_d < 12 and any(abs(round(v, full_d) - v) > 1e-9 * max(
-            abs(x) for x in values) for v in values):
-        full_d += 1
+    # The factor exactly when every tick but zero needs more than 4 digits
+    # and the factor writes them shorter.
+    full_d = fewest_decimals(values)
     long_ticks = [digits_needed(v, full_d) > 4 for v in values if v != 0]
     want = bool(long_ticks) and all(long_ticks)
+    if want:
+        k = math.floor(math.log10(max(abs(v) for v in values)))
+        mantissas = [v / 10.0 ** k for v in values]
+        md = fewest_decimals(mantissas)
+        want = (max(digits_needed(m, md) for m in mantissas) <
+                max(digits_needed(v, full_d) for v in values))
     check(name + ": a common factor only where every tick is long",
           want == (power != 0), "%s factor %s" % (values, factor))
     check(name + ": minus signs only in math mode",
@@ -307,6 +321,9 @@ def data_sets():
                                      3 * (-3 + 6 * i / (n - 1))) / 4)
              for i in range(n)]
     sets.append(("crossing", "\\input{x} $y^2$", cross))
+    years = [(2024 + 0.8 * i / (n - 1), 420 + 3 * math.sin(i / 30.0))
+             for i in range(n)]
+    sets.append(("years", "year co2_ppm", years))
     return sets
 
 
