@@ -105,6 +105,11 @@ std::string failure(const Plan& plan, const Options& o, int turns, int points) {
   if (turns >= 10 && turns * 10 >= points) {
     why += "; the data look noisy (y turns " + std::to_string(turns) +
            " times in " + std::to_string(points) + " points): try --smooth";
+  } else if (v.spikes > 0) {
+    // Without noise, spikes come from corners that no tangents follow.
+    why +=
+        "; segments spike where the curve turns sharply: --smooth=LAMBDA "
+        "rounds such corners (a larger LAMBDA rounds more)";
   }
   return "option " + std::to_string(plan.option) + " (" +
          std::to_string(plan.drawing->nseg) + " segments), the best plan " +

@@ -488,6 +488,30 @@ TEST(ZarnFitTest, SmoothingFollowsTheCurveUnderTheNoise) {
   EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
 }
 
+TEST(ZarnFitTest, SharpCornersAreRoundedBySmoothing) {
+  // |sin| of 1000 rows over 40 units: twelve corners that no tangents
+  // follow; every plan spikes there until the corners are rounded.
+  ScratchDir dir;
+  testing_support::write_file(
+      dir.file("data.csv"),
+      data_file(
+          1000, 0, 39.96, [](double x) { return std::fabs(std::sin(x)); }, 5));
+  const ToolRun sharp = zarn_fit(dir, {"--axes", "none", "data.csv"});
+  EXPECT_EQ(1, sharp.exit_code);
+  EXPECT_NE(std::string::npos,
+            sharp.err.find("spike where the curve turns sharply: "
+                           "--smooth=LAMBDA rounds such corners"))
+      << sharp.err;
+  EXPECT_GT(spikes(read_run(dir, "data")), 0);
+
+  const ToolRun rounded =
+      zarn_fit(dir, {"--axes", "none", "--smooth=1e-4", "data.csv"});
+  EXPECT_EQ(0, rounded.exit_code) << rounded.err;
+  const Drawn d = read_run(dir, "data");
+  EXPECT_EQ(0, spikes(d));
+  EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+}
+
 TEST(ZarnFitTest, TurnedPicturesFitTheSizeToo) {
   struct Case {
     const char* angle;
