@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "datafile/order.h"
 #include "datafile/point_file.h"
 #include "datafile/reader.h"
 #include "datafile/smooth.h"
@@ -156,27 +157,23 @@ bool Intake::line(std::string_view line) {
 void Intake::point(std::string_view line, double x, double y) {
   const bool comma =
       !options_.columns.decimal_comma && comma_between_digits(line);
-  if (order_error_.empty() && !x_.empty()) {
+  if (order_error_.empty() && !order_.take(x)) {
     const double last = x_.back();
     const bool rises = last < x;
-    const bool turns = x_.size() >= 2 && rises != (x_[0] < x_[1]);
-    if (last == x || turns) {
-      const Columns& c = options_.columns;
-      order_error_ = name_ + ": lines " + std::to_string(last_point_line_) +
-                     " and " + std::to_string(number_) + ": x ";
-      if (last == x) {
-        order_error_ += "is " + shown(x, c) + " on both";
-      } else {
-        order_error_ += std::string(rises ? "rises" : "falls") + " from " +
-                        shown(last, c) + " to " + shown(x, c) +
-                        (rises ? " after falling" : " after rising");
-      }
-      order_error_ += "; x must be strictly ascending or strictly descending";
-      if (comma || last_comma_) {
-        order_error_ +=
-            "; if ',' is the decimal mark in these lines, use "
-            "--decimal-comma";
-      }
+    const Columns& c = options_.columns;
+    order_error_ = name_ + ": lines " + std::to_string(last_point_line_) +
+                   " and " + std::to_string(number_) + ": x ";
+    if (order_.order() == XOrder::kRepeated) {
+      order_error_ += "is " + shown(x, c) + " on both";
+    } else {
+      order_error_ += std::string(rises ? "rises" : "falls") + " from " +
+                      shown(last, c) + " to " + shown(x, c) +
+                      (rises ? " after falling" : " after rising");
+    }
+    order_error_ += "; x must be strictly ascending or strictly descending";
+    if (comma || last_comma_) {
+      order_error_ +=
+          "; if ',' is the decimal mark in these lines, use --decimal-comma";
     }
   }
   if (first_point_line_ == 0) first_point_line_ = number_;
@@ -233,7 +230,7 @@ DataSet Intake::finish() {
     return d;
   }
 
-  const bool descending = x_[1] < x_[0];
+  const bool descending = order_.order() == XOrder::kDescending;
   const std::vector<std::size_t> kept =
       thinned(n, options_.max == 0 ? nmax : options_.max);
   if (options_.smooth) {

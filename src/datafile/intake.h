@@ -10,6 +10,7 @@
 
 #include "datafile/data_set.h"
 #include "datafile/options.h"
+#include "datafile/order.h"
 
 namespace datafile {
 
@@ -39,6 +40,7 @@ class Intake {
   std::string error_;         // a fault in a line
   std::string order_error_;   // the first break in the order of x
   std::deque<double> x_, y_;  // the points in file order
+  XOrderCheck order_;         // of x_, and of the x that broke it
   std::size_t first_point_line_ = 0;
   std::size_t last_point_line_ = 0;
   bool last_comma_ = false;  // a comma between digits on that line

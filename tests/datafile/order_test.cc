@@ -34,4 +34,20 @@ TEST(OrderTest, FirstTwoNeighboursThatBreakTheOrder) {
   }
 }
 
+// Taken one at a time, the order holds from the second value on, and once
+// broken it stays as it broke, whatever follows.
+TEST(OrderTest, CheckTakenOneAtATime) {
+  datafile::XOrderCheck check;
+  EXPECT_TRUE(check.take(5));
+  EXPECT_EQ(XOrder::kAscending, check.order());
+  EXPECT_TRUE(check.take(4));
+  EXPECT_EQ(XOrder::kDescending, check.order());
+  EXPECT_TRUE(check.take(-1));
+  EXPECT_FALSE(check.take(0));
+  EXPECT_EQ(XOrder::kTurns, check.order());
+  EXPECT_FALSE(check.take(0));
+  EXPECT_FALSE(check.take(-2));
+  EXPECT_EQ(XOrder::kTurns, check.order());
+}
+
 }  // namespace
