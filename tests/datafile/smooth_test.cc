@@ -1,6 +1,8 @@
 #include "datafile/smooth.h"
 
-#include <chrono>
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -145,17 +147,28 @@ TEST(SmoothTest, ScalesOfXAndY) {
   }
 }
 
-double seconds_to_smooth(std::size_t n, double lambda) {
+double cpu_seconds() {
+  timespec t;
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The processor time of the fit of n rows, the least of `runs`: the time
+// the process itself spends, which other work on the machine disturbs less
+// than the wall clock.
+double seconds_to_smooth(std::size_t n, double lambda, int runs) {
   TestRandom r(5);
   const Values x = uneven_x(n, 0.0, 100.0, r);
   Values y(n);
   for (std::size_t i = 0; i < n; ++i) y[i] = std::sin(x[i]) + 0.1 * normal(r);
-  const auto start = std::chrono::steady_clock::now();
-  const Smoothed s = smooth(x, y, lambda);
-  const std::chrono::duration<double> took =
-      std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(n, s.fitted.size());
-  return took.count();
+  double least = 1e9;
+  for (int k = 0; k < runs; ++k) {
+    const double start = cpu_seconds();
+    const Smoothed s = smooth(x, y, lambda);
+    least = std::min(least, cpu_seconds() - start);
+    EXPECT_EQ(n, s.fitted.size());
+  }
+  return least;
 }
 
 // A million rows in well under a second with the parameter given and in
@@ -163,10 +176,10 @@ double seconds_to_smooth(std::size_t n, double lambda) {
 // the logarithm of the rows), and ten times the rows take about ten times as
 // long either way: quadratic time would take a hundred times as long.
 TEST(SmoothTest, TimeIsLinearInTheRows) {
-  const double fixed_small = seconds_to_smooth(100000, 1e-3);
-  const double fixed_large = seconds_to_smooth(1000000, 1e-3);
-  const double chosen_small = seconds_to_smooth(100000, 0.0);
-  const double chosen_large = seconds_to_smooth(1000000, 0.0);
+  const double fixed_small = seconds_to_smooth(100000, 1e-3, 3);
+  const double fixed_large = seconds_to_smooth(1000000, 1e-3, 2);
+  const double chosen_small = seconds_to_smooth(100000, 0.0, 3);
+  const double chosen_large = seconds_to_smooth(1000000, 0.0, 1);
 #if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(fixed_large, 0.5);
   EXPECT_LT(chosen_large, 2.0);
