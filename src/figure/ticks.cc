@@ -41,7 +41,11 @@ std::vector<double> round_ticks(double lo, double hi) {
   if (!(lo < hi)) return {lo};
   // Beyond twelve digits between the range and its ends no step is both
   // round and countable in a long; the ends stand for themselves.
-  if (std::fmax(std::fabs(lo), std::fabs(hi)) / (hi - lo) > 1e12) {
+  // Nor is there one for a range beyond the doubles' own (its width or its
+  // step's power of ten not finite).
+  const double width = hi - lo;
+  if (!std::isfinite(width) || width < 1e-300 ||
+      std::fmax(std::fabs(lo), std::fabs(hi)) / width > 1e12) {
     return {lo, hi};
   }
   int top = static_cast<int>(std::floor(std::log10(hi - lo)));

@@ -10,8 +10,9 @@ namespace figure {
 /// The multiples within [lo, hi] of the step among 1, 2, 2.5 and 5 times a
 /// power of ten that gives 4 to 8 of them, nearest 6 (a step of 2.5 only
 /// where no other step does as well), each the double nearest its decimal
-/// value; {lo} when the range is empty (lo >= hi) and {} when it is not
-/// finite.
+/// value; {lo} when the range is empty (lo >= hi), {} when it is not
+/// finite, and {lo, hi} when no such step is a double or the ends need more
+/// than twelve digits beyond the step.
 ///   round_ticks(0, 10) -> {0, 2, 4, 6, 8, 10}
 ///   round_ticks(-0.37, 1.2) -> {-0.25, 0, 0.25, 0.5, 0.75, 1}
 std::vector<double> round_ticks(double lo, double hi);

@@ -69,6 +69,9 @@ TEST(TicksTest, EmptyAndNonFiniteRanges) {
   EXPECT_EQ((std::vector<double>{}), figure::round_ticks(NAN, 1));
   EXPECT_EQ((std::vector<double>{1e15, 1e15 + 1}),
             figure::round_ticks(1e15, 1e15 + 1));
+  EXPECT_EQ((std::vector<double>{0, 1e-305}), figure::round_ticks(0, 1e-305));
+  EXPECT_EQ((std::vector<double>{-1e308, 1e308}),
+            figure::round_ticks(-1e308, 1e308));
 }
 
 TEST(TicksTest, ParsesTicksGivenByHand) {
