@@ -37,6 +37,8 @@ const char* const kUsage =
     "  --thick            with --unitlength: lines drawn \\thicklines\n"
     "  --qbeziermax N     with --unitlength: plain LaTeX's \\qbeziermax "
     "(500)\n"
+    "  --pict2e           with --unitlength: as LaTeX draws with the pict2e\n"
+    "                     package (curves whole, discs to size)\n"
     "  --points POINTS    the point file of the run: the largest distance\n"
     "  --replies FILE     the replies of the run (zarn < FILE): its point\n"
     "                     file, option and exact placement\n"
@@ -59,6 +61,7 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
     kHelp,
     kVersion,
     kThick,
+    kPict2e,
     kUnitlength,
     kQbeziermax,
     kPoints,
@@ -72,6 +75,7 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
   line.long_options = {{"help", no_argument, nullptr, kHelp},
                        {"version", no_argument, nullptr, kVersion},
                        {"thick", no_argument, nullptr, kThick},
+                       {"pict2e", no_argument, nullptr, kPict2e},
                        {"unitlength", required_argument, nullptr, kUnitlength},
                        {"qbeziermax", required_argument, nullptr, kQbeziermax},
                        {"points", required_argument, nullptr, kPoints},
@@ -107,6 +111,9 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
         return "";
       case kThick:
         o.thick = true;
+        return "";
+      case kPict2e:
+        o.pict2e = true;
         return "";
       case kUnitlength: {
         const std::string text = f.value;
@@ -155,9 +162,14 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
   if (!problem.empty()) return problem;
   if (o.help || o.version) return "";
   if (o.picture.empty()) return "no picture file named";
-  if (!o.tex && (o.thick || o.qbeziermax != 500)) {
-    return std::string(o.thick ? "--thick" : "--qbeziermax") +
+  if (!o.tex && (o.pict2e || o.thick || o.qbeziermax != 500)) {
+    return std::string(o.pict2e  ? "--pict2e"
+                       : o.thick ? "--thick"
+                                 : "--qbeziermax") +
            " needs --unitlength";
+  }
+  if (o.pict2e && o.qbeziermax != 500) {
+    return "--qbeziermax is plain LaTeX's: pict2e draws every curve whole";
   }
   if (o.points.empty() && o.replies.empty()) {
     const char* alone = !o.put_points.empty() ? "--put-points"

@@ -20,6 +20,7 @@ struct Options {
   std::string picture;
   bool tex = false;  // --unitlength
   Length unitlength;
+  bool pict2e = false;
   bool thick = false;
   std::int64_t qbeziermax = 500;
   std::string points, put_points, replies;  // empty when not given

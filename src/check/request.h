@@ -19,7 +19,8 @@ struct Request {
   std::string name;  // the picture file as the user named it
   bool tex = false;  // --unitlength given: plain LaTeX's limits
   Length unitlength;
-  bool thick = false;  // --thick
+  bool pict2e = false;  // --pict2e: as pict2e draws, not plain LaTeX
+  bool thick = false;   // --thick
   std::int64_t qbeziermax = 500;
   Plan plan;  // from --replies: the advice follows it
 

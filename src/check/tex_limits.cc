@@ -169,6 +169,14 @@ QbezierOutcome plain_qbezier(const Curve& curve, const PlainLatex& latex) {
   return QbezierRun(curve, latex).run();
 }
 
+int pict2e_too_large(const Curve& curve, Scaled unitlength) {
+  for (int i = 0; i < 6; ++i) {
+    Scaled sp;
+    if (!scaled_coordinate(curve.v[i], unitlength, sp)) return i;
+  }
+  return -1;
+}
+
 MarkerOutcome plain_marker(const Marker& marker, const PlainLatex& latex) {
   MarkerOutcome r;
   // \put scans y first, then x.

@@ -42,6 +42,11 @@ struct QbezierOutcome {
 /// fields are numbers; never fails.
 QbezierOutcome plain_qbezier(const Curve& curve, const PlainLatex& latex);
 
+/// The first coordinate of a \qbezier record (fields all numbers, in the
+/// record's order) that TeX cannot hold, -1 when it holds all six: with
+/// pict2e the only limit of a curve, which it draws whole at any length.
+int pict2e_too_large(const Curve& curve, Scaled unitlength);
+
 /// How plain LaTeX draws one marker record whose fields are numbers.
 struct MarkerOutcome {
   int coordinate_too_large = -1;  // x 0, y 1: "Dimension too large"

@@ -37,6 +37,14 @@ std::string too_large(const Coordinate& c, int axis, const std::string& of,
 }  // namespace
 
 void qbezier_warnings(const Curve& c, const Request& r, std::string& out) {
+  if (r.pict2e) {
+    const int i = pict2e_too_large(c, r.unitlength.sp);
+    if (i >= 0) {
+      out += warning(r.name, c.line,
+                     too_large(c.v[i], i % 2, kPointNames[i / 2], r));
+    }
+    return;
+  }
   const QbezierOutcome q = plain_qbezier(c, r.latex());
   const std::string leg = pt(static_cast<double>(q.longest_leg));
   const std::string at = " at " + at_unitlength(r);
@@ -109,6 +117,7 @@ void marker_warning(const Marker& m, const Request& r, std::string& out) {
 
 void capped_marker_warnings(const Picture& p, const Request& r,
                             std::string& out) {
+  if (r.pict2e) return;  // pict2e draws every disc to size
   struct Capped {
     std::int64_t diameter;
     int first_line;

@@ -8,8 +8,9 @@
 
 namespace check {
 
-/// The TeX-limit warnings of one \qbezier record, or of none; appended to
-/// `out`, each naming `name` and the record's line.
+/// The TeX-limit warnings of one \qbezier record (with pict2e, only its
+/// coordinates), or of none; appended to `out`, each naming the picture
+/// file and the record's line.
 void qbezier_warnings(const Curve& curve, const Request& request,
                       std::string& out);
 
@@ -19,7 +20,7 @@ void marker_warning(const Marker& marker, const Request& request,
                     std::string& out);
 
 /// One warning for each diameter of disc that plain LaTeX draws smaller
-/// than asked, at its first record.
+/// than asked, at its first record; none with pict2e.
 void capped_marker_warnings(const Picture& picture, const Request& request,
                             std::string& out);
 

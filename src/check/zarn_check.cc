@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   r.name = o.picture;
   r.tex = o.tex;
   r.unitlength = o.unitlength;
+  r.pict2e = o.pict2e;
   r.thick = o.thick;
   r.qbeziermax = o.qbeziermax;
   check::Replies replies;

@@ -123,31 +123,34 @@ def stops(found):
 
 
 def compare_stops(name, zarn_check, workdir, unit, curves, markers=(),
-                  thick=False):
+                  thick=False, pict2e=False):
     """zarn-check's stop warnings against latex's errors, in pictures of a
-    few records each (nonstop latex gives up after 100 errors)."""
+    few records each (nonstop latex gives up after 100 errors); with pict2e,
+    zarn-check --pict2e against latex with the package loaded."""
     records = [(c, ()) for c in curves] + [(None, (m,)) for m in markers]
     stopped = compiled = 0
     for i in range(0, len(records), 10):
         chunk = records[i:i + 10]
         s, c = compare_chunk(name, zarn_check, workdir, unit,
                              [r[0] for r in chunk if r[0] is not None],
-                             [m for r in chunk for m in r[1]], thick)
+                             [m for r in chunk for m in r[1]], thick, pict2e)
         stopped += s
         compiled += c
     return stopped, compiled
 
 
-def compare_chunk(name, zarn_check, workdir, unit, curves, markers, thick):
+def compare_chunk(name, zarn_check, workdir, unit, curves, markers, thick,
+                  pict2e=False):
     """One picture: zarn-check's stop warnings against latex's errors."""
     curves = curves or [(0, 0, 10, 10, 20, 0)]  # a file has one at least
     text, first = picture_file(curves, markers)
     with open(os.path.join(workdir, "pic.tex"), "w") as f:
         f.write(text)
-    extra = ["--thick"] if thick else []
+    extra = (["--thick"] if thick else []) + (["--pict2e"] if pict2e else [])
     said = stops(warnings(zarn_check, workdir, unit, extra))
-    errors, _ = latex(workdir, unit, "", ("\\thicklines" if thick else "") +
-                      "\\input{pic.tex}")
+    errors, _ = latex(workdir, unit,
+                      "\\usepackage{pict2e}\n" if pict2e else "",
+                      ("\\thicklines" if thick else "") + "\\input{pic.tex}")
     ok = said == errors
     detail = ""
     if not ok:
@@ -156,8 +159,9 @@ def compare_chunk(name, zarn_check, workdir, unit, curves, markers, thick):
             l, said.get(l, "none"), errors.get(l, "none"))
             for l in lines if said.get(l) != errors.get(l))
     stopped = len(errors)
-    check("%s at %s%s: %d of %d records stop latex, zarn-check agrees" % (
-        name, unit, " (thick)" if thick else "", stopped,
+    check("%s at %s%s%s: %d of %d records stop latex, zarn-check agrees" % (
+        name, unit, " (thick)" if thick else "",
+        " with pict2e" if pict2e else "", stopped,
         len(curves) + len(markers)), ok, detail)
     return stopped, len(curves) + len(markers) - stopped
 
@@ -366,6 +370,69 @@ def real_run_cases(zarn_check, zarn, examples, workdir):
         sides[True], sides[False]), sides[True] > 0 and sides[False] > 0)
 
 
+def pict2e_cases(zarn_check, workdir):
+    """With pict2e: the coordinates and the discs' diameters at 16384pt stop
+    latex; legs of any length, curves of any reach and discs of any size
+    below that are drawn."""
+    counts = []
+    rng = random.Random(13)
+    for unit in ("1pt", "1mm", "0.5pt", "2.5bp"):
+        edge = tenths_at(16384, unit)
+        curves, markers = [], []
+        for t in range(edge - 2, edge + 3):
+            curves.append((0, 0, t, 0, 0, 10))      # control point x
+            curves.append((0, 0, 0, 10, 5, -t))     # end y
+            curves.append((-t, 0, 0, 0, 0, 0))      # start x
+            markers.append((0, -t, "4"))            # marker y
+        # Diameters on both sides of 16384pt.
+        d = 16384 * 65536.0 / (float(re.match(r"[\d.]+", unit).group(0)) *
+                               UNITS[unit[-2:]])
+        for delta in (-0.001, -0.0001, 0.0001, 0.001):
+            markers.append((0, 0, "%.4f" % (d + delta)))
+        counts.append(compare_stops("coordinates and discs near 16384pt",
+                                    zarn_check, workdir, unit, curves,
+                                    markers, pict2e=True))
+        # What stops plain LaTeX and not pict2e: legs too short or too long,
+        # far reaches, more dots than \qbeziermax, discs wider than 15pt.
+        curves = [(0, 0, 1, 0, 1, 0), (50, 50, 50, 50, 50, 50),
+                  (0, 0, edge // 2 + 10, 0, edge // 2 + 10, 0),
+                  (-(edge - 10), 0, 0, 0, edge - 10, 0),
+                  (edge - 10, 0, -(edge - 10), 0, -(edge - 10), 0),
+                  (0, 0, 5010, 3, 5010, 3)]
+        for _ in range(20):
+            curves.append(tuple(rng.randrange(-(edge - 1), edge)
+                                for _ in range(6)))
+        markers = [(0, 0, "40"), (10, 10, "%.4f" % (d / 2))]
+        counts.append(compare_stops("what only plain LaTeX stops on",
+                                    zarn_check, workdir, unit, curves,
+                                    markers, pict2e=True))
+    both_sides("with pict2e", counts)
+    # Every disc is drawn to size (its radius is the start of the path that
+    # pict2e writes), and zarn-check says none is drawn smaller.
+    for unit in ("3.875pt", "5mm", "1pt"):
+        text, _ = picture_file([(0, 0, 10, 10, 20, 0)], [(0, 0, "4")])
+        with open(os.path.join(workdir, "pic.tex"), "w") as f:
+            f.write(text)
+        said = warnings(zarn_check, workdir, unit, ["--pict2e"])
+        body = ("\\put(0,0){\\circle*{4}}\\dimen0=4\\unitlength"
+                "\\typeout{ASKED=\\the\\dimen0}")
+        _, log = latex(workdir, unit, "\\usepackage{pict2e}\n", body)
+        asked = re.search(r"^ASKED=([\d.]+)pt$", log, re.M)
+        listing = subprocess.run(["dvitype", "doc.dvi"], cwd=workdir,
+                                 text=True, capture_output=True, timeout=60,
+                                 check=False).stdout
+        radius = re.search(r"scale ([\d.]+) 0 moveto", listing)
+        if not asked or not radius:
+            check("disc at %s with pict2e: measured" % unit, False,
+                  "no size found")
+            continue
+        drawn = 2 * float(radius.group(1))
+        check("disc 4 at %s with pict2e: asked %spt, drawn %.3fpt, "
+              "zarn-check %s" % (unit, asked.group(1), drawn,
+                                 "warns" if said else "is quiet"),
+              not said and abs(drawn - float(asked.group(1))) < 0.01)
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit("usage: latex_limits.py ZARN_CHECK ZARN EXAMPLES_DIR")
@@ -381,6 +448,7 @@ def main():
         gap_cases(zarn_check, workdir)
         disc_cases(zarn_check, workdir)
         box_cases(zarn_check, workdir)
+        pict2e_cases(zarn_check, workdir)
         real_run_cases(zarn_check, os.path.abspath(sys.argv[2]), sys.argv[3],
                        workdir)
     print("latex limits: %d passed, %d failed" % (results["passed"],

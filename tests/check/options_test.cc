@@ -26,6 +26,7 @@ TEST(OptionsTest, EveryOptionInBothForms) {
   EXPECT_TRUE(o.tex);
   EXPECT_EQ(32768, o.unitlength.sp);
   EXPECT_TRUE(o.thick);
+  EXPECT_FALSE(o.pict2e);
   EXPECT_EQ(900, o.qbeziermax);
   EXPECT_EQ("p.dat", o.points);
   EXPECT_EQ("put.tex", o.put_points);
@@ -35,6 +36,9 @@ TEST(OptionsTest, EveryOptionInBothForms) {
   EXPECT_EQ(-2.5, o.ymult.value);
   EXPECT_EQ(-30.0, o.angle.value);
   EXPECT_EQ(10.0, o.shift.value);
+
+  EXPECT_EQ("", parse({"--unitlength", "1mm", "--pict2e", "a.tex"}, o));
+  EXPECT_TRUE(o.pict2e);
 
   EXPECT_EQ("", parse({"--", "--odd.tex"}, o));
   EXPECT_EQ("--odd.tex", o.picture);
@@ -74,6 +78,9 @@ TEST(OptionsTest, BadUsage) {
       {{"--mult", "1", "2", "a.tex"}, "--mult needs --points or --replies"},
       {{"--angle", "1", "a.tex"}, "--angle needs --points or --replies"},
       {{"--shift", "1", "a.tex"}, "--shift needs --points or --replies"},
+      {{"--pict2e", "a.tex"}, "--pict2e needs --unitlength"},
+      {{"--unitlength", "1pt", "--pict2e", "--qbeziermax", "9", "a.tex"},
+       "--qbeziermax is plain LaTeX's: pict2e draws every curve whole"},
       {{"--put-points", "x.tex", "a.tex"},
        "--put-points needs --points or --replies"},
   };

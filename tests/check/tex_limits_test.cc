@@ -171,6 +171,25 @@ TEST(PlainQbezierTest, RaisedQbeziermaxDrawsAllDots) {
             plain_qbezier(curve({0, 0, 501, 3, 501, 3}), latex).kind);
 }
 
+TEST(Pict2eQbezierTest, OnlyCoordinatesTexCannotHold) {
+  // Legs too short, too long to double or of 20000pt stop plain LaTeX, not
+  // pict2e (latex with pict2e compiles them); 16384pt does, in any place.
+  const PlainLatex latex = at("1pt");
+  EXPECT_EQ(-1, pict2e_too_large(curve({0, 0, 1, 0, 1, 0}), latex.unitlength));
+  EXPECT_EQ(
+      -1, pict2e_too_large(curve({50, 50, 50, 50, 50, 50}), latex.unitlength));
+  EXPECT_EQ(-1, pict2e_too_large(curve({100000, 0, -100000, 0, -100000, 0}),
+                                 latex.unitlength));
+  EXPECT_EQ(-1, pict2e_too_large(curve({0, 0, 163839, 0, -163839, 0}),
+                                 latex.unitlength));
+  EXPECT_EQ(2,
+            pict2e_too_large(curve({0, 0, 163840, 0, 0, 0}), latex.unitlength));
+  EXPECT_EQ(1, pict2e_too_large(curve({0, -163840, 0, 0, 163840, 0}),
+                                latex.unitlength));
+  EXPECT_EQ(5, pict2e_too_large(curve({0, 0, 0, 0, 0, 327680}),
+                                at("0.5pt").unitlength));
+}
+
 TEST(PlainMarkerTest, DiscsAndTheirCap) {
   const struct {
     const char* unitlength;

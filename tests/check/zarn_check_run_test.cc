@@ -424,6 +424,31 @@ TEST(ZarnCheckRunTest, EachWarningTriggeredAndNot) {
           at + ")\n" + spike,
       r.out);
 
+  // With pict2e only what TeX cannot hold stops it: the control point at
+  // 16384pt, the far marker and the box; the curves of too short, too long
+  // or too far-reaching legs, of too many dots, and the wide disc are drawn.
+  const Result pict2e =
+      check(dir, {"--unitlength", "0.5pt", "--pict2e", "pic.tex"});
+  EXPECT_EQ(1, pict2e.exit_code);
+  EXPECT_EQ(
+      "\\begin{picture}(48770,200)(-16000,-100)\n"
+      "pic.tex:23: warning: LaTeX stops with \"Dimension too large\": "
+      "x 32768.0 of the control point is 16384pt" +
+          at + ", and TeX holds less than 16384pt" + smaller + "\n" +
+          unreadable +
+          "pic.tex:33: warning: LaTeX stops with \"Dimension too "
+          "large\": x 32768.0 of the marker is 16384pt" +
+          at + ", and TeX holds less than 16384pt" + smaller +
+          "\n"
+          "pic.tex: warning: LaTeX stops with \"Dimension too large\" "
+          "on the box: its width of 48770 units is 24385pt, and TeX "
+          "holds less than 16384pt" +
+          smaller +
+          "\n"
+          "size: 24385pt x 100pt (48770 x 200 units" +
+          at + ")\n" + spike,
+      pict2e.out);
+
   // Without --unitlength: what stops LaTeX at any unit length, and spikes.
   const Result plain = check(dir, {"pic.tex"});
   EXPECT_EQ(1, plain.exit_code);
