@@ -119,7 +119,7 @@ for tool in "${completed[@]}"; do
   program=$build/$tool
   [ "$tool" != zarn ] || program=$build/zarn
   "$program" --help >help.txt || fail "$tool --help failed"
-  grep -oE '(^|[ ,[])--?[a-z][a-z-]*' help.txt | sed 's/^[ ,[]//' | sort -u >listed
+  grep -oE '(^|[ ,[])--?[a-z][a-z0-9-]*' help.txt | sed 's/^[ ,[]//' | sort -u >listed
   complete_line "$tool" - | tr ' ' '\n' | sort -u >offered
   extra=$(comm -13 listed offered | paste -sd ' ' -)
   [ -z "$extra" ] || fail "$tool: completion/$tool offers $extra, which --help does not list"
