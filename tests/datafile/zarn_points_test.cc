@@ -2,7 +2,10 @@
 // output, standard error, exit status and every file of the directory
 // compared byte for byte.
 #include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -464,6 +467,68 @@ TEST(ZarnPointsTest, LargeFilesAreReadInPieces) {
       zarn_points(dir, {"--max", "3", "d.txt"});
   EXPECT_EQ("3\n0 0\n75000 150000\n149999 299998\n", run.out);
   EXPECT_EQ("", run.err);
+}
+
+// The largest resident set, in kilobytes, of a run of zarn-points that
+// writes a point file of 2001 points to standard output: a pipe of one page
+// holds it back mid-write, after the data are read, and its high-water mark
+// is read then. (The resource usage of a waited child will not do: it counts
+// the memory of this process, which the child shared until it started.)
+long peak_kilobytes(std::vector<std::string> args) {
+  args.insert(args.begin(), "zarn-points");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  int out[2];
+  EXPECT_EQ(0, ::pipe(out));
+  ::fcntl(out[1], F_SETPIPE_SZ, 4096);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid = 0;
+  EXPECT_EQ(0, ::posix_spawn(&pid, ZARN_POINTS_BINARY, &actions, nullptr,
+                             argv.data(), environ));
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  char buffer[1];
+  EXPECT_EQ(1, ::read(out[0], buffer, 1));  // the point file has begun
+  const std::string status =
+      testing_support::read_file("/proc/" + std::to_string(pid) + "/status");
+  while (::read(out[0], buffer, 1) > 0) {
+  }
+  ::close(out[0]);
+  int exit_status = 0;
+  EXPECT_EQ(pid, ::waitpid(pid, &exit_status, 0));
+  EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0);
+  const std::size_t at = status.find("VmHWM:");
+  return at == std::string::npos ? 0 : std::stol(status.substr(at + 6));
+}
+
+// With --max, memory grows by two doubles a row, 16 bytes (the file read
+// whole, with a line number a row, took 58): the growth from half a million
+// to two and a half million rows.
+TEST(ZarnPointsTest, MaxKeepsTwoDoublesARow) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's own memory hides the program's";
+#endif
+  ScratchDir dir;
+  std::string rows;
+  rows.reserve(2500000 * 16);
+  char line[32];
+  for (int i = 0; i < 2500000; ++i) {
+    std::snprintf(line, sizeof line, "%d %d.%03d\n", i, i % 977, i % 1000);
+    rows += line;
+    if (i + 1 == 500000)
+      testing_support::write_file(dir.file("small.txt"), rows);
+  }
+  testing_support::write_file(dir.file("large.txt"), rows);
+  rows = std::string();
+  const long small = peak_kilobytes({"--max", "2001", dir.file("small.txt")});
+  const long large = peak_kilobytes({"--max", "2001", dir.file("large.txt")});
+  const double per_row = static_cast<double>(large - small) * 1024.0 / 2000000;
+  EXPECT_GT(per_row, 12.0) << per_row;
+  EXPECT_LT(per_row, 20.0) << per_row;
 }
 
 // --smooth takes every row, more than a point file holds, and writes the
