@@ -347,13 +347,15 @@ if [ "$format" = png ]; then
   fi
 fi
 
-# The box, and the data points placed as the run placed them. Plain LaTeX
-# is checked at the unit length it is typeset at.
+# The box, and the data points placed as the run placed them. The picture
+# is checked at the unit length it is typeset at, as plain LaTeX or pict2e
+# draws it.
 args=(${placement[@]+"${placement[@]}"})
 [ -z "$replies" ] || args+=(--replies "$replies")
 [ -z "$points" ] || args+=(--points "$points")
 [ -z "$points$replies" ] || args+=(--put-points "$work/points.tex")
-[ "$plain" = 0 ] || args+=(--unitlength "$unitlength")
+args+=(--unitlength "$unitlength")
+[ "$plain" = 1 ] || args+=(--pict2e)
 status=0
 "$check" ${args[@]+"${args[@]}"} -- "$picture" >"$work/check.txt" || status=$?
 [ "$status" -le 1 ] || exit 2

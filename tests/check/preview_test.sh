@@ -393,6 +393,16 @@ cmp -s "$work/replies.png" "$work/given.png" && ! cmp -s "$work/replies.png" "$w
   ok "--replies draws the points as --points with their placement" ||
   bad "--replies: not the image of --points with the replies' placement"
 
+# With pict2e, zarn-check judges the picture as pict2e draws it, at the
+# unit length typeset: at 1mm nothing (the example's run above), at 50mm
+# what stops LaTeX with pict2e too.
+run "$preview" --unitlength 50mm -o big.pdf "$picture"
+[ "$status" = 1 ] && [[ $err == "zarn-preview: zarn-check warned 3 times, by kind:
+      2  LaTeX stops with \"Dimension too large\"
+      1  LaTeX stops with \"Dimension too large\" on the box
+$picture:26: warning: "*"zarn-preview: pdflatex stopped on the picture:"* ]] &&
+  ok "pict2e's limits at 50mm" || bad "pict2e at 50mm: status $status, err [$err]"
+
 # A picture that LaTeX stops on: TeX's error lines, status 1.
 sed 's/^\\qbezier(     0.0,     0.0 )/\\qbezier(999999.0,     0.0 )/' "$work/$picture" >"$work/far.tex"
 run "$preview" -o far.png far.tex
