@@ -315,7 +315,7 @@ if [ "$figure" = 1 ]; then
   [[ $unitlength =~ ^$length$ ]] ||
     die "$picture:1: not a figure of zarn's: \\unitlength $unitlength is not a length"
   case $picture in */*) input=${picture%/*}/$input ;; esac
-  figure_file=$picture picture=$input
+  picture=$input
 fi
 
 # The programs: zarn-check beside this script or on the PATH, then LaTeX
