@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "check/dot_span.h"
 #include "check/tex_dimen.h"
 
 namespace check {
@@ -125,25 +126,14 @@ class QbezierRun {
         n * magnitude(ay) + magnitude(dy) <= kMaxDimen) {
       return true;
     }
-    for (Scaled k = 0; k <= n; ++k) {
-      if (!dot(k, n, dx, ax) || !dot(k, n, dy, ay)) {
-        r_.kind = Qbezier::kSpanTooLarge;
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // \@xdim\count@\@ovxx \advance\@xdim\@ovdx \divide\@xdim\@multicnt
-  // \multiply\@xdim\count@
-  bool dot(Scaled k, Scaled n, Scaled d, Scaled s) {
-    Arith a;
-    Scaled v = a.nx_plus_y(k, s, 0);
-    if (a.error) return false;  // the scan: "Dimension too large"
-    v = a.x_over_n(v + d, n);
-    a.nx_plus_y(v, k, 0);
-    if (a.error) r_.arithmetic_overflow = true;
-    return !a.error;
+    // Else the first dot that fails, x before y at the same k.
+    const DotFailure x = first_dot_failure(n, dx, ax);
+    const DotFailure y = first_dot_failure(n, dy, ay);
+    if (x.k < 0 && y.k < 0) return true;
+    const DotFailure& first = x.k >= 0 && (y.k < 0 || x.k <= y.k) ? x : y;
+    r_.kind = Qbezier::kSpanTooLarge;
+    r_.arithmetic_overflow = first.arithmetic;
+    return false;
   }
 
   const Curve& c_;

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "check/dot_span.h"
 #include "check/tex_dimen.h"
+#include "test_random.h"
 
 namespace check {
 namespace {
@@ -169,6 +171,51 @@ TEST(PlainQbezierTest, RaisedQbeziermaxDrawsAllDots) {
   latex.qbeziermax = 501;
   EXPECT_EQ(Qbezier::kDrawn,
             plain_qbezier(curve({0, 0, 501, 3, 501, 3}), latex).kind);
+}
+
+// The kernel's dot loop as it runs: each dot placed in turn.
+DotFailure dot_by_dot(Scaled n, Scaled d, Scaled s) {
+  for (Scaled k = 0; k <= n; ++k) {
+    Arith a;
+    Scaled v = a.nx_plus_y(k, s, 0);
+    if (a.error) return {k, false};
+    v = a.x_over_n(v + d, n);
+    a.nx_plus_y(v, k, 0);
+    if (a.error) return {k, true};
+  }
+  return {};
+}
+
+TEST(DotSpanTest, TheFirstFailureAsTheLoopMeetsIt) {
+  // Legs of every size up to what TeX holds, doubled d within it, and dot
+  // counts up to the most a leg can need: where the loop fails, the first
+  // failing dot and its kind; where it does not, none.
+  testing_support::TestRandom random(20261225);
+  int failed = 0, placed = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const Scaled n = 1 + static_cast<Scaled>(random.below(
+                             std::size_t{1} << (1 + random.below(17))));
+    const auto any = [&](Scaled limit) {
+      const Scaled range =
+          1 +
+          static_cast<Scaled>(random.below(static_cast<std::size_t>(limit)));
+      return static_cast<Scaled>(
+                 random.below(static_cast<std::size_t>(2 * range + 1))) -
+             range;
+    };
+    const Scaled d = any(kMaxDimen);
+    const Scaled s = (any(2 * kMaxDimen) - d) / n;
+    SCOPED_TRACE("n " + std::to_string(n) + " d " + std::to_string(d) + " s " +
+                 std::to_string(s));
+    const DotFailure want = dot_by_dot(n, d, s);
+    const DotFailure got = first_dot_failure(n, d, s);
+    EXPECT_EQ(want.k, got.k);
+    EXPECT_EQ(want.arithmetic, got.arithmetic);
+    ++(want.k < 0 ? placed : failed);
+  }
+  EXPECT_GT(failed, 400);
+  EXPECT_GT(placed, 400);
+  EXPECT_EQ(-1, first_dot_failure(500, 0, 0).k);
 }
 
 TEST(Pict2eQbezierTest, OnlyCoordinatesTexCannotHold) {
