@@ -176,6 +176,19 @@ void check_tex(const check::Picture& p, const check::PlainLatex& latex) {
   }
 }
 
+// A report starts with the box and is warned exactly when it holds a
+// warning.
+void check_report(const check::Report& report, const check::Box& box) {
+  if (report.text.compare(0, box.line().size() + 1, box.line() + "\n") != 0) {
+    fuzz::mismatch("report starts with the box", box.line(), report.text);
+  }
+  if (report.warned != (report.text.find(": warning: ") != std::string::npos) ||
+      report.text.back() != '\n') {
+    fuzz::mismatch("report warned", report.warned ? "warned" : "quiet",
+                   report.text);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -223,14 +236,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     r.placed = check::place_points(points, s);
     r.placement = "xmult 1, ymult 1, angle 0, shift 0 from the options";
   }
+  // As plain LaTeX draws it, then as pict2e does, which says nothing of
+  // dots, legs or capped discs, and stops on no record that plain LaTeX
+  // draws.
   const check::Report report = check::check_picture(picture, r);
-  if (report.text.compare(0, box.line().size() + 1, box.line() + "\n") != 0) {
-    fuzz::mismatch("report starts with the box", box.line(), report.text);
+  check_report(report, box);
+  r.pict2e = true;
+  const check::Report pict2e = check::check_picture(picture, r);
+  check_report(pict2e, box);
+  for (const char* plain_only :
+       {"dots", "control leg", "15pt wide", "Arithmetic overflow"}) {
+    if (pict2e.text.find(plain_only) != std::string::npos) {
+      fuzz::mismatch("pict2e says nothing of", plain_only, pict2e.text);
+    }
   }
-  if (report.warned != (report.text.find(": warning: ") != std::string::npos) ||
-      report.text.back() != '\n') {
-    fuzz::mismatch("report warned", report.warned ? "warned" : "quiet",
-                   report.text);
+  if (report.text.find(": warning: ") == std::string::npos &&
+      pict2e.text.find(": warning: ") != std::string::npos) {
+    fuzz::mismatch("pict2e warns only where plain LaTeX does", report.text,
+                   pict2e.text);
   }
   return 0;
 }
