@@ -49,7 +49,9 @@ void install() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = remove_and_end;
-  action.sa_flags = SA_RESETHAND;
+  // SA_RESETHAND is an unsigned constant with its top bit set; sa_flags is
+  // an int.
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaddset(&action.sa_mask, s);
   for (int i = 0; i < kSignalCount; ++i) {
