@@ -402,6 +402,7 @@ TEST(FreeFormTest, PointFileReads) {
     EXPECT_EQ(c.pairs, pairs);
     EXPECT_EQ(c.at_end, unit(textio::kInput).at_end());
   }
+  unit(textio::kInput).close();
 }
 
 TEST_F(FreeFormDeathTest, PointFileThatEndsEarly) {

@@ -95,6 +95,10 @@ TEST(UnitsTest, ExclusiveOpenRefusesEveryExistingName) {
 }
 
 TEST(UnitsTest, NamesThatNameNoFileAreRefusedWhole) {
+  // A refused name must leave the unit unconnected: start from units that no
+  // earlier test in this process left open.
+  unit(textio::kInput).close();
+  unit(textio::kOutput).close();
   ScratchDir dir;
   write_file(dir.file("pts.dat"), "2\n");
   struct Case {
