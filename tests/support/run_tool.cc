@@ -32,21 +32,50 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A copy of the binary that any user may run: the build tree may lie in a
-// directory that other users cannot enter.
+// Copies of binaries that any user may run, in directories of their own
+// under /tmp, removed when the process that made them ends. A child forked
+// by a death test shares the table but must leave the copies to its parent.
+class PublicCopies {
+ public:
+  PublicCopies() : owner_(getpid()) {}
+  ~PublicCopies() {
+    if (getpid() != owner_) return;
+    for (const auto& entry : copies_) {
+      if (entry.second.empty()) continue;
+      unlink(entry.second.c_str());
+      rmdir(entry.second.substr(0, entry.second.rfind('/')).c_str());
+    }
+  }
+  PublicCopies(const PublicCopies&) = delete;
+  PublicCopies& operator=(const PublicCopies&) = delete;
+
+  // A copy of the binary that any user may run: the build tree may lie in a
+  // directory that other users cannot enter.
+  const std::string& of(const std::string& binary) {
+    std::string& copy = copies_[binary];
+    if (!copy.empty()) return copy;
+    char dir[] = "/tmp/zarn-bin-XXXXXX";
+    if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
+    chmod(dir, 0755);
+    const std::string path = std::string(dir) + "/" + base_name(binary);
+    const std::string cmd = "cp '" + binary + "' '" + path + "'";
+    if (std::system(cmd.c_str()) != 0) {
+      rmdir(dir);
+      throw std::runtime_error("cp failed");
+    }
+    chmod(path.c_str(), 0755);
+    copy = path;
+    return copy;
+  }
+
+ private:
+  pid_t owner_;
+  std::map<std::string, std::string> copies_;
+};
+
 const std::string& public_copy(const std::string& binary) {
-  static std::map<std::string, std::string> copies;
-  std::string& copy = copies[binary];
-  if (!copy.empty()) return copy;
-  char dir[] = "/tmp/zarn-bin-XXXXXX";
-  if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
-  chmod(dir, 0755);
-  const std::string path = std::string(dir) + "/" + base_name(binary);
-  const std::string cmd = "cp '" + binary + "' '" + path + "'";
-  if (std::system(cmd.c_str()) != 0) throw std::runtime_error("cp failed");
-  chmod(path.c_str(), 0755);
-  copy = path;
-  return copy;
+  static PublicCopies copies;
+  return copies.of(binary);
 }
 
 // Feeds standard input without blocking, so that a program that never
