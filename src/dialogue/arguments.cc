@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "tool/command_line.h"
 
 namespace dialogue {
 namespace {
@@ -35,12 +38,8 @@ int arguments(const char* first, const char* version) {
     std::printf("zarn (zarn) %s\n", version);
     return 0;
   }
-  std::fprintf(stderr,
-               "zarn: unknown argument '%s'\n"
-               "Usage: zarn < replies (zarn takes no arguments)\n"
-               "Try 'zarn --help' for more information.\n",
-               first);
-  return 2;
+  return tool::usage_error("zarn", std::string("unknown argument '") + first +
+                                       "' (zarn takes no arguments)");
 }
 
 }  // namespace dialogue

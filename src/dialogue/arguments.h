@@ -6,7 +6,8 @@ namespace dialogue {
 
 /// For a run given arguments, of which the first counts: prints the usage
 /// for --help or the version for --version on standard output and returns
-/// 0; for anything else, a short usage on standard error and 2.
+/// 0; for anything else, a usage error on standard error (as every tool
+/// gives it: the message, then "Try 'zarn --help'.") and 2.
 ///   arguments("--version", "1.2") -> "zarn (zarn) 1.2\n" printed, 0
 int arguments(const char* first, const char* version);
 

@@ -37,9 +37,8 @@ TEST(ArgumentsTest, UnknownArgumentIsAUsageErrorWithStatusTwo) {
     EXPECT_EQ(2, r.exit_code);
     EXPECT_EQ("", r.out);
     EXPECT_EQ("zarn: unknown argument '" + std::string(arg) +
-                  "'\n"
-                  "Usage: zarn < replies (zarn takes no arguments)\n"
-                  "Try 'zarn --help' for more information.\n",
+                  "' (zarn takes no arguments)\n"
+                  "Try 'zarn --help'.\n",
               r.err);
   }
 }
