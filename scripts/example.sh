@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 . scripts/configure.sh
 install_missing example "${build_packages[@]}"
 configure_build build -DZARN_REQUIRE_GTEST=OFF
-cmake --build build -j "$(nproc)" --target zarn zarn-points zarn-check
+cmake --build build -j "$(nproc)" --target zarn zarn-points zarn-check zarn-fit
 rm -rf out && mkdir out
 cp examples/damped.dat examples/document.tex out/
 (cd out && ../build/zarn < ../examples/replies.txt)

@@ -107,5 +107,16 @@ $out"
     fail "Makefiles directory with ninja: status $status, generator '$generator': $out"
 fi
 
+# example.sh builds every program that an install installs, so that
+# "cmake --install build" follows it: each companion tool added with
+# zarn_tool is among its targets.
+targets=$(sed -n 's/^cmake --build .*--target //p' "$source/scripts/example.sh")
+for tool in $(sed -n 's/^zarn_tool(\([^ ]*\) .*/\1/p' "$source"/src/*/CMakeLists.txt); do
+  case " $targets " in
+    *" $tool "*) ;;
+    *) fail "scripts/example.sh does not build $tool, which cmake --install installs" ;;
+  esac
+done
+
 [ "$failed" -eq 0 ] && echo "set-up scripts: all checks passed"
 exit "$failed"
