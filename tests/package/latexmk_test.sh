@@ -33,7 +33,16 @@ times >before
 run_latexmk second.log
 ! grep -q "applying rule" second.log || fail "the second run did something: $(cat second.log)"
 
+# latexmk knows a file's time in whole seconds and reads its content again only
+# when that time or the size differs from what it recorded (or equals a rule's
+# run time); this edit keeps the size, so it is made in a second later than
+# anything the runs above recorded, with a margin for the file system's clock,
+# which lags the system's by a few milliseconds. Made in the same second, as
+# a fast machine did now and then, latexmk rightly could not see it.
+recorded=$(date +%s)
+until [ "$(date +%s%N)" -ge $(((recorded + 1) * 1000000000 + 50000000)) ]; do sleep 0.02; done
 sed -i 's/^12\.000,[^,]*,/12.000,0.5000,/' decay.csv
+[ "$(stat -c %Y decay.csv)" -gt "$recorded" ] || fail "decay.csv was edited in the second of the runs"
 run_latexmk third.log
 [ "$(grep -o "applying rule '[^']*'" third.log | paste -sd ' ' -)" = \
   "applying rule 'cusdep csv tex decay' applying rule 'pdflatex'" ] ||
