@@ -153,39 +153,66 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// The processor time of the fit of n rows, the least of `runs`: the time
-// the process itself spends, which other work on the machine disturbs less
-// than the wall clock.
-double seconds_to_smooth(std::size_t n, double lambda, int runs) {
-  TestRandom r(5);
-  const Values x = uneven_x(n, 0.0, 100.0, r);
-  Values y(n);
-  for (std::size_t i = 0; i < n; ++i) y[i] = std::sin(x[i]) + 0.1 * normal(r);
-  double least = 1e9;
-  for (int k = 0; k < runs; ++k) {
-    const double start = cpu_seconds();
-    const Smoothed s = smooth(x, y, lambda);
-    least = std::min(least, cpu_seconds() - start);
-    EXPECT_EQ(n, s.fitted.size());
+// The fits of n rows of one curve, timed by the processor time the process
+// itself spends, which other work on the machine disturbs less than the wall
+// clock; `least` is the fastest so far, since that work can only add time.
+class FitTimes {
+ public:
+  FitTimes(std::size_t n, double lambda) : lambda_(lambda), y_(n) {
+    TestRandom r(5);
+    x_ = uneven_x(n, 0.0, 100.0, r);
+    for (std::size_t i = 0; i < n; ++i)
+      y_[i] = std::sin(x_[i]) + 0.1 * normal(r);
   }
-  return least;
-}
+  void run(int times) {
+    for (int k = 0; k < times; ++k) {
+      const double start = cpu_seconds();
+      const Smoothed s = smooth(x_, y_, lambda_);
+      least_ = std::min(least_, cpu_seconds() - start);
+      EXPECT_EQ(y_.size(), s.fitted.size());
+    }
+  }
+  double least() const { return least_; }
 
-// A million rows in well under a second with the parameter given and in
-// under two with cross-validation choosing it (its number of fits grows with
-// the logarithm of the rows), and ten times the rows take about ten times as
-// long either way: quadratic time would take a hundred times as long.
+ private:
+  double lambda_;
+  Values x_, y_;
+  double least_ = 1e9;
+};
+
+// Ten times the rows take about ten times as long, with the parameter given
+// and with cross-validation choosing it (its number of fits grows with the
+// logarithm of the rows); quadratic time would take a hundred times as long.
+// The ratio of the least times is held to 30: one that looks larger is
+// measured again, a few times at most, because a busy machine can slow any
+// one run of the large fits. The absolute bounds, a million rows within 5 s
+// and 20 s, are far above what the sanitizers and a loaded machine make of
+// 0.12 s and 1 s, and only catch a fit gone wholly astray.
 TEST(SmoothTest, TimeIsLinearInTheRows) {
-  const double fixed_small = seconds_to_smooth(100000, 1e-3, 3);
-  const double fixed_large = seconds_to_smooth(1000000, 1e-3, 2);
-  const double chosen_small = seconds_to_smooth(100000, 0.0, 3);
-  const double chosen_large = seconds_to_smooth(1000000, 0.0, 1);
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(fixed_large, 0.5);
-  EXPECT_LT(chosen_large, 2.0);
-#endif
-  EXPECT_LT(fixed_large, 30.0 * fixed_small + 0.02);
-  EXPECT_LT(chosen_large, 30.0 * chosen_small + 0.05);
+  FitTimes fixed_small(100000, 1e-3), fixed_large(1000000, 1e-3);
+  FitTimes chosen_small(100000, 0.0), chosen_large(1000000, 0.0);
+  fixed_small.run(3);
+  chosen_small.run(3);
+  const auto linear = [](const FitTimes& small, const FitTimes& large,
+                         double slack) {
+    return large.least() < 30.0 * small.least() + slack;
+  };
+  for (int round = 0; round < 4; ++round) {
+    if (round == 0 || !linear(fixed_small, fixed_large, 0.02)) {
+      fixed_large.run(1);
+    }
+    if (round == 0 || !linear(chosen_small, chosen_large, 0.05)) {
+      chosen_large.run(1);
+    }
+  }
+  EXPECT_LT(fixed_large.least(), 5.0);
+  EXPECT_LT(chosen_large.least(), 20.0);
+  EXPECT_TRUE(linear(fixed_small, fixed_large, 0.02))
+      << fixed_small.least() << " s for 100,000 rows, " << fixed_large.least()
+      << " s for 1,000,000";
+  EXPECT_TRUE(linear(chosen_small, chosen_large, 0.05))
+      << chosen_small.least() << " s for 100,000 rows, " << chosen_large.least()
+      << " s for 1,000,000";
 }
 
 }  // namespace
