@@ -5,22 +5,16 @@
 
 #include <signal.h>
 
+#include "tool/signal_block.h"
+
 namespace textio {
 
-class SignalBlock {
- public:
-  SignalBlock() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGABRT, SIGFPE}) sigaddset(&set, s);
-    sigprocmask(SIG_BLOCK, &set, &saved_);
-  }
-  ~SignalBlock() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  SignalBlock(const SignalBlock&) = delete;
-  SignalBlock& operator=(const SignalBlock&) = delete;
+// The signals whose handlers close the units.
+inline constexpr int kBlockedSignals[] = {SIGINT, SIGTERM, SIGABRT, SIGFPE};
 
- private:
-  sigset_t saved_;
+class SignalBlock : public tool::SignalBlock {
+ public:
+  SignalBlock() : tool::SignalBlock(kBlockedSignals) {}
 };
 
 }  // namespace textio

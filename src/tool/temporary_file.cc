@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstring>
 
+#include "tool/signal_block.h"
+
 namespace tool {
 namespace {
 
@@ -27,23 +29,6 @@ extern "C" void remove_and_end(int signal_number) {
   // ends the process once this handler returns.
   ::raise(signal_number);
 }
-
-// Blocks the three signals for the life of the scope.
-class Blocked {
- public:
-  Blocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kSignals) sigaddset(&set, s);
-    sigprocmask(SIG_BLOCK, &set, &saved_mask_);
-  }
-  ~Blocked() { sigprocmask(SIG_SETMASK, &saved_mask_, nullptr); }
-  Blocked(const Blocked&) = delete;
-  Blocked& operator=(const Blocked&) = delete;
-
- private:
-  sigset_t saved_mask_;
-};
 
 void install() {
   struct sigaction action;
@@ -80,7 +65,7 @@ int create_temporary(const std::string& target, std::string& temporary) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  const Blocked blocked;
+  const SignalBlock blocked(kSignals);
   const int fd = ::mkstemp(&temporary[0]);
   if (fd < 0) return -1;
   std::memcpy(pending, temporary.c_str(), temporary.size() + 1);
@@ -90,7 +75,7 @@ int create_temporary(const std::string& target, std::string& temporary) {
 }
 
 bool commit_temporary(const std::string& temporary, const std::string& target) {
-  const Blocked blocked;
+  const SignalBlock blocked(kSignals);
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int number = errno;
     ::unlink(temporary.c_str());
@@ -104,7 +89,7 @@ bool commit_temporary(const std::string& temporary, const std::string& target) {
 
 void discard_temporary(const std::string& temporary) {
   const int number = errno;
-  const Blocked blocked;
+  const SignalBlock blocked(kSignals);
   ::unlink(temporary.c_str());
   release();
   errno = number;
