@@ -315,12 +315,17 @@ TEST(ZarnFitTest, NoPlanOfFewerSegmentsMeetsTheConditions) {
     const double tolerance =
         std::find(args.begin(), args.end(), "0.01in") != args.end() ? 0.254
                                                                     : 0.25;
-    // Options 0 and 1 and the counts just below, each placed to the size
-    // by zarn-fit and measured here.
+    // Options 0 and 1 and every count below the chosen one (at most 12 of
+    // them, evenly, the two just below always among them), each placed to
+    // the size by zarn-fit and measured here.
     const long n = static_cast<long>(chosen);
-    for (const std::string& k : std::vector<std::string>{
-             "0", "1", std::to_string(n - 1), std::to_string(n - 2)}) {
-      if (std::atol(k.c_str()) < 0 || k == "-1") continue;
+    std::vector<std::string> plans = {"0", "1"};
+    const long step = std::max(1L, (n - 2 + 11) / 12);
+    for (long k = 2; k < n; k += step) plans.push_back(std::to_string(k));
+    for (long k = std::max(2L, n - 2); k < n; ++k) {
+      plans.push_back(std::to_string(k));
+    }
+    for (const std::string& k : plans) {
       std::vector<std::string> forced = args;
       forced.insert(forced.begin(), {"--option", k});
       zarn_fit(dir, forced);
