@@ -77,6 +77,102 @@ Reply shift_for(double x) {
   return r;
 }
 
+// Which multiplier sets the width: x's at 0 degrees, y's at 90, both
+// elsewhere, where the two keep their ratio at 0 degrees.
+enum Kind { kLevel, kUpright, kTurned };
+
+// The first multipliers tried, before their four-digit rounding.
+struct Start {
+  Kind kind = kTurned;
+  double a = 0.0, b = 0.0;
+};
+
+// The extent of the curves' points before placing (ends and controls).
+Placed unplaced_extent(const dialogue::Drawing& d) {
+  Placed e;
+  for (int j = 0; j <= d.nseg; ++j) {
+    e.x.add(d.breaks.xg[j]);
+    e.y.add(d.breaks.sg[j]);
+    if (j < d.nseg) {
+      e.x.add(d.bx[j]);
+      e.y.add(d.by[j]);
+    }
+  }
+  return e;
+}
+
+// The multipliers that fill room w by h with the extent X by Y.
+Start start(const dialogue::Drawing& d, const Placement& p, double X, double Y,
+            double w, double h) {
+  const double c = std::fabs(p.rotation.cosa), s = std::fabs(p.rotation.sina);
+  Start st;
+  st.a = w / X;
+  st.b = Y > 0.0 ? h / Y : 1.0;
+  if (s < 1e-9) {
+    st.kind = kLevel;
+  } else if (c < 1e-9) {
+    st.kind = kUpright;
+    st.a = h / X;
+    st.b = Y > 0.0 ? w / Y : 1.0;
+  } else {
+    // Both multipliers times k scale the placed curve by k: the turned
+    // extent at a trial pair says how far to go.
+    const Placed e =
+        placed_extent(d, {st.a, st.b, p.angle.value, 0.0}, p.rotation);
+    const double k = std::fmin(w / e.x.size(), h / e.y.size());
+    if (std::isfinite(k) && k > 0.0) {
+      st.a *= k;
+      st.b *= k;
+    }
+  }
+  return st;
+}
+
+// The multipliers one step lower where the box is fw or fh times too wide
+// or too high (1 where it is not).
+void shrink(Kind kind, double fw, double fh, Placement& p) {
+  switch (kind) {
+    case kLevel:
+      if (fw < 1.0) p.xmult = below(p.xmult, fw);
+      if (fh < 1.0) p.ymult = below(p.ymult, fh);
+      break;
+    case kUpright:
+      if (fw < 1.0) p.ymult = below(p.ymult, fw);
+      if (fh < 1.0) p.xmult = below(p.xmult, fh);
+      break;
+    case kTurned:
+      p.xmult = below(p.xmult, std::fmin(fw, fh));
+      p.ymult = below(p.ymult, std::fmin(fw, fh));
+      break;
+  }
+}
+
+// The settings and the shift at p's multipliers, and the box foreseen
+// from the extremes (`predicted`) or built from the records; false where
+// nothing finite is drawn or the built box is empty.
+bool place_box(const dialogue::Drawing& d, bool markers, double disc,
+               double nudge, bool predicted, Placement& p) {
+  p.settings = {p.xmult.value, p.ymult.value, p.angle.value, 0.0};
+  const Placed e = placed_extent(d, p.settings, p.rotation);
+  if (!(e.x.hi >= e.x.lo)) return false;
+  p.shift = shift_for(e.x.lo - disc / 2 - nudge);
+  p.settings.shift = p.shift.value;
+  if (predicted) {
+    const std::int64_t radius = markers ? kMarkerDiameter / 2000 : 0;
+    p.box = predicted_box(e, p.shift.value, radius);
+  } else {
+    p.records = records(d, p.settings, p.rotation, markers);
+    p.box = check::picture_box(p.records);
+    if (p.box.empty) return false;
+  }
+  return true;
+}
+
+bool same_box(const check::Box& x, const check::Box& y) {
+  return x.x_lo == y.x_lo && x.x_hi == y.x_hi && x.y_lo == y.y_lo &&
+         x.y_hi == y.y_hi;
+}
+
 }  // namespace
 
 Reply four_digits(double v) {
@@ -115,56 +211,16 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
   const auto room_h = static_cast<double>(frame.height - frame.margins.bottom -
                                           frame.margins.top);
   const double w = room_w - disc, h = room_h - disc;
-  Extent ex, ey;
-  for (int j = 0; j <= d.nseg; ++j) {
-    ex.add(d.breaks.xg[j]);
-    ey.add(d.breaks.sg[j]);
-    if (j < d.nseg) {
-      ex.add(d.bx[j]);
-      ey.add(d.by[j]);
-    }
-  }
-  const double X = ex.size(), Y = ey.size();
+  const Placed ex = unplaced_extent(d);
+  const double X = ex.x.size(), Y = ex.y.size();
   if (!(X > 0.0) || !(w > 0.0) || !(h > 0.0)) return p;
-  const double c = std::fabs(p.rotation.cosa), s = std::fabs(p.rotation.sina);
-  // Which multiplier sets the width: x's at 0 degrees, y's at 90, both
-  // elsewhere, where the two keep their ratio at 0 degrees.
-  enum { kLevel, kUpright, kTurned } kind = kTurned;
-  double a = w / X, b = Y > 0.0 ? h / Y : 1.0;
-  if (s < 1e-9) {
-    kind = kLevel;
-  } else if (c < 1e-9) {
-    kind = kUpright;
-    a = h / X;
-    b = Y > 0.0 ? w / Y : 1.0;
-  } else {
-    // Both multipliers times k scale the placed curve by k: the turned
-    // extent at a trial pair says how far to go.
-    const Placed e = placed_extent(d, {a, b, angle.value, 0.0}, p.rotation);
-    const double k = std::fmin(w / e.x.size(), h / e.y.size());
-    if (std::isfinite(k) && k > 0.0) {
-      a *= k;
-      b *= k;
-    }
-  }
-  p.xmult = four_digits(a);
-  p.ymult = four_digits(b);
-  const std::int64_t radius = markers ? kMarkerDiameter / 2000 : 0;
+  const Start st = start(d, p, X, Y, w, h);
+  p.xmult = four_digits(st.a);
+  p.ymult = four_digits(st.b);
   double nudge = 0.0;  // tenths added where the fields round the least x down
   bool predicted = true;  // the box foreseen from the extremes, not built
   for (int tries = 0; tries < 60; ++tries) {
-    p.settings = {p.xmult.value, p.ymult.value, angle.value, 0.0};
-    const Placed e = placed_extent(d, p.settings, p.rotation);
-    if (!(e.x.hi >= e.x.lo)) return p;  // nothing finite is drawn
-    p.shift = shift_for(e.x.lo - disc / 2 - nudge);
-    p.settings.shift = p.shift.value;
-    if (predicted) {
-      p.box = predicted_box(e, p.shift.value, radius);
-    } else {
-      p.records = records(d, p.settings, p.rotation, markers);
-      p.box = check::picture_box(p.records);
-      if (p.box.empty) return p;
-    }
+    if (!place_box(d, markers, disc, nudge, predicted, p)) return p;
     if (p.box.x_lo < 0) {
       // The shift's tenth fell short of the least x as the field shows it.
       nudge += 0.1;
@@ -173,42 +229,26 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
     const auto bw = static_cast<double>(p.box.x_hi - p.box.x_lo);
     const auto bh = static_cast<double>(p.box.y_hi - p.box.y_lo);
     if (bw <= room_w && bh <= room_h) {
-      if (predicted) {
-        // The records' own box decides: a collapsed curve is left out.
-        p.records = records(d, p.settings, p.rotation, markers);
-        if (!verify) {
-          p.fits = true;
-          return p;
-        }
-        const check::Box built = check::picture_box(p.records);
-        if (!built.empty && built.x_lo == p.box.x_lo &&
-            built.x_hi == p.box.x_hi && built.y_lo == p.box.y_lo &&
-            built.y_hi == p.box.y_hi) {
-          p.fits = true;
-          return p;
-        }
-        predicted = false;
-        continue;
+      if (!predicted) {
+        p.fits = true;
+        return p;
       }
-      p.fits = true;
-      return p;
+      // The records' own box decides: a collapsed curve is left out.
+      p.records = records(d, p.settings, p.rotation, markers);
+      if (!verify) {
+        p.fits = true;
+        return p;
+      }
+      const check::Box built = check::picture_box(p.records);
+      if (!built.empty && same_box(built, p.box)) {
+        p.fits = true;
+        return p;
+      }
+      predicted = false;
+      continue;
     }
-    const double fw = bw > room_w ? room_w / bw : 1.0;
-    const double fh = bh > room_h ? room_h / bh : 1.0;
-    switch (kind) {
-      case kLevel:
-        if (fw < 1.0) p.xmult = below(p.xmult, fw);
-        if (fh < 1.0) p.ymult = below(p.ymult, fh);
-        break;
-      case kUpright:
-        if (fw < 1.0) p.ymult = below(p.ymult, fw);
-        if (fh < 1.0) p.xmult = below(p.xmult, fh);
-        break;
-      case kTurned:
-        p.xmult = below(p.xmult, std::fmin(fw, fh));
-        p.ymult = below(p.ymult, std::fmin(fw, fh));
-        break;
-    }
+    shrink(st.kind, bw > room_w ? room_w / bw : 1.0,
+           bh > room_h ? room_h / bh : 1.0, p);
   }
   return p;
 }
