@@ -50,70 +50,85 @@ std::string replies(const fit::Plan& plan, const fit::Names& n) {
          p.shift.text + "\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  fit::Options o;
-  const std::string problem = fit::parse_options(argc, argv, o);
-  if (!problem.empty()) return tool::usage_error("zarn-fit", problem);
+// --help or --version answered on standard output: true when one was.
+bool told(const fit::Options& o) {
   if (o.help) {
     std::fputs(fit::usage().c_str(), stdout);
-    return kMet;
+    return true;
   }
   if (o.version) {
     std::puts("zarn-fit (zarn) " ZARN_VERSION);
-    return kMet;
+    return true;
   }
-  if (!plain_name(o.name)) {
-    return tool::usage_error(
-        "zarn-fit", "the name '" + o.name +
-                        "' holds characters that TeX or a shell would take "
-                        "apart; give -o NAME of letters, digits and ._+-/");
-  }
-  const fit::Names names = fit::names_of(o.name);
+  return false;
+}
+
+// The output file, if any, that is the data file itself.
+const std::string* replaced_data(const fit::Options& o,
+                                 const fit::Names& names) {
   for (const std::string* out :
        {&names.dat, &names.tex, &names.replies, &names.figure}) {
-    if (o.data != "-" && tool::same_file(o.data, *out)) {
-      return fail(*out + " would replace the data file; give -o NAME");
-    }
+    if (o.data != "-" && tool::same_file(o.data, *out)) return out;
   }
-  textio::connect_console();
+  return nullptr;
+}
 
+// The rows read from the data file: the points zarn is given and, with
+// --smooth, the rows before smoothing that the figure shows.
+struct Loaded {
+  datafile::DataSet set, rows;
+  bool own_rows = false;  // the figure shows `rows`, not `set`
+  std::string point_file;
+  const datafile::DataSet& shown() const { return own_rows ? rows : set; }
+};
+
+// Reads the data file (its notes go to standard error); false with the
+// message in `error` when it does not read.
+bool load(const fit::Options& o, Loaded& l, std::string& error) {
   datafile::DataOptions data_options = o.reading;
   if (data_options.max == 0 && !data_options.smooth) {
     data_options.max = datafile::nmax;
   }
-  const datafile::DataSet set = datafile::load_points(o.data, data_options);
-  if (!set.done) return fail(set.error);
-  for (const std::string& note : set.notes) {
+  l.set = datafile::load_points(o.data, data_options);
+  if (!l.set.done) {
+    error = l.set.error;
+    return false;
+  }
+  for (const std::string& note : l.set.notes) {
     std::fprintf(stderr, "zarn-fit: %s\n", note.c_str());
   }
-  const std::string point_file = datafile::point_file(set.x, set.y);
+  l.point_file = datafile::point_file(l.set.x, l.set.y);
   // The rows the figure shows: the point file's, or with --smooth the rows
   // before smoothing, kept as --max keeps them.
-  datafile::DataSet rows;
-  const datafile::DataSet* shown = &set;
-  if (o.figure.show_points && set.smoothed) {
+  if (o.figure.show_points && l.set.smoothed) {
     datafile::DataOptions unsmoothed = data_options;
     unsmoothed.smooth = false;
     if (unsmoothed.max == 0) unsmoothed.max = datafile::nmax;
-    rows = datafile::load_points(o.data, unsmoothed);
-    if (!rows.done) return fail(rows.error);
-    shown = &rows;
+    l.rows = datafile::load_points(o.data, unsmoothed);
+    if (!l.rows.done) {
+      error = l.rows.error;
+      return false;
+    }
+    l.own_rows = true;
   }
-  const fit::FigureData figure_data{&shown->x, &shown->y, set.x_name,
-                                    set.y_name};
+  return true;
+}
 
-  auto data = std::make_unique<fit::Data>();
-  auto sampling = std::make_unique<dialogue::Sampling>();
-  if (!fit::point_values(point_file, data->points)) {
-    return fail("the point file of " + o.data + " does not read back");
+// The point file read back and sampled as zarn samples it; "" when both
+// went well, else the message.
+std::string sample(const Loaded& l, const std::string& data_name,
+                   fit::Data& data, dialogue::Sampling& sampling) {
+  if (!fit::point_values(l.point_file, data.points)) {
+    return "the point file of " + data_name + " does not read back";
   }
-  if (const int ierr = dialogue::sample(data->points.x, data->points.y,
-                                        data->points.npts, *sampling)) {
-    return fail(std::string("spline error: ") + curve::errmsg[ierr]);
+  if (const int ierr = dialogue::sample(data.points.x, data.points.y,
+                                        data.points.npts, sampling)) {
+    return std::string("spline error: ") + curve::errmsg[ierr];
   }
+  return "";
+}
 
+fit::Goal goal_of(const fit::Options& o, const fit::FigureData& figure_data) {
   fit::Goal goal;
   goal.frame.width = fit::units_in(o.size.width, o.unitlength);
   goal.frame.height = fit::units_in(o.size.height, o.unitlength);
@@ -125,8 +140,15 @@ int main(int argc, char** argv) {
   goal.conditions.plain = o.plain;
   goal.option = o.option;
   goal.frame.margins = fit::first_margins(o.figure, o.unitlength, figure_data);
+  return goal;
+}
+
+// The plan chosen; goal's margins grow to the room the axes take.
+fit::Plan search(const dialogue::Sampling& sampling, const fit::Data& data,
+                 const fit::Options& o, const fit::FigureData& figure_data,
+                 fit::Goal& goal) {
   int plans = 0;
-  fit::Plan plan = fit::choose_plan(*sampling, *data, goal, plans);
+  fit::Plan plan = fit::choose_plan(sampling, data, goal, plans);
   // The room the axes take follows the ticks of the curve as drawn: the
   // search again when it needs more than the data's ranges gave.
   for (int round = 0; round < 3; ++round) {
@@ -135,24 +157,81 @@ int main(int argc, char** argv) {
         plan.placement.box);
     if (fit::holds(goal.frame.margins, need)) break;
     goal.frame.margins = fit::widest(goal.frame.margins, need);
-    plan = fit::choose_plan(*sampling, *data, goal, plans);
+    plan = fit::choose_plan(sampling, data, goal, plans);
   }
+  return plan;
+}
 
-  std::string picture, error;
+// The checks again, on the picture file as it is written: its records,
+// box and verdict replace the plan's; "" when it reads back, else why not.
+std::string recheck(const std::string& picture, const fit::Data& data,
+                    const fit::Goal& goal, fit::Plan& plan) {
+  check::ReadError read_error;
+  if (!check::read_picture(picture, plan.placement.records, read_error)) {
+    return "the picture file does not read back: line " +
+           std::to_string(read_error.line) + ": " + read_error.reason;
+  }
+  plan.placement.box = check::picture_box(plan.placement.records);
+  plan.verdict =
+      fit::judge(*plan.drawing, plan.placement, data, goal.conditions, true);
+  plan.verdict.fits = plan.placement.fits;
+  return "";
+}
+
+// The summary on standard output and the message of a plan that fails;
+// the exit status.
+int report(const fit::Plan& plan, const fit::Options& o,
+           const datafile::DataSet& set, const fit::Names& names,
+           const check::PointSet& points) {
+  const std::string s = fit::summary(plan, o, set, names);
+  std::fwrite(s.data(), 1, s.size(), stdout);
+  if (std::fflush(stdout) != 0) return fail("cannot write standard output");
+  const std::string why =
+      fit::failure(plan, o, fit::turns(points), points.npts);
+  if (why.empty()) return kMet;
+  std::fprintf(stderr, "zarn-fit: %s\n", why.c_str());
+  return kNotMet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fit::Options o;
+  const std::string problem = fit::parse_options(argc, argv, o);
+  if (!problem.empty()) return tool::usage_error("zarn-fit", problem);
+  if (told(o)) return kMet;
+  if (!plain_name(o.name)) {
+    return tool::usage_error(
+        "zarn-fit", "the name '" + o.name +
+                        "' holds characters that TeX or a shell would take "
+                        "apart; give -o NAME of letters, digits and ._+-/");
+  }
+  const fit::Names names = fit::names_of(o.name);
+  if (const std::string* out = replaced_data(o, names)) {
+    return fail(*out + " would replace the data file; give -o NAME");
+  }
+  textio::connect_console();
+
+  Loaded loaded;
+  std::string error;
+  if (!load(o, loaded, error)) return fail(error);
+  const datafile::DataSet& shown = loaded.shown();
+  const fit::FigureData figure_data{&shown.x, &shown.y, loaded.set.x_name,
+                                    loaded.set.y_name};
+  auto data = std::make_unique<fit::Data>();
+  auto sampling = std::make_unique<dialogue::Sampling>();
+  error = sample(loaded, o.data, *data, *sampling);
+  if (!error.empty()) return fail(error);
+
+  fit::Goal goal = goal_of(o, figure_data);
+  fit::Plan plan = search(*sampling, *data, o, figure_data, goal);
+  std::string picture;
   if (!fit::picture_text(*plan.drawing, plan.placement, names.dat, o.markers,
                          picture, error)) {
     return fail(error);
   }
-  // The checks again, on the picture file as it is written.
-  check::ReadError read_error;
-  if (!check::read_picture(picture, plan.placement.records, read_error)) {
-    return fail("the picture file does not read back: line " +
-                std::to_string(read_error.line) + ": " + read_error.reason);
-  }
-  plan.placement.box = check::picture_box(plan.placement.records);
-  plan.verdict =
-      fit::judge(*plan.drawing, plan.placement, *data, goal.conditions, true);
-  plan.verdict.fits = plan.placement.fits;
+  error = recheck(picture, *data, goal, plan);
+  if (!error.empty()) return fail(error);
   const fit::FigureParts parts =
       fit::figure_parts(o.figure, o.unitlength, plan.placement, figure_data);
   for (const std::string& warning : parts.warnings) {
@@ -160,7 +239,7 @@ int main(int argc, char** argv) {
   }
 
   const std::string files[4][2] = {
-      {names.dat, point_file},
+      {names.dat, loaded.point_file},
       {names.tex, picture},
       {names.replies, replies(plan, names)},
       {names.figure,
@@ -169,12 +248,5 @@ int main(int argc, char** argv) {
   for (const auto& file : files) {
     if (!tool::write_file(file[0], file[1], error)) return fail(error);
   }
-  const std::string s = fit::summary(plan, o, set, names);
-  std::fwrite(s.data(), 1, s.size(), stdout);
-  if (std::fflush(stdout) != 0) return fail("cannot write standard output");
-  const std::string why =
-      fit::failure(plan, o, fit::turns(data->points), data->points.npts);
-  if (why.empty()) return kMet;
-  std::fprintf(stderr, "zarn-fit: %s\n", why.c_str());
-  return kNotMet;
+  return report(plan, o, loaded.set, names, data->points);
 }
