@@ -197,68 +197,82 @@ std::string Intake::missing_note() const {
   return note;
 }
 
+std::string Intake::fault() const {
+  if (!error_.empty()) return error_;
+  if (first_point_line_ == 0) {
+    return no_data_message(name_, options_.columns, first_line_, first_columns_,
+                           number_ == 0);
+  }
+  if (x_.size() < 2 && order_error_.empty()) {
+    return at_line(name_, first_point_line_) +
+           "only one data line; a point file needs at least 2 points";
+  }
+  if (!order_error_.empty()) return order_error_;
+  const std::size_t n = x_.size();
+  if (options_.max == 0 && !options_.smooth && n > nmax) {
+    return name_ + ": " + count(n, "point") + ", more than the " +
+           std::to_string(nmax) +
+           " that a point file holds; --max N keeps N of them, evenly "
+           "spread (N from 2 to " +
+           std::to_string(nmax) + ")";
+  }
+  return "";
+}
+
+bool Intake::take_smoothed(const std::vector<std::size_t>& kept,
+                           bool descending, DataSet& d) {
+  const std::size_t n = x_.size();
+  // Fitted to every row in ascending order; the rows kept are still
+  // chosen in file order.
+  std::vector<double> xs(x_.begin(), x_.end()), ys(y_.begin(), y_.end());
+  x_.clear();
+  y_.clear();
+  if (descending) {
+    std::reverse(xs.begin(), xs.end());
+    std::reverse(ys.begin(), ys.end());
+  }
+  const Smoothed s = smooth(xs, ys, options_.lambda);
+  if (!s.done) {
+    d.error = name_ +
+              ": --smooth cannot fit these rows: x values lie too close "
+              "together for the range of x";
+    return false;
+  }
+  for (std::size_t i : kept) {
+    const std::size_t at = descending ? n - 1 - i : i;
+    d.x.push_back(xs[at]);
+    d.y.push_back(s.fitted[at]);
+  }
+  d.smoothed = true;
+  d.lambda = s.lambda;
+  d.rms = s.rms;
+  d.largest = s.largest;
+  return true;
+}
+
+std::string Intake::smoothing_note(std::size_t n, const DataSet& d) const {
+  return name_ + ": note: smoothed " + count(n, "row") + " with lambda " +
+         shortest_g(d.lambda) +
+         (options_.lambda > 0.0 ? ""
+                                : " (chosen by generalised cross-validation)") +
+         "; residuals: RMS " + shortest_g(d.rms) + ", largest " +
+         shortest_g(d.largest);
+}
+
 DataSet Intake::finish() {
   DataSet d;
   d.x_name = x_name_;
   d.y_name = y_name_;
   d.rows = x_.size();
-  if (!error_.empty()) {
-    d.error = error_;
-    return d;
-  }
-  if (first_point_line_ == 0) {
-    d.error = no_data_message(name_, options_.columns, first_line_,
-                              first_columns_, number_ == 0);
-    return d;
-  }
-  if (x_.size() < 2 && order_error_.empty()) {
-    d.error = at_line(name_, first_point_line_) +
-              "only one data line; a point file needs at least 2 points";
-    return d;
-  }
-  if (!order_error_.empty()) {
-    d.error = order_error_;
-    return d;
-  }
-  const std::size_t n = x_.size();
-  if (options_.max == 0 && !options_.smooth && n > nmax) {
-    d.error = name_ + ": " + count(n, "point") + ", more than the " +
-              std::to_string(nmax) +
-              " that a point file holds; --max N keeps N of them, evenly "
-              "spread (N from 2 to " +
-              std::to_string(nmax) + ")";
-    return d;
-  }
+  d.error = fault();
+  if (!d.error.empty()) return d;
 
+  const std::size_t n = x_.size();
   const bool descending = order_.order() == XOrder::kDescending;
   const std::vector<std::size_t> kept =
       thinned(n, options_.max == 0 ? nmax : options_.max);
   if (options_.smooth) {
-    // Fitted to every row in ascending order; the rows kept are still
-    // chosen in file order.
-    std::vector<double> xs(x_.begin(), x_.end()), ys(y_.begin(), y_.end());
-    x_.clear();
-    y_.clear();
-    if (descending) {
-      std::reverse(xs.begin(), xs.end());
-      std::reverse(ys.begin(), ys.end());
-    }
-    const Smoothed s = smooth(xs, ys, options_.lambda);
-    if (!s.done) {
-      d.error = name_ +
-                ": --smooth cannot fit these rows: x values lie too close "
-                "together for the range of x";
-      return d;
-    }
-    for (std::size_t i : kept) {
-      const std::size_t at = descending ? n - 1 - i : i;
-      d.x.push_back(xs[at]);
-      d.y.push_back(s.fitted[at]);
-    }
-    d.smoothed = true;
-    d.lambda = s.lambda;
-    d.rms = s.rms;
-    d.largest = s.largest;
+    if (!take_smoothed(kept, descending, d)) return d;
   } else {
     for (std::size_t i : kept) {
       d.x.push_back(x_[i]);
@@ -273,15 +287,7 @@ DataSet Intake::finish() {
                       ": note: x descends; the points are written in ascending "
                       "order");
   }
-  if (d.smoothed) {
-    d.notes.push_back(name_ + ": note: smoothed " + count(n, "row") +
-                      " with lambda " + shortest_g(d.lambda) +
-                      (options_.lambda > 0.0
-                           ? ""
-                           : " (chosen by generalised cross-validation)") +
-                      "; residuals: RMS " + shortest_g(d.rms) + ", largest " +
-                      shortest_g(d.largest));
-  }
+  if (d.smoothed) d.notes.push_back(smoothing_note(n, d));
   d.done = true;
   return d;
 }

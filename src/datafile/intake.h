@@ -30,6 +30,12 @@ class Intake {
  private:
   void point(std::string_view line, double x, double y);
   std::string missing_note() const;
+  // The one error that stops the points of the lines taken; "" for none.
+  std::string fault() const;
+  // The smoothed values at the rows `kept` into d; false with d.error.
+  bool take_smoothed(const std::vector<std::size_t>& kept, bool descending,
+                     DataSet& d);
+  std::string smoothing_note(std::size_t rows, const DataSet& d) const;
 
   DataOptions options_;
   std::string name_;
