@@ -77,17 +77,12 @@ struct Fits {
   std::array<double, K> rss{}, gcv{};
 };
 
-// The fits for `lambda` (on [0, 1]), with their GCV scores: a forward pass
-// factors and solves, a backward pass substitutes back, forms the curves
-// and the central bands of the inverses.
+// The forward pass for each lambda: factors B = L D L' row by row and
+// solves L z = Q'y.
 template <std::size_t K>
-void fit(const System& s, const std::vector<double>& y,
-         const std::array<double, K>& lambda, Fits<K>& fits) {
+void factor(const System& s, const std::array<double, K>& lambda,
+            std::array<Factor, K>* f) {
   const std::size_t m = s.rows.size();
-  const std::size_t n = m + 2;
-  fits.f.resize(m);
-  fits.g.resize(n);
-  std::array<Factor, K>* f = fits.f.data();
   // D of the two rows before, which only this pass needs.
   std::array<double, K> d1{}, d2{};
   for (std::size_t j = 0; j < m; ++j) {
@@ -116,25 +111,47 @@ void fit(const System& s, const std::vector<double>& y,
       e.z = z;
     }
   }
-  // gamma[i] of fit k for any i, zero beyond the inner knots.
-  auto gamma = [f, m](std::size_t i, std::size_t k) {
-    return i < m ? f[i][k].z : 0.0;
-  };
-  // The curves at row i: y - lambda (Q gamma)[i], from the columns i-2,
-  // i-1 and i of Q that reach row i.
-  auto curve = [&](std::size_t i) {
-    for (std::size_t k = 0; k < K; ++k) {
-      double qg = 0.0;
-      if (i >= 2) qg += gamma(i - 2, k) * s.inv_h[i - 1];
-      if (i >= 1 && i - 1 < m)
-        qg += gamma(i - 1, k) * (-s.inv_h[i - 1] - s.inv_h[i]);
-      if (i < m) qg += gamma(i, k) * s.inv_h[i];
-      const double g = y[i] - lambda[k] * qg;
-      if (k == 0) fits.g[i] = g;
-      const double e = y[i] - g;
-      fits.rss[k] += e * e;
-    }
-  };
+}
+
+// gamma[i] of fit k for any i, zero beyond the m inner knots.
+template <std::size_t K>
+double gamma(const std::array<Factor, K>* f, std::size_t m, std::size_t i,
+             std::size_t k) {
+  return i < m ? f[i][k].z : 0.0;
+}
+
+// The curves at row i: y - lambda (Q gamma)[i], from the columns i-2, i-1
+// and i of Q that reach row i; their squared residuals added to rss.
+template <std::size_t K>
+void curve(const System& s, const std::vector<double>& y,
+           const std::array<double, K>& lambda, std::size_t i, Fits<K>& fits) {
+  const std::size_t m = s.rows.size();
+  const std::array<Factor, K>* f = fits.f.data();
+  for (std::size_t k = 0; k < K; ++k) {
+    double qg = 0.0;
+    if (i >= 2) qg += gamma(f, m, i - 2, k) * s.inv_h[i - 1];
+    if (i >= 1 && i - 1 < m)
+      qg += gamma(f, m, i - 1, k) * (-s.inv_h[i - 1] - s.inv_h[i]);
+    if (i < m) qg += gamma(f, m, i, k) * s.inv_h[i];
+    const double g = y[i] - lambda[k] * qg;
+    if (k == 0) fits.g[i] = g;
+    const double e = y[i] - g;
+    fits.rss[k] += e * e;
+  }
+}
+
+// The fits for `lambda` (on [0, 1]), with their GCV scores: a forward pass
+// factors and solves, a backward pass substitutes back, forms the curves
+// and the central bands of the inverses.
+template <std::size_t K>
+void fit(const System& s, const std::vector<double>& y,
+         const std::array<double, K>& lambda, Fits<K>& fits) {
+  const std::size_t m = s.rows.size();
+  const std::size_t n = m + 2;
+  fits.f.resize(m);
+  fits.g.resize(n);
+  std::array<Factor, K>* f = fits.f.data();
+  factor(s, lambda, f);
   fits.rss.fill(0.0);
   // The inverse S = B^-1 from the last row up: S = D^-1 L^-1 + (I - L') S,
   // kept in its three central bands: S[j+1][j+1], S[j+2][j+2], S[j+1][j+2].
@@ -144,7 +161,8 @@ void fit(const System& s, const std::vector<double>& y,
     const Row& r = s.rows[j];
     for (std::size_t k = 0; k < K; ++k) {
       Factor& e = f[j][k];
-      e.z = e.z * e.inv_d - e.a * gamma(j + 1, k) - e.b * gamma(j + 2, k);
+      e.z = e.z * e.inv_d - e.a * gamma(f, m, j + 1, k) -
+            e.b * gamma(f, m, j + 2, k);
       const double s02 = -e.a * s12[k] - e.b * s22[k];
       const double s01 = -e.a * s11[k] - e.b * s12[k];
       const double s00 = e.inv_d - e.a * s01 - e.b * s02;
@@ -153,10 +171,10 @@ void fit(const System& s, const std::vector<double>& y,
       s11[k] = s00;
       s12[k] = s01;
     }
-    curve(j + 2);
+    curve(s, y, lambda, j + 2, fits);
   }
-  curve(1);
-  curve(0);
+  curve(s, y, lambda, 1, fits);
+  curve(s, y, lambda, 0, fits);
   for (std::size_t k = 0; k < K; ++k) {
     // n - trace(A) = lambda trace(Q'Q S).
     const double free = lambda[k] * sum[k];
