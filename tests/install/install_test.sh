@@ -2,8 +2,9 @@
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
 # Installs BUILD_DIR into a scratch prefix, runs <prefix>/bin/zarn on the
 # shipped example in a scratch directory and checks the picture file, runs
-# <prefix>/bin/zarn-points on the example's data and the installed zarn-check
-# and zarn-preview on the picture file, then checks that each manual page in
+# <prefix>/bin/zarn-points on the example's data, the installed zarn-check
+# and zarn-preview on the picture file and the installed zarn-fit on the
+# shipped data file (zarn run again on its replies), then checks that each manual page in
 # <prefix>/share/man/man1 renders without warnings and that each tool's bash
 # completion is installed.
 set -euo pipefail
@@ -79,7 +80,37 @@ for tool in zarn-check zarn-preview; do
 done
 echo "installed zarn-check: $box"
 
-for page in zarn zarn-points zarn-check zarn-preview; do
+# The installed zarn-fit on the shipped data file: its four files, and the
+# installed zarn on its replies writes the same picture file again, apart
+# from the date line and the markers, which zarn-fit writes as comments.
+[ -x "$prefix/bin/zarn-fit" ] || fail "no executable $prefix/bin/zarn-fit"
+cp "$source/examples/decay.csv" "$work/"
+status=0
+(cd "$work" && "$prefix/bin/zarn-fit" decay.csv >fit.txt 2>fit-errors.txt) ||
+  status=$?
+[ "$status" -eq 0 ] ||
+  fail "zarn-fit exited with status $status: $(cat "$work/fit-errors.txt")"
+[ ! -s "$work/fit-errors.txt" ] ||
+  fail "zarn-fit wrote to standard error: $(cat "$work/fit-errors.txt")"
+grep -qx 'written: decay.dat decay.tex decay.replies decay-figure.tex' \
+  "$work/fit.txt" || fail "zarn-fit's summary names no files written: $(cat "$work/fit.txt")"
+for file in decay.dat decay.tex decay.replies decay-figure.tex; do
+  [ -s "$work/$file" ] || fail "zarn-fit wrote no $file"
+done
+grep -q '^\\input{decay.tex}%$' "$work/decay-figure.tex" ||
+  fail "decay-figure.tex does not input decay.tex"
+undated() { grep -v '^% [0-9][0-9]/[0-9][0-9]/[0-9][0-9]' "$1" | sed 's/^%\\put(/\\put(/'; }
+undated "$work/decay.tex" >"$work/fitted.txt"
+(cd "$work" && "$prefix/bin/zarn" <decay.replies >/dev/null 2>&1) ||
+  fail "zarn on zarn-fit's replies exited with status $?"
+undated "$work/decay.tex" >"$work/again.txt"
+cmp -s "$work/fitted.txt" "$work/again.txt" ||
+  fail "zarn on decay.replies writes another picture: $(diff "$work/fitted.txt" "$work/again.txt" | head -n 4)"
+[ "$("$prefix/bin/zarn-fit" --version)" = "zarn-fit (zarn) $version" ] ||
+  fail "zarn-fit --version: $("$prefix/bin/zarn-fit" --version)"
+echo "installed zarn-fit: $(head -n 1 "$work/fit.txt"); zarn on its replies writes the same picture"
+
+for page in zarn zarn-points zarn-check zarn-preview zarn-fit; do
   manual=$prefix/share/man/man1/$page.1
   [ -f "$manual" ] || fail "no manual page $manual"
 done
@@ -99,7 +130,7 @@ if ! command -v groff >/dev/null; then
   echo "groff is not installed: the rendering of the manual pages is not checked"
   exit 0
 fi
-for page in zarn zarn-points zarn-check zarn-preview; do
+for page in zarn zarn-points zarn-check zarn-preview zarn-fit; do
   manual=$prefix/share/man/man1/$page.1
   groff -ww -man -Tutf8 "$manual" >"$scratch/manual.txt" 2>"$scratch/groff.txt" ||
     fail "groff failed on $page.1: $(cat "$scratch/groff.txt")"
