@@ -24,8 +24,17 @@ TEST(ArgumentsTest, HelpAndVersionPrintAndEndWithStatusZero) {
   const testing_support::ToolRun version =
       run_tool(ZARN_BINARY, {"--version", "more"}, dir.path(), "");
   EXPECT_EQ(0, version.exit_code);
-  EXPECT_EQ("zarn (zarn) 1.2\n", version.out);
+  EXPECT_EQ("zarn (zarn) " ZARN_VERSION "\n", version.out);
   EXPECT_EQ("", version.err);
+}
+
+// The dialogue's opening line names the version too: it is written in the
+// dialogue's own layout, so a new project version must reach it as well.
+TEST(ArgumentsTest, DialogueOpensWithTheSameVersion) {
+  testing_support::ScratchDir dir;
+  const testing_support::ToolRun dialogue =
+      run_tool(ZARN_BINARY, {}, dir.path(), "");
+  EXPECT_EQ(0u, dialogue.out.find("Zarn " ZARN_VERSION ": ")) << dialogue.out;
 }
 
 TEST(ArgumentsTest, UnknownArgumentIsAUsageErrorWithStatusTwo) {
