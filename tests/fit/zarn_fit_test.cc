@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -259,6 +260,42 @@ void expect_fills(const Box& b, long w, long h) {
   EXPECT_GE(b.h, h - std::max(1L, h / 100));
 }
 
+// Rows x, f(x) plus noise of standard deviation sigma for x from 0 to
+// span, written with `digits` decimals, and the rows as read back.
+struct NoisyRows {
+  std::string text;
+  std::vector<P> rows;
+};
+
+NoisyRows noisy_rows(std::uint64_t seed, int count, double span,
+                     double (*f)(double), double sigma, int digits) {
+  testing_support::TestRandom r(seed);
+  NoisyRows out{"t,v\n", {}};
+  char line[64];
+  for (int i = 0; i < count; ++i) {
+    const double x = i / (count - 1.0) * span;
+    const double y = f(x) + sigma * noise(r);
+    std::snprintf(line, sizeof line, "%.*f,%.*f\n", digits, x, digits, y);
+    out.text += line;
+    out.rows.push_back({std::strtod(line, nullptr),
+                        std::strtod(std::strchr(line, ',') + 1, nullptr)});
+  }
+  return out;
+}
+
+// The row at each point's x, in order; empty when a point's x is no row's.
+std::vector<P> rows_at(const std::vector<P>& rows,
+                       const std::vector<P>& points) {
+  std::vector<P> at;
+  std::size_t k = 0;
+  for (const P& p : points) {
+    while (k < rows.size() && rows[k].x < p.x) ++k;
+    if (k == rows.size() || rows[k].x != p.x) return {};
+    at.push_back(rows[k]);
+  }
+  return at;
+}
+
 TEST(ZarnFitTest, PicturesFitTheSizeAndStayNearTheData) {
   for (const DataSet& set : data_sets()) {
     SCOPED_TRACE(set.what);
@@ -454,20 +491,11 @@ TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
 
 TEST(ZarnFitTest, SmoothingFollowsTheCurveUnderTheNoise) {
   // 5000 rows of a sine with noise of sigma 0.05 (fixed seed).
-  testing_support::TestRandom r(4242);
-  std::vector<P> rows;
-  std::string text = "t,v\n";
-  char line[64];
-  for (int i = 0; i < 5000; ++i) {
-    const double x = i / 4999.0 * 6.283185307179586;
-    const double y = std::sin(x) + 0.05 * noise(r);
-    std::snprintf(line, sizeof line, "%.9f,%.9f\n", x, y);
-    text += line;
-    rows.push_back({std::strtod(line, nullptr),
-                    std::strtod(std::strchr(line, ',') + 1, nullptr)});
-  }
+  const NoisyRows data = noisy_rows(
+      4242, 5000, 6.283185307179586, [](double x) { return std::sin(x); }, 0.05,
+      9);
   ScratchDir dir;
-  testing_support::write_file(dir.file("data.csv"), text);
+  testing_support::write_file(dir.file("data.csv"), data.text);
   const ToolRun plain = zarn_fit(dir, {"--axes", "none", "data.csv"});
   EXPECT_EQ(1, plain.exit_code);
   EXPECT_NE(std::string::npos, plain.err.find("try --smooth")) << plain.err;
@@ -478,19 +506,67 @@ TEST(ZarnFitTest, SmoothingFollowsTheCurveUnderTheNoise) {
   const Drawn d = read_run(dir, "data");
   ASSERT_EQ(2001u, d.data.size());
   // The raw rows at the smoothed points' x: their residuals are the noise.
+  const std::vector<P> raw = rows_at(data.rows, d.data);
+  ASSERT_EQ(d.data.size(), raw.size());
   double sum = 0;
-  std::size_t n = 0, k = 0;
-  for (const P& p : d.data) {
-    while (k < rows.size() && rows[k].x < p.x) ++k;
-    ASSERT_LT(k, rows.size());
-    ASSERT_EQ(rows[k].x, p.x);
-    sum += (rows[k].y - p.y) * (rows[k].y - p.y);
-    ++n;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    sum += (raw[i].y - d.data[i].y) * (raw[i].y - d.data[i].y);
   }
-  const double rms = std::sqrt(sum / static_cast<double>(n));
+  const double rms = std::sqrt(sum / static_cast<double>(raw.size()));
   EXPECT_NEAR(0.05, rms, 0.005);
   EXPECT_EQ(0, spikes(d));
   EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+}
+
+TEST(ZarnFitTest, ShownPointsAreTheRowsBeforeSmoothing) {
+  // 3000 noisy rows: 2001 of them kept, and with --smooth the point file
+  // holds the smoothed values at those rows' x while the circles stay at
+  // the rows themselves.
+  const NoisyRows data = noisy_rows(
+      977, 3000, 6, [](double x) { return std::cos(x); }, 0.1, 6);
+  const struct {
+    bool smooth;
+    const char* mark_size;
+    double diameter;  // in units of 1mm
+  } cases[] = {{false, "1.2mm", 1.2}, {true, "6pt", 6 / 72.27 * 25.4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.smooth ? "smoothed" : "as read");
+    ScratchDir dir;
+    testing_support::write_file(dir.file("data.csv"), data.text);
+    std::vector<std::string> args = {"--option",      "20",
+                                     "--show-points", "--mark-size",
+                                     c.mark_size,     "data.csv"};
+    if (c.smooth) args.insert(args.begin(), "--smooth");
+    const ToolRun run = zarn_fit(dir, args);
+    ASSERT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.err;
+    const Drawn d = read_run(dir, "data");
+    std::vector<std::array<double, 3>> circles;
+    for (const std::string& l :
+         lines_of(testing_support::read_file(dir.file("data-figure.tex")))) {
+      std::array<double, 3> v;
+      if (std::sscanf(l.c_str(), "\\put(%lf,%lf){\\circle{%lf}}", &v[0], &v[1],
+                      &v[2]) == 3) {
+        circles.push_back(v);
+      }
+    }
+    ASSERT_EQ(2001u, d.data.size());
+    ASSERT_EQ(d.data.size(), circles.size());
+    const std::vector<P> raw = rows_at(data.rows, d.data);
+    ASSERT_EQ(d.data.size(), raw.size());
+    double moved = 0;  // the largest |raw - point file| in y
+    for (std::size_t i = 0; i < circles.size(); ++i) {
+      // Fields of two decimals.
+      EXPECT_NEAR(d.xmult * raw[i].x + d.shift, circles[i][0], 0.0051) << i;
+      EXPECT_NEAR(d.ymult * raw[i].y, circles[i][1], 0.0051) << i;
+      EXPECT_NEAR(c.diameter, circles[i][2], 0.0051);
+      moved = std::max(moved, std::fabs(raw[i].y - d.data[i].y));
+    }
+    if (c.smooth) {
+      EXPECT_GT(moved, 0.2);  // the noise, which the smoothing took out
+    } else {
+      EXPECT_EQ(0, moved);
+    }
+  }
 }
 
 TEST(ZarnFitTest, SharpCornersAreRoundedBySmoothing) {
