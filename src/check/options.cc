@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "tool/command_line.h"
 
@@ -19,6 +20,132 @@ bool read_number(const std::string& text, double& value) {
   // Plain decimals only: strtod would also take hex, inf and nan.
   return *end == '\0' && std::isfinite(value) &&
          text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+}
+
+enum Id {
+  kHelp,
+  kVersion,
+  kThick,
+  kPict2e,
+  kUnitlength,
+  kQbeziermax,
+  kPoints,
+  kReplies,
+  kPutPoints,
+  kMult,
+  kAngle,
+  kShift
+};
+
+std::vector<::option> long_options() {
+  return {{"help", no_argument, nullptr, kHelp},
+          {"version", no_argument, nullptr, kVersion},
+          {"thick", no_argument, nullptr, kThick},
+          {"pict2e", no_argument, nullptr, kPict2e},
+          {"unitlength", required_argument, nullptr, kUnitlength},
+          {"qbeziermax", required_argument, nullptr, kQbeziermax},
+          {"points", required_argument, nullptr, kPoints},
+          {"replies", required_argument, nullptr, kReplies},
+          {"put-points", required_argument, nullptr, kPutPoints},
+          {"mult", required_argument, nullptr, kMult},
+          {"angle", required_argument, nullptr, kAngle},
+          {"shift", required_argument, nullptr, kShift}};
+}
+
+// A number of --mult, --angle or --shift (called `name`), as given and as
+// read; "" or what is wrong.
+std::string given(const std::string& name, const std::string& text, Given& g) {
+  g.text = text;
+  if (!read_number(g.text, g.value)) return name + ": not a number: " + g.text;
+  g.given = true;
+  return "";
+}
+
+std::string take_qbeziermax(const std::string& text, Options& o) {
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || n < 1 || n > 2147483647) {
+    return "--qbeziermax: not a whole number from 1 to 2147483647: " + text;
+  }
+  o.qbeziermax = n;
+  return "";
+}
+
+// --mult X Y: its own value and the argument after it.
+std::string take_mult(tool::Found& f, Options& o) {
+  if (f.attached) return "--mult takes two values: --mult X Y";
+  std::string y;
+  std::string problem = given(f.name, f.value, o.xmult);
+  if (problem.empty() && !f.take_next(y)) return "--mult needs a value";
+  if (problem.empty()) problem = given(f.name, y, o.ymult);
+  return problem;
+}
+
+// The option found, into o; "" or what is wrong with its value.
+std::string take_option(tool::Found& f, Options& o) {
+  switch (f.id) {
+    case kHelp:
+      o.help = true;
+      return "";
+    case kVersion:
+      o.version = true;
+      return "";
+    case kThick:
+      o.thick = true;
+      return "";
+    case kPict2e:
+      o.pict2e = true;
+      return "";
+    case kUnitlength: {
+      const std::string text = f.value;
+      const std::string problem = parse_length(text, o.unitlength);
+      if (!problem.empty()) return "--unitlength " + text + ": " + problem;
+      o.tex = true;
+      return "";
+    }
+    case kQbeziermax:
+      return take_qbeziermax(f.value, o);
+    case kPoints:
+      o.points = f.value;
+      return o.points.empty() ? "--points needs a file name" : "";
+    case kReplies:
+      o.replies = f.value;
+      return o.replies.empty() ? "--replies needs a file name" : "";
+    case kPutPoints:
+      o.put_points = f.value;
+      return o.put_points.empty() ? "--put-points needs a file name" : "";
+    case kMult:
+      return take_mult(f, o);
+    case kAngle:
+      return given(f.name, f.value, o.angle);
+    default:
+      return given(f.name, f.value, o.shift);
+  }
+}
+
+// What the options read say together that none says alone; "" when they
+// agree.
+std::string conflict(const Options& o) {
+  if (o.picture.empty()) return "no picture file named";
+  if (!o.tex && (o.pict2e || o.thick || o.qbeziermax != 500)) {
+    return std::string(o.pict2e  ? "--pict2e"
+                       : o.thick ? "--thick"
+                                 : "--qbeziermax") +
+           " needs --unitlength";
+  }
+  if (o.pict2e && o.qbeziermax != 500) {
+    return "--qbeziermax is plain LaTeX's: pict2e draws every curve whole";
+  }
+  if (o.points.empty() && o.replies.empty()) {
+    const char* alone = !o.put_points.empty() ? "--put-points"
+                        : o.xmult.given       ? "--mult"
+                        : o.angle.given       ? "--angle"
+                        : o.shift.given       ? "--shift"
+                                              : nullptr;
+    if (alone) return std::string(alone) + " needs --points or --replies";
+  }
+  return "";
 }
 
 }  // namespace
@@ -57,33 +184,8 @@ const char* const kUsage =
 
 std::string parse_options(int argc, const char* const argv[], Options& o) {
   o = Options();
-  enum Id {
-    kHelp,
-    kVersion,
-    kThick,
-    kPict2e,
-    kUnitlength,
-    kQbeziermax,
-    kPoints,
-    kReplies,
-    kPutPoints,
-    kMult,
-    kAngle,
-    kShift
-  };
   tool::CommandLine line;
-  line.long_options = {{"help", no_argument, nullptr, kHelp},
-                       {"version", no_argument, nullptr, kVersion},
-                       {"thick", no_argument, nullptr, kThick},
-                       {"pict2e", no_argument, nullptr, kPict2e},
-                       {"unitlength", required_argument, nullptr, kUnitlength},
-                       {"qbeziermax", required_argument, nullptr, kQbeziermax},
-                       {"points", required_argument, nullptr, kPoints},
-                       {"replies", required_argument, nullptr, kReplies},
-                       {"put-points", required_argument, nullptr, kPutPoints},
-                       {"mult", required_argument, nullptr, kMult},
-                       {"angle", required_argument, nullptr, kAngle},
-                       {"shift", required_argument, nullptr, kShift}};
+  line.long_options = long_options();
   line.words = {"unknown option %o", "%o needs a value", "%o takes no value"};
   line.operand = [&](const std::string& arg) -> std::string {
     if (!o.picture.empty()) {
@@ -92,94 +194,11 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
     o.picture = arg;
     return "";
   };
-  line.option = [&](tool::Found& f) -> std::string {
-    // A number of --mult, --angle or --shift, as given and as read.
-    auto given = [&](const std::string& text, Given& g) -> std::string {
-      g.text = text;
-      if (!read_number(g.text, g.value)) {
-        return f.name + ": not a number: " + g.text;
-      }
-      g.given = true;
-      return "";
-    };
-    switch (f.id) {
-      case kHelp:
-        o.help = true;
-        return "";
-      case kVersion:
-        o.version = true;
-        return "";
-      case kThick:
-        o.thick = true;
-        return "";
-      case kPict2e:
-        o.pict2e = true;
-        return "";
-      case kUnitlength: {
-        const std::string text = f.value;
-        const std::string problem = parse_length(text, o.unitlength);
-        if (!problem.empty()) return "--unitlength " + text + ": " + problem;
-        o.tex = true;
-        return "";
-      }
-      case kQbeziermax: {
-        const std::string text = f.value;
-        char* end = nullptr;
-        errno = 0;
-        const long long n = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno != 0 || n < 1 ||
-            n > 2147483647) {
-          return "--qbeziermax: not a whole number from 1 to 2147483647: " +
-                 text;
-        }
-        o.qbeziermax = n;
-        return "";
-      }
-      case kPoints:
-        o.points = f.value;
-        return o.points.empty() ? "--points needs a file name" : "";
-      case kReplies:
-        o.replies = f.value;
-        return o.replies.empty() ? "--replies needs a file name" : "";
-      case kPutPoints:
-        o.put_points = f.value;
-        return o.put_points.empty() ? "--put-points needs a file name" : "";
-      case kMult: {
-        if (f.attached) return "--mult takes two values: --mult X Y";
-        std::string y;
-        std::string problem = given(f.value, o.xmult);
-        if (problem.empty() && !f.take_next(y)) return "--mult needs a value";
-        if (problem.empty()) problem = given(y, o.ymult);
-        return problem;
-      }
-      case kAngle:
-        return given(f.value, o.angle);
-      default:
-        return given(f.value, o.shift);
-    }
-  };
+  line.option = [&](tool::Found& f) { return take_option(f, o); };
   const std::string problem = tool::parse_command_line(argc, argv, line);
   if (!problem.empty()) return problem;
   if (o.help || o.version) return "";
-  if (o.picture.empty()) return "no picture file named";
-  if (!o.tex && (o.pict2e || o.thick || o.qbeziermax != 500)) {
-    return std::string(o.pict2e  ? "--pict2e"
-                       : o.thick ? "--thick"
-                                 : "--qbeziermax") +
-           " needs --unitlength";
-  }
-  if (o.pict2e && o.qbeziermax != 500) {
-    return "--qbeziermax is plain LaTeX's: pict2e draws every curve whole";
-  }
-  if (o.points.empty() && o.replies.empty()) {
-    const char* alone = !o.put_points.empty() ? "--put-points"
-                        : o.xmult.given       ? "--mult"
-                        : o.angle.given       ? "--angle"
-                        : o.shift.given       ? "--shift"
-                                              : nullptr;
-    if (alone) return std::string(alone) + " needs --points or --replies";
-  }
-  return "";
+  return conflict(o);
 }
 
 }  // namespace check
