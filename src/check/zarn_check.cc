@@ -72,6 +72,45 @@ std::string put_lines(const std::vector<check::Point>& placed) {
   return text;
 }
 
+// What is checked and how, from the options.
+check::Request request_of(const check::Options& o) {
+  check::Request r;
+  r.name = o.picture;
+  r.tex = o.tex;
+  r.unitlength = o.unitlength;
+  r.pict2e = o.pict2e;
+  r.thick = o.thick;
+  r.qbeziermax = o.qbeziermax;
+  return r;
+}
+
+// The point file of the run read into `data` and placed as the picture's
+// settings place it (and with --put-points written out); ends the run
+// when a file cannot be read or written.
+void take_points(const check::Options& o, const std::string& points,
+                 const check::Replies* replies, const check::Picture& picture,
+                 check::PointSet& data, check::Request& r) {
+  picture::Settings settings;
+  const std::string missing =
+      check::resolve_placement(o, replies, picture, settings, r.placement);
+  if (!missing.empty()) {
+    fail(o.picture + ":" + std::to_string(picture.settings_line) + ": " +
+         missing);
+  }
+  read_as_zarn(points, "point");
+  const std::string problem = check::read_point_file(reading_name, data);
+  if (!problem.empty()) fail(points + ": " + problem);
+  r.points = true;
+  r.points_name = points;
+  r.data = &data;
+  r.placed = check::place_points(data, settings);
+  std::string problem_writing;
+  if (!o.put_points.empty() &&
+      !tool::write_file(o.put_points, put_lines(r.placed), problem_writing)) {
+    fail(problem_writing);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,13 +133,7 @@ int main(int argc, char** argv) {
          ": not a picture file of zarn's: " + error.reason);
   }
 
-  check::Request r;
-  r.name = o.picture;
-  r.tex = o.tex;
-  r.unitlength = o.unitlength;
-  r.pict2e = o.pict2e;
-  r.thick = o.thick;
-  r.qbeziermax = o.qbeziermax;
+  check::Request r = request_of(o);
   check::Replies replies;
   if (!o.replies.empty()) {
     read_as_zarn(o.replies, "replies");
@@ -111,26 +144,8 @@ int main(int argc, char** argv) {
   auto data = std::make_unique<check::PointSet>();
   const std::string points = o.points.empty() ? replies.points : o.points;
   if (!points.empty()) {
-    picture::Settings settings;
-    const std::string missing =
-        check::resolve_placement(o, o.replies.empty() ? nullptr : &replies,
-                                 picture, settings, r.placement);
-    if (!missing.empty()) {
-      fail(o.picture + ":" + std::to_string(picture.settings_line) + ": " +
-           missing);
-    }
-    read_as_zarn(points, "point");
-    const std::string problem = check::read_point_file(reading_name, *data);
-    if (!problem.empty()) fail(points + ": " + problem);
-    r.points = true;
-    r.points_name = points;
-    r.data = data.get();
-    r.placed = check::place_points(*data, settings);
-    std::string problem_writing;
-    if (!o.put_points.empty() &&
-        !tool::write_file(o.put_points, put_lines(r.placed), problem_writing)) {
-      fail(problem_writing);
-    }
+    take_points(o, points, o.replies.empty() ? nullptr : &replies, picture,
+                *data, r);
   }
 
   const check::Report report = check::check_picture(picture, r);
