@@ -34,6 +34,66 @@ std::string too_large(const Coordinate& c, int axis, const std::string& of,
          "smaller \\unitlength";
 }
 
+// The warning of a leg too short for \qbezier's dot step.
+std::string legs_too_short(const QbezierOutcome& q, const Request& r,
+                           const std::string& at) {
+  return "plain LaTeX stops with \"Arithmetic overflow\": its longest "
+         "control leg is " +
+         pt(static_cast<double>(q.longest_leg), 5) + " in x or y" + at +
+         ", under the " + std::to_string(q.dot_step) + "sp (" +
+         pt(static_cast<double>(q.dot_step), 5) +
+         ") that \\qbezier needs: " + fewer_segments(r.plan) +
+         " or larger multipliers, or load pict2e";
+}
+
+// The warning of a curve drawn with fewer dots than it needs.
+std::string gaps(const QbezierOutcome& q, const Request& r,
+                 const std::string& at) {
+  const std::string leg = pt(static_cast<double>(q.longest_leg));
+  return "plain LaTeX draws it with too few dots (gaps may show): its "
+         "longest control leg, " +
+         leg + at + ", needs \\qbeziermax " + std::to_string(q.steps) +
+         " or more, which is " + std::to_string(r.latex().qbeziermax) +
+         ": load pict2e, or \\renewcommand{\\qbeziermax}{" +
+         std::to_string(q.steps) + "}, or " + more_segments(r.plan);
+}
+
+// What plain LaTeX makes of the curve, as a warning's text; "" when it is
+// drawn as it should be.
+std::string plain_text(const Curve& c, const QbezierOutcome& q,
+                       const Request& r) {
+  const std::string at = " at " + at_unitlength(r);
+  switch (q.kind) {
+    case Qbezier::kDrawn:
+      break;
+    case Qbezier::kCoordinateTooLarge:
+      return too_large(c.v[q.coordinate], q.coordinate % 2,
+                       kPointNames[q.coordinate / 2], r);
+    case Qbezier::kLegTooLarge:
+      return "plain LaTeX stops with \"Dimension too large\": a control leg "
+             "is 16384pt or more in x or y" +
+             at + ": choose smaller multipliers or a smaller \\unitlength";
+    case Qbezier::kLegsTooShort:
+      return legs_too_short(q, r, at);
+    case Qbezier::kLegTooLong:
+      return "plain LaTeX stops with \"Arithmetic overflow\": a control leg "
+             "is 8192pt or more in x or y" +
+             at +
+             ", and \\qbezier doubles it: choose smaller multipliers or a "
+             "smaller \\unitlength, or load pict2e";
+    case Qbezier::kSpanTooLarge:
+      return std::string("plain LaTeX stops with \"") +
+             (q.arithmetic_overflow ? "Arithmetic overflow"
+                                    : "Dimension too large") +
+             "\" while it sets the dots: the curve reaches 16384pt or more "
+             "from its start" +
+             at + ": choose smaller multipliers or a smaller \\unitlength";
+    case Qbezier::kGaps:
+      return gaps(q, r, at);
+  }
+  return "";
+}
+
 }  // namespace
 
 void qbezier_warnings(const Curve& c, const Request& r, std::string& out) {
@@ -46,59 +106,8 @@ void qbezier_warnings(const Curve& c, const Request& r, std::string& out) {
     return;
   }
   const QbezierOutcome q = plain_qbezier(c, r.latex());
-  const std::string leg = pt(static_cast<double>(q.longest_leg));
-  const std::string at = " at " + at_unitlength(r);
-  std::string text;
-  switch (q.kind) {
-    case Qbezier::kDrawn:
-      return;
-    case Qbezier::kCoordinateTooLarge:
-      text = too_large(c.v[q.coordinate], q.coordinate % 2,
-                       kPointNames[q.coordinate / 2], r);
-      break;
-    case Qbezier::kLegTooLarge:
-      text =
-          "plain LaTeX stops with \"Dimension too large\": a control leg "
-          "is 16384pt or more in x or y" +
-          at + ": choose smaller multipliers or a smaller \\unitlength";
-      break;
-    case Qbezier::kLegsTooShort:
-      text =
-          "plain LaTeX stops with \"Arithmetic overflow\": its longest "
-          "control leg is " +
-          pt(static_cast<double>(q.longest_leg), 5) + " in x or y" + at +
-          ", under the " + std::to_string(q.dot_step) + "sp (" +
-          pt(static_cast<double>(q.dot_step), 5) +
-          ") that \\qbezier needs: " + fewer_segments(r.plan) +
-          " or larger multipliers, or load pict2e";
-      break;
-    case Qbezier::kLegTooLong:
-      text =
-          "plain LaTeX stops with \"Arithmetic overflow\": a control leg "
-          "is 8192pt or more in x or y" +
-          at +
-          ", and \\qbezier doubles it: choose smaller multipliers or a "
-          "smaller \\unitlength, or load pict2e";
-      break;
-    case Qbezier::kSpanTooLarge:
-      text = std::string("plain LaTeX stops with \"") +
-             (q.arithmetic_overflow ? "Arithmetic overflow"
-                                    : "Dimension too large") +
-             "\" while it sets the dots: the curve reaches 16384pt or more "
-             "from its start" +
-             at + ": choose smaller multipliers or a smaller \\unitlength";
-      break;
-    case Qbezier::kGaps:
-      text =
-          "plain LaTeX draws it with too few dots (gaps may show): its "
-          "longest control leg, " +
-          leg + at + ", needs \\qbeziermax " + std::to_string(q.steps) +
-          " or more, which is " + std::to_string(r.latex().qbeziermax) +
-          ": load pict2e, or \\renewcommand{\\qbeziermax}{" +
-          std::to_string(q.steps) + "}, or " + more_segments(r.plan);
-      break;
-  }
-  out += warning(r.name, c.line, text);
+  if (q.kind == Qbezier::kDrawn) return;
+  out += warning(r.name, c.line, plain_text(c, q, r));
 }
 
 void marker_warning(const Marker& m, const Request& r, std::string& out) {
