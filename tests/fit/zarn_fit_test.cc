@@ -593,6 +593,35 @@ TEST(ZarnFitTest, SharpCornersAreRoundedBySmoothing) {
   EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
 }
 
+TEST(ZarnFitTest, PlainTakesNoSegmentOfTooFewDots) {
+  // At 0.2mm the fewest segments near the Gaussian have legs that plain
+  // LaTeX draws with too few dots; --plain takes more segments, none of
+  // which zarn-check finds short of dots.
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "--plain" : "pict2e");
+    ScratchDir dir;
+    testing_support::write_file(
+        dir.file("data.csv"),
+        data_file(
+            2001, -5, 5, [](double x) { return std::exp(-x * x / 2); }, 6));
+    std::vector<std::string> args = {"--axes", "none", "--unitlength", "0.2mm",
+                                     "data.csv"};
+    if (plain) args.insert(args.begin(), "--plain");
+    const ToolRun run = zarn_fit(dir, args);
+    EXPECT_EQ(0, run.exit_code) << run.err;
+    const ToolRun check = testing_support::run_tool(
+        ZARN_CHECK_BINARY,
+        {"--replies", "data.replies", "--unitlength", "0.2mm", "data.tex"},
+        dir.path(), "");
+    const bool few_dots =
+        check.out.find("draws it with too few dots") != std::string::npos;
+    EXPECT_EQ(!plain, few_dots) << check.out;
+    const Drawn d = read_run(dir, "data");
+    EXPECT_EQ(0, spikes(d));
+    EXPECT_LE(largest_distance(d), 1.25 + 1e-9);  // 0.25mm
+  }
+}
+
 TEST(ZarnFitTest, TurnedPicturesFitTheSizeToo) {
   struct Case {
     const char* angle;
