@@ -17,44 +17,76 @@ std::size_t digits(std::string_view s, std::size_t& i) {
   return i - start;
 }
 
-}  // namespace
+// Where the parts of a plain decimal lie in its field.
+struct Parts {
+  bool number = false;  // the whole field is a plain decimal
+  bool minus = false;
+  std::size_t mantissa = 0;  // its first digit or mark, after the sign
+  std::size_t point = std::string_view::npos;  // the mark, if any
+  std::size_t mantissa_end = 0;
+  long long exponent = 0;  // saturated at 100000000 or so either way
+};
 
-NumberStatus plain_decimal(std::string_view field, char mark, double& value) {
+Parts parts_of(std::string_view field, char mark) {
+  Parts p;
   std::size_t i = 0;
-  const bool minus = i < field.size() && field[i] == '-';
+  p.minus = i < field.size() && field[i] == '-';
   if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
-  const std::size_t mantissa = i;
+  p.mantissa = i;
   const std::size_t whole_digits = digits(field, i);
-  std::size_t point = std::string_view::npos;
   std::size_t fraction_digits = 0;
   if (i < field.size() && field[i] == mark) {
-    point = i++;
+    p.point = i++;
     fraction_digits = digits(field, i);
   }
-  if (whole_digits + fraction_digits == 0) return NumberStatus::kNotANumber;
-  const std::size_t mantissa_end = i;
-  long long exponent = 0;
+  if (whole_digits + fraction_digits == 0) return p;
+  p.mantissa_end = i;
   if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
     ++i;
     const bool exponent_minus = i < field.size() && field[i] == '-';
     if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
     const std::size_t exponent_start = i;
-    if (digits(field, i) == 0) return NumberStatus::kNotANumber;
+    if (digits(field, i) == 0) return p;
     // Only the order of magnitude matters beyond a few digits: saturate.
-    for (std::size_t k = exponent_start; k < i && exponent < 100000000; ++k) {
-      exponent = exponent * 10 + (field[k] - '0');
+    for (std::size_t k = exponent_start; k < i && p.exponent < 100000000; ++k) {
+      p.exponent = p.exponent * 10 + (field[k] - '0');
     }
-    if (exponent_minus) exponent = -exponent;
+    if (exponent_minus) p.exponent = -p.exponent;
   }
-  if (i != field.size()) return NumberStatus::kNotANumber;
+  p.number = i == field.size();
+  return p;
+}
 
+// The decimal exponent of the leading significant digit, which tells which
+// way a value out of range lies.
+long long magnitude(std::string_view field, char mark, const Parts& p) {
+  long long magnitude = p.exponent;
+  std::size_t first = p.mantissa;
+  while (first < p.mantissa_end &&
+         (field[first] == '0' || field[first] == mark))
+    ++first;
+  if (p.point == std::string_view::npos || first < p.point) {
+    const std::size_t end =
+        p.point == std::string_view::npos ? p.mantissa_end : p.point;
+    magnitude += static_cast<long long>(end - first);
+  } else {
+    magnitude -= static_cast<long long>(first - p.point - 1);
+  }
+  return magnitude;
+}
+
+}  // namespace
+
+NumberStatus plain_decimal(std::string_view field, char mark, double& value) {
+  const Parts p = parts_of(field, mark);
+  if (!p.number) return NumberStatus::kNotANumber;
   // The conversion takes the standard form: no plus sign, '.' as the mark;
   // a field in that form already is converted where it stands.
   std::string copy;
-  std::string_view text = field.substr(minus ? 0 : mantissa);
-  if (point != std::string_view::npos && mark != '.') {
+  std::string_view text = field.substr(p.minus ? 0 : p.mantissa);
+  if (p.point != std::string_view::npos && mark != '.') {
     copy = std::string(text);
-    copy[point - (minus ? 0 : mantissa)] = '.';
+    copy[p.point - (p.minus ? 0 : p.mantissa)] = '.';
     text = copy;
   }
   double converted = 0.0;
@@ -64,21 +96,9 @@ NumberStatus plain_decimal(std::string_view field, char mark, double& value) {
     value = converted;
     return NumberStatus::kNumber;
   }
-  // Out of range one way or the other: the decimal exponent of the leading
-  // significant digit tells which.
-  long long magnitude = exponent;
-  std::size_t first = mantissa;
-  while (first < mantissa_end && (field[first] == '0' || field[first] == mark))
-    ++first;
-  if (point == std::string_view::npos || first < point) {
-    const std::size_t end =
-        point == std::string_view::npos ? mantissa_end : point;
-    magnitude += static_cast<long long>(end - first);
-  } else {
-    magnitude -= static_cast<long long>(first - point - 1);
-  }
-  if (magnitude > 0) return NumberStatus::kOutOfRange;
-  value = minus ? -0.0 : 0.0;
+  // Out of range one way or the other.
+  if (magnitude(field, mark, p) > 0) return NumberStatus::kOutOfRange;
+  value = p.minus ? -0.0 : 0.0;
   return NumberStatus::kNumber;
 }
 
