@@ -257,6 +257,43 @@ TEST(ZarnCheckRunTest, RepliesGiveThePlanAndTheExactPlacement) {
       << one.out;
 }
 
+TEST(ZarnCheckRunTest, SpikeAdviceAtOptionsZeroAndOne) {
+  // A Gaussian rounded to six decimals spikes at options 0 and 1; each
+  // spike's advice names the option the run took and asks for more
+  // segments than it gives, never for the same option again.
+  std::string points = "401\n";
+  char line[64];
+  for (int i = 0; i < 401; ++i) {
+    const double x = -6 + 12.0 * i / 400;
+    std::snprintf(line, sizeof line, "%.6f %.6f\n", x, std::exp(-x * x / 2));
+    points += line;
+  }
+  for (const std::string option : {"0", "1"}) {
+    SCOPED_TRACE("option " + option);
+    ScratchDir dir;
+    const std::string replies = option + "\n8 60\n0\n48\n";
+    run_zarn(dir, points, replies);
+    write_file(dir.file("r.txt"), "points.dat\npic.tex\n" + replies);
+    const Result r = check(dir, {"--replies", "r.txt", "pic.tex"});
+    EXPECT_EQ(1, r.exit_code);
+    const std::string advice =
+        ": choose an option n with more segments than option " + option +
+        " gives, or smooth the data: zarn-fit --smooth";
+    int spikes = 0;
+    std::size_t start = 0;
+    while (start < r.out.size()) {
+      const std::size_t end = r.out.find('\n', start);
+      const std::string l = r.out.substr(start, end - start);
+      start = end + 1;
+      if (l.find(": warning: spike: ") == std::string::npos) continue;
+      ++spikes;
+      EXPECT_EQ(l.size() - advice.size(), l.rfind(advice)) << l;
+    }
+    EXPECT_GT(spikes, 0) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("choose option")) << r.out;
+  }
+}
+
 // Every placed value of the \qbezier and \put records of a picture file.
 struct Extent {
   double x_lo = INFINITY, x_hi = -INFINITY, y_lo = INFINITY, y_hi = -INFINITY;
