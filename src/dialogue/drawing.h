@@ -34,8 +34,17 @@ int sample(const double x[], const double y[], std::int32_t npts,
            Sampling& sampling);
 
 /// Cuts the sampled grid at the break points of option iopt (0 to 2000)
-/// and works out the control points; never fails.
+/// and works out the control points, on a copy of the grid, so that one
+/// sampling serves every option; never fails.
 void cut(std::int32_t iopt, const Sampling& sampling, Drawing& drawing);
+
+/// The drawing of one option straight from the points, as a run that draws
+/// one option makes it: samples the spline into drawing.breaks and cuts that
+/// grid in place, with no copy of it (sampling keeps the spline's state, not
+/// the grid). Returns 0, or the spline's ierr as sample does, the drawing
+/// then unfinished.
+int draw_once(const double x[], const double y[], std::int32_t npts,
+              std::int32_t iopt, Sampling& sampling, Drawing& drawing);
 
 /// Writes the picture file of the drawing on unit 2, with the marker file
 /// on unit 3 (see picture::wrpic); write failures end the run through the

@@ -154,13 +154,13 @@ void ask_settings(Run& run) {
 
 // Samples, cuts and writes the curve; false after a spline error.
 bool draw(Run& run) {
-  const int ierr = sample(run.x, run.y, run.npts, run.sampling);
+  const int ierr =
+      draw_once(run.x, run.y, run.npts, run.iopt, run.sampling, run.drawing);
   if (ierr > 0) {
     textio::write(kStdout, kSplineError, std::int32_t{ierr},
                   std::string_view(curve::errmsg[ierr], 40));
     return false;
   }
-  cut(run.iopt, run.sampling, run.drawing);
   write_picture(run.drawing, run.inpfil, run.stamp, run.settings, run.rotation);
   textio::write(kStdout, kText, "Done.");
   return true;
