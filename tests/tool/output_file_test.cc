@@ -1,6 +1,7 @@
 // Each tool's output file written through the shared writer, in runs of the
 // real binaries: a device is kept, a file the user could not open for
 // writing is refused, setuid is not copied, a dangling link creates its file.
+// zarn-fit's file here is the point file, the first of the four it writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -26,6 +27,9 @@ struct Tool {
   const char* binary;
   std::function<void(const ScratchDir&)> inputs;
   std::function<std::vector<std::string>(const std::string& out)> args;
+  // What the tool adds to the name `args` is given: the file it writes is
+  // out + suffix.
+  const char* suffix = "";
 };
 
 const Tool kTools[] = {
@@ -45,6 +49,14 @@ const Tool kTools[] = {
        return std::vector<std::string>{"--points", "points.dat", "--put-points",
                                        out, "pic.tex"};
      }},
+    {"zarn-fit", ZARN_FIT_BINARY,
+     [](const ScratchDir& d) {
+       write_file(d.file("g.csv"), "x,y\n0,1\n1,2\n2,2.5\n3,2.7\n");
+     },
+     [](const std::string& out) {
+       return std::vector<std::string>{"-o", out, "g.csv"};
+     },
+     ".dat"},
 };
 
 mode_t mode_of(const std::string& path) {
@@ -52,66 +64,71 @@ mode_t mode_of(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
+// `out` names the file; `setup` and `after` get its path, `target`, in the
+// scratch directory.
 struct Case {
   const char* what;
-  std::function<void(const ScratchDir&)> setup;
-  std::string out;  // the name the tool is given
+  std::function<void(const std::string& target)> setup;
+  std::string out;  // the file the tool is to write
   bool as_nobody;
   const char* refusal;  // after "TOOL: cannot write OUT: "; nullptr: written
-  std::function<void(const ScratchDir&, const std::string& written)> after;
+  std::function<void(const std::string& target, const std::string& written)>
+      after;
 };
 
 TEST(OutputFileTest, EveryToolWritesItsFileByTheSameRules) {
   const auto old_file = [](mode_t mode) {
-    return [=](const ScratchDir& d) {
-      write_file(d.file("out"), "old\n");
-      ASSERT_EQ(0, chmod(d.file("out").c_str(), mode));
+    return [=](const std::string& target) {
+      write_file(target, "old\n");
+      ASSERT_EQ(0, chmod(target.c_str(), mode));
     };
   };
   std::vector<Case> cases = {
       {"a file of mode 444, as an ordinary user", old_file(0444), "out", true,
        "Permission denied",
-       [](const ScratchDir& d, const std::string&) {
-         EXPECT_EQ("old\n", read_file(d.file("out")));
-         EXPECT_EQ(S_IFREG | 0444u, mode_of(d.file("out")));
+       [](const std::string& target, const std::string&) {
+         EXPECT_EQ("old\n", read_file(target));
+         EXPECT_EQ(S_IFREG | 0444u, mode_of(target));
        }},
       {"setuid and setgid are not copied", old_file(06755), "out", false,
        nullptr,
-       [](const ScratchDir& d, const std::string& written) {
-         EXPECT_EQ(written, read_file(d.file("out")));
-         EXPECT_EQ(S_IFREG | 0755u, mode_of(d.file("out")));
+       [](const std::string& target, const std::string& written) {
+         EXPECT_EQ(written, read_file(target));
+         EXPECT_EQ(S_IFREG | 0755u, mode_of(target));
        }},
       {"a dangling link creates its file",
-       [](const ScratchDir& d) {
-         ASSERT_EQ(0, symlink("made", d.file("out").c_str()));
+       [](const std::string& target) {
+         ASSERT_EQ(0, symlink("made", target.c_str()));
        },
        "out", false, nullptr,
-       [](const ScratchDir& d, const std::string& written) {
-         EXPECT_EQ(written, read_file(d.file("made")));
-         EXPECT_TRUE(S_ISLNK(mode_of(d.file("out"))));
+       [](const std::string& target, const std::string& written) {
+         const std::string made =
+             target.substr(0, target.rfind('/') + 1) + "made";
+         EXPECT_EQ(written, read_file(made));
+         EXPECT_TRUE(S_ISLNK(mode_of(target)));
        }},
       {"a directory",
-       [](const ScratchDir& d) {
-         ASSERT_EQ(0, mkdir(d.file("out").c_str(), 0755));
+       [](const std::string& target) {
+         ASSERT_EQ(0, mkdir(target.c_str(), 0755));
        },
        "out", false, "Is a directory",
-       [](const ScratchDir& d, const std::string&) {
-         EXPECT_TRUE(S_ISDIR(mode_of(d.file("out"))));
+       [](const std::string& target, const std::string&) {
+         EXPECT_TRUE(S_ISDIR(mode_of(target)));
        }},
   };
   if (geteuid() == 0) {
-    cases.push_back({"a character device made here",
-                     [](const ScratchDir& d) {
-                       ASSERT_EQ(0, mknod(d.file("fakenull").c_str(),
-                                          S_IFCHR | 0666, makedev(1, 3)));
-                     },
-                     "fakenull", false, nullptr,
-                     [](const ScratchDir& d, const std::string&) {
-                       struct stat st;
-                       ASSERT_EQ(0, lstat(d.file("fakenull").c_str(), &st));
-                       EXPECT_TRUE(S_ISCHR(st.st_mode));
-                       EXPECT_EQ(makedev(1, 3), st.st_rdev);
-                     }});
+    cases.push_back(
+        {"a character device made here",
+         [](const std::string& target) {
+           ASSERT_EQ(0, mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)));
+         },
+         "fakenull", false, nullptr,
+         [](const std::string& target, const std::string&) {
+           struct stat st;
+           ASSERT_EQ(0, lstat(target.c_str(), &st));
+           EXPECT_TRUE(S_ISCHR(st.st_mode));
+           EXPECT_EQ(makedev(1, 3), st.st_rdev);
+         }});
   }
   for (const Tool& tool : kTools) {
     for (const Case& c : cases) {
@@ -122,31 +139,34 @@ TEST(OutputFileTest, EveryToolWritesItsFileByTheSameRules) {
       const ToolRun reference = testing_support::run_tool(
           tool.binary, tool.args("ref"), dir.path(), "");
       ASSERT_EQ("", reference.err);
-      const std::string written = read_file(dir.file("ref"));
+      const std::string written = read_file(dir.file("ref") + tool.suffix);
       ASSERT_NE("", written);
-      if (c.setup) c.setup(dir);
+      const std::string target = dir.file(c.out) + tool.suffix;
+      if (c.setup) c.setup(target);
       RunOptions options;
       options.as_nobody = c.as_nobody;
       const ToolRun run = testing_support::run_tool(
           tool.binary, tool.args(c.out), dir.path(), "", options);
       if (c.refusal != nullptr) {
-        EXPECT_EQ(std::string(tool.name) + ": cannot write " + c.out + ": " +
-                      c.refusal + "\n",
+        EXPECT_EQ(std::string(tool.name) + ": cannot write " + c.out +
+                      tool.suffix + ": " + c.refusal + "\n",
                   run.err);
         EXPECT_EQ(2, run.exit_code);
       } else {
         EXPECT_EQ(reference.err, run.err);
         EXPECT_EQ(reference.exit_code, run.exit_code);
       }
-      c.after(dir, written);
+      c.after(target, written);
     }
   }
 }
 
 // /dev/stdout is written in place: the file comes out on standard output,
-// before what the tool prints there itself.
+// before what the tool prints there itself. (zarn-fit takes a name to which
+// it adds its suffixes.)
 TEST(OutputFileTest, DevStdoutIsStandardOutput) {
   for (const Tool& tool : kTools) {
+    if (*tool.suffix != '\0') continue;
     SCOPED_TRACE(tool.name);
     ScratchDir dir;
     tool.inputs(dir);
