@@ -110,6 +110,13 @@ std::string failure(const Plan& plan, const Options& o, int turns, int points) {
     why +=
         "; segments spike where the curve turns sharply: --smooth=LAMBDA "
         "rounds such corners (a larger LAMBDA rounds more)";
+  } else if (v.measured && v.distance > c.tolerance) {
+    // The best plan is free of spikes but too far: every plan near enough,
+    // if any, spikes or stops LaTeX, as at corners that no tangents follow.
+    why +=
+        "; no plan of up to 2000 segments is both that near and free of "
+        "spikes: allow a larger --tolerance, or round sharp corners with "
+        "--smooth=LAMBDA (a larger LAMBDA rounds more)";
   }
   return "option " + std::to_string(plan.option) + " (" +
          std::to_string(plan.drawing->nseg) + " segments), the best plan " +

@@ -591,6 +591,24 @@ TEST(ZarnFitTest, SharpCornersAreRoundedBySmoothing) {
   const Drawn d = read_run(dir, "data");
   EXPECT_EQ(0, spikes(d));
   EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+
+  // Three corners in 2001 rows over 9 units: the best plan left is free of
+  // spikes but too far, and the message still says what to change.
+  testing_support::write_file(
+      dir.file("few.csv"),
+      data_file(
+          2001, 0, 9, [](double x) { return std::fabs(std::sin(x)); }, 6));
+  const ToolRun far = zarn_fit(dir, {"--axes", "none", "few.csv"});
+  EXPECT_EQ(1, far.exit_code);
+  const Drawn best = read_run(dir, "few");
+  EXPECT_EQ(0, spikes(best));
+  EXPECT_GT(largest_distance(best), 0.25);
+  EXPECT_NE(std::string::npos,
+            far.err.find("beyond the tolerance 0.25mm; no plan of up to 2000 "
+                         "segments is both that near and free of spikes: "
+                         "allow a larger --tolerance, or round sharp corners "
+                         "with --smooth=LAMBDA"))
+      << far.err;
 }
 
 TEST(ZarnFitTest, PlainTakesNoSegmentOfTooFewDots) {
