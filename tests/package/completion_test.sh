@@ -28,9 +28,9 @@ done
 # of WORDs with the last one being completed (as bash splits it: --axes=l is
 # --axes = l), through the function that `complete` registered.
 complete_line() {
-  local spec function
-  spec=$(complete -p "$1") || fail "no completion registered for $1"
-  function=${spec#*-F }
+  local registered function
+  registered=$(complete -p "$1") || fail "no completion registered for $1"
+  function=${registered#*-F }
   function=${function%% *}
   COMP_WORDS=("$@")
   COMP_CWORD=$(($# - 1))
