@@ -1,9 +1,11 @@
 #include "fit/records.h"
 
-#include <cmath>
-#include <cstring>
+#include <cstdint>
+#include <string_view>
 
+#include "check/fixed_field.h"
 #include "picture/collapsed.h"
+#include "picture/tenths.h"
 #include "textio/fields.h"
 
 namespace fit {
@@ -15,23 +17,13 @@ constexpr int kWidth = 8;  // F8.1
 // the date line and the settings line.
 int first_curve_line(int nseg) { return 2 + nseg + 2 + 1; }
 
-// The tenths of v as the field shows them, when v alone tells them for
-// sure (as picture::collapsed decides it): well inside the field and v * 10
-// not near a whole number and a half.
-bool sure_tenths(double v, std::int64_t& tenths) {
-  if (!(std::fabs(v) < 99999.0)) return false;
-  const double t = v * 10.0;
-  const double n = std::nearbyint(t);
-  if (!(std::fabs(t - n) <= 0.4999)) return false;
-  tenths = static_cast<std::int64_t>(n);
-  return true;
-}
-
 }  // namespace
 
 check::Coordinate coordinate(double v) {
   check::Coordinate c;
-  if (sure_tenths(v, c.tenths)) {
+  double n = 0.0;
+  if (picture::field_tenths(v, n)) {
+    c.tenths = static_cast<std::int64_t>(n);
     // "-0.0" is written "0.0": a value that rounds to zero has no sign.
     c.minus = c.tenths < 0;
     return c;
@@ -42,29 +34,10 @@ check::Coordinate coordinate(double v) {
 check::Coordinate coordinate_of_field(double v) {
   char field[kWidth];
   textio::fixed(v, kWidth, 1, field);
+  // zarn-check's own reading of the field; zarn writes none it refuses.
+  std::string_view text(field, kWidth);
   check::Coordinate c;
-  const char* p = field;
-  const char* end = field + kWidth;
-  while (p < end && *p == ' ') ++p;
-  if (*p == '*') {
-    c.kind = check::Coordinate::Kind::kAsterisks;
-    return c;
-  }
-  c.minus = *p == '-';
-  if (c.minus) ++p;
-  if (*p == 'i' || *p == 'I') {
-    c.kind = check::Coordinate::Kind::kInfinite;
-    return c;
-  }
-  if (*p == 'n' || *p == 'N') {
-    c.kind = check::Coordinate::Kind::kNotANumber;
-    return c;
-  }
-  std::int64_t tenths = 0;
-  for (; p < end; ++p) {
-    if (*p != '.') tenths = tenths * 10 + (*p - '0');
-  }
-  c.tenths = c.minus ? -tenths : tenths;
+  check::take_coordinate(text, c);
   return c;
 }
 

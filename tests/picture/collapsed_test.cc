@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "picture/tenths.h"
 #include "test_random.h"
 #include "textio/fields.h"
 
@@ -20,6 +21,13 @@ bool one_point_as_text(const double pxy[6]) {
   }
   return field[0][0] != '*' && field[1][0] != '*' && field[0] == field[2] &&
          field[0] == field[4] && field[1] == field[3] && field[1] == field[5];
+}
+
+TEST(FieldTenthsTest, CommentExamples) {
+  double n = 0.0;
+  EXPECT_TRUE(picture::field_tenths(-0.5604, n));
+  EXPECT_EQ(-6.0, n);
+  EXPECT_FALSE(picture::field_tenths(1.25, n));
 }
 
 TEST(CollapsedTest, AgreesWithTheFieldsTextNearTiesAndAtTheEdges) {
