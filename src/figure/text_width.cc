@@ -1,5 +1,7 @@
 #include "figure/text_width.h"
 
+#include "tool/chars.h"
+
 namespace figure {
 namespace {
 
@@ -58,7 +60,7 @@ double number_em(std::string_view number) {
     } else if (c == '^') {
       size = 0.8;  // a seven-point superscript's glyphs, at ten points
       em += 0.05;  // the space after a script
-    } else if (c >= '0' && c <= '9') {
+    } else if (tool::is_digit(c)) {
       em += 0.5 * size;
     } else if (c == '.') {
       em += 0.28 * size;

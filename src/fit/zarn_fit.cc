@@ -17,6 +17,7 @@
 #include "fit/search.h"
 #include "fit/summary.h"
 #include "textio/files.h"
+#include "tool/chars.h"
 #include "tool/command_line.h"
 #include "tool/same_file.h"
 #include "tool/write_file.h"
@@ -37,7 +38,7 @@ bool plain_name(const std::string& name) {
   if (name.empty() || name[0] == '-') return false;
   for (char c : name) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || std::strchr("._+/-", c);
+                       tool::is_digit(c) || std::strchr("._+/-", c);
     if (!plain) return false;
   }
   return true;
