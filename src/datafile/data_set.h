@@ -13,10 +13,12 @@ struct DataSet {
   std::vector<double> x, y;        // when done: the points, x ascending
   std::vector<std::string> notes;  // when done: "NAME: note: ...", each
   std::string error;               // when not done: what is wrong and where
-  bool unreadable = false;         // the error is a file that cannot be read
-  std::string x_name, y_name;      // the header's names of the columns
-  std::size_t rows = 0;            // the data rows taken
-  bool smoothed = false;           // with --smooth: the fit to all rows
+  // The error is a file that cannot be read, or not read without doubt (a
+  // line too long): the tools' status 2, not that of an error in the data.
+  bool refused = false;
+  std::string x_name, y_name;  // the header's names of the columns
+  std::size_t rows = 0;        // the data rows taken
+  bool smoothed = false;       // with --smooth: the fit to all rows
   double lambda = 0.0, rms = 0.0, largest = 0.0;
 };
 

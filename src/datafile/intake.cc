@@ -112,6 +112,13 @@ Intake::Intake(const DataOptions& options, std::string name)
 
 bool Intake::line(std::string_view line) {
   if (!error_.empty()) return false;
+  if (line.size() > kLongestLine) {
+    error_ = at_line(name_, ++number_) + "the line is longer than " +
+             std::to_string(kLongestLine) +
+             " bytes, the most that a data line may have";
+    refused_ = true;
+    return false;
+  }
   if (number_++ == 0 &&
       line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     line.remove_prefix(kByteOrderMark.size());
@@ -265,6 +272,7 @@ DataSet Intake::finish() {
   d.y_name = y_name_;
   d.rows = x_.size();
   d.error = fault();
+  d.refused = refused_;
   if (!d.error.empty()) return d;
 
   const std::size_t n = x_.size();

@@ -14,13 +14,18 @@
 
 namespace datafile {
 
+/// The longest line, in bytes without its line feed, that a data file may
+/// hold: a data line is far shorter, and a longer one is refused.
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
 class Intake {
  public:
   /// An intake of the file called `name` in its messages.
   Intake(const DataOptions& options, std::string name);
 
   /// Takes the next line, without its line feed. False from the first line
-  /// at fault on: the lines after it change nothing.
+  /// at fault on (a line longer than kLongestLine among them, which makes
+  /// the data set refused): the lines after it change nothing.
   bool line(std::string_view line);
 
   /// The points of the lines taken, as the options make them, or the one
@@ -44,6 +49,7 @@ class Intake {
   std::size_t first_line_ = 0;  // the first line not skipped, its columns
   std::size_t first_columns_ = 0;
   std::string error_;         // a fault in a line
+  bool refused_ = false;      // error_ is a line too long
   std::string order_error_;   // the first break in the order of x
   std::deque<double> x_, y_;  // the points in file order
   XOrderCheck order_;         // of x_, and of the x that broke it

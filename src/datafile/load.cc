@@ -16,7 +16,7 @@ constexpr std::size_t kPiece = 1 << 20;
 DataSet unreadable(const std::string& name, int number) {
   DataSet d;
   d.error = "cannot read " + name + ": " + std::strerror(number);
-  d.unreadable = true;
+  d.refused = true;
   return d;
 }
 
@@ -58,11 +58,15 @@ DataSet load_points(const std::string& path, const DataOptions& options) {
       return unreadable(name, number);
     }
     const std::size_t filled = held + static_cast<std::size_t>(n);
-    // A long line is searched for its end once, not once a piece.
+    // A long line is searched for its end once, not once a piece; one
+    // longer than a data line may be goes to the intake as it stands, which
+    // refuses it.
     if (n > 0 && std::memchr(&pending[held], '\n',
                              static_cast<std::size_t>(n)) == nullptr) {
       held = filled;
-      continue;
+      if (held <= kLongestLine) continue;
+      intake.line(std::string_view(pending.data(), held));
+      break;
     }
     const std::size_t used =
         feed_lines(std::string_view(pending.data(), filled), n == 0, intake);

@@ -12,7 +12,7 @@ namespace datafile {
 /// The points of the data file at `path`, or of standard input for "-"
 /// (called "standard input" in the messages), read in pieces so that only
 /// two doubles a data row stay in memory. Fails with "cannot read PATH:
-/// reason" and `unreadable` when the file cannot be opened or read, else
+/// reason" and `refused` when the file cannot be opened or read, else
 /// as data_from_text.
 DataSet load_points(const std::string& path, const DataOptions& options);
 

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   }
   const datafile::DataSet d =
       datafile::load_points(settings.input, settings.data);
-  if (!d.done) return failure(d.error, d.unreadable ? kBadUsage : kBadData);
+  if (!d.done) return failure(d.error, d.refused ? kBadUsage : kBadData);
   const std::string file = datafile::point_file(d.x, d.y);
   std::string error;
   const bool written = to_file ? tool::write_file(settings.output, file, error)

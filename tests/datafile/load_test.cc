@@ -103,7 +103,7 @@ TEST(LoadTest, FileAndTextAgree) {
 
   const DataSet none = datafile::load_points(dir.file("none.txt"), o);
   EXPECT_FALSE(none.done);
-  EXPECT_TRUE(none.unreadable);
+  EXPECT_TRUE(none.refused);
   EXPECT_EQ(
       "cannot read " + dir.file("none.txt") + ": No such file or directory",
       none.error);

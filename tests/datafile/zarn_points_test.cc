@@ -443,22 +443,42 @@ TEST(ZarnPointsTest, BadUsage) {
 }
 
 // The data file is read in pieces of a megabyte: lines that cross from one
-// piece to the next, a line longer than a piece, and the line numbers after
-// them are as in a file read whole.
+// piece to the next, a line almost as long as a piece, and the line numbers
+// after them are as in a file read whole. A line longer than a megabyte is
+// refused where it stands, its line feed found or not.
 TEST(ZarnPointsTest, LargeFilesAreReadInPieces) {
   const std::string rows = counted_points(150000);  // 1.9 MB
-  const std::string digits(3 << 20, '7');
+  const std::string digits(1000000, '7');
+  const std::string too_long((1 << 20) + 1, '7');
+  const std::string refused =
+      "zarn-points: d.txt:2: the line is longer than 1048576 bytes, the most "
+      "that a data line may have\n";
   const Case cases[] = {
       data_error("a fault after many pieces", rows + "1e999 1\n", {},
                  "d.txt:150001: column 1 (x) is beyond the range of a double: "
                  "'1e999'"),
-      data_error("a line of three pieces", "0 1\n1 " + digits + "\n", {},
-                 "d.txt:2: column 2 (y) is beyond the range of a double: '" +
+      data_error("a long line across pieces", rows + "1 " + digits + "\n", {},
+                 "d.txt:150001: column 2 (y) is beyond the range of a double: "
+                 "'" +
                      digits.substr(0, 40) + "...'"),
-      data_error("lines after a line of three pieces",
-                 "0 1\n1 " + digits + "e-3145726\n2 1\n2 2", {},
+      data_error("lines after a long line",
+                 "0 1\n1 " + digits + "e-1000005\n2 1\n2 2", {},
                  "d.txt: lines 3 and 4: x is 2 on both; x must be strictly "
                  "ascending or strictly descending"),
+      {"a line too long",
+       {{"d.txt", "0 1\n1 " + too_long + "\n2 2\n"}},
+       {"d.txt"},
+       "",
+       "",
+       refused,
+       2},
+      {"a line too long at the end",
+       {{"d.txt", "0 1\n" + too_long}},
+       {"d.txt"},
+       "",
+       "",
+       refused,
+       2},
   };
   for (const Case& c : cases) expect_run(c);
   ScratchDir dir;
