@@ -41,6 +41,16 @@ written or is not zarn's, or a program that is missing.
 TEXT
 }
 
+# The same text as every tool's --version (tool/version.h).
+version_text() {
+  cat <<TEXT
+$me (zarn) $version
+Copyright (C) 2026-2027 The zarn developers.
+License MIT: <https://opensource.org/licenses/MIT>.
+There is NO WARRANTY, to the extent permitted by law.
+TEXT
+}
+
 die() {
   echo "$me: $*" >&2
   exit 2
@@ -65,7 +75,7 @@ while [ $# -gt 0 ]; do
   esac
   case $arg in
     --help) usage; exit 0 ;;
-    --version) echo "$me (zarn) $version"; exit 0 ;;
+    --version) version_text; exit 0 ;;
     --plain) plain=1 ;;
     -o | --points | --replies | --unitlength | --dpi | --timeout | --angle | --shift)
       [ $# -ge 2 ] || bad_usage "$arg needs a value"

@@ -19,6 +19,7 @@
 #include "textio/units.h"
 #include "tool/command_line.h"
 #include "tool/read_file.h"
+#include "tool/version.h"
 #include "tool/write_file.h"
 
 namespace {
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.version) {
-    std::puts("zarn-check (zarn) " ZARN_VERSION);
+    tool::print_version("zarn-check", ZARN_VERSION);
     return 0;
   }
 

@@ -7,6 +7,7 @@
 #include "datafile/point_file.h"
 #include "tool/command_line.h"
 #include "tool/same_file.h"
+#include "tool/version.h"
 #include "tool/write_file.h"
 
 namespace {
@@ -78,7 +79,7 @@ int parse(int argc, char** argv, Settings& settings) {
       std::fputs(datafile::kDataOptionsHelp, stdout);
       std::fputs(kHelpEnd, stdout);
     } else if (f.id == kVersionOption) {
-      std::printf("zarn-points (zarn) %s\n", ZARN_VERSION);
+      tool::print_version("zarn-points", ZARN_VERSION);
     } else if (f.id == 'o') {
       settings.output = f.value;
       return "";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tool/command_line.h"
+#include "tool/version.h"
 
 namespace dialogue {
 namespace {
@@ -35,7 +36,7 @@ int arguments(const char* first, const char* version) {
     return 0;
   }
   if (std::strcmp(first, "--version") == 0) {
-    std::printf("zarn (zarn) %s\n", version);
+    tool::print_version("zarn", version);
     return 0;
   }
   return tool::usage_error("zarn", std::string("unknown argument '") + first +

@@ -20,6 +20,7 @@
 #include "tool/chars.h"
 #include "tool/command_line.h"
 #include "tool/same_file.h"
+#include "tool/version.h"
 #include "tool/write_file.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool told(const fit::Options& o) {
     return true;
   }
   if (o.version) {
-    std::puts("zarn-fit (zarn) " ZARN_VERSION);
+    tool::print_version("zarn-fit", ZARN_VERSION);
     return true;
   }
   return false;

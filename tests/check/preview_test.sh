@@ -63,8 +63,12 @@ if [ "$mode" = usage ]; then
   run "$preview" --help
   [ "$status" = 0 ] && [[ $out == "Usage: zarn-preview [options] PICTURE"* ]] &&
     [ -z "$err" ] && ok "--help" || bad "--help: status $status, err [$err]"
+  # The version line, then the notice that zarn gives after its own.
+  run "$zarn" --version
+  notice=$(tail -n +2 <<<"$out")
   run "$preview" --version
-  expect "--version" 0 "zarn-preview (zarn) $(sed -n 's/^project(zarn VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ""
+  expect "--version" 0 "zarn-preview (zarn) $(sed -n 's/^project(zarn VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+$notice" ""
   while IFS='|' read -r args message; do
     # shellcheck disable=SC2086
     run "$preview" $args

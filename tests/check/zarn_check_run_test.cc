@@ -13,6 +13,7 @@
 #include "fixture.h"
 #include "run_tool.h"
 #include "scratch.h"
+#include "version_notice.h"
 
 namespace {
 
@@ -51,7 +52,9 @@ TEST(ZarnCheckRunTest, HelpAndVersion) {
   }
   const Result version = check(dir, {"--version"});
   EXPECT_EQ(0, version.exit_code);
-  EXPECT_EQ("zarn-check (zarn) " ZARN_VERSION "\n", version.out);
+  EXPECT_EQ("zarn-check (zarn) " ZARN_VERSION "\n" +
+                std::string(testing_support::kVersionNotice),
+            version.out);
   EXPECT_EQ("", version.err);
 }
 

@@ -17,6 +17,7 @@
 #include "run_tool.h"
 #include "scratch.h"
 #include "test_random.h"
+#include "version_notice.h"
 
 namespace {
 
@@ -611,7 +612,9 @@ TEST(ZarnPointsTest, HelpAndVersion) {
   const testing_support::ToolRun version = zarn_points(dir, {"--version"});
   EXPECT_EQ(0, version.exit_code);
   EXPECT_EQ("", version.err);
-  EXPECT_EQ("zarn-points (zarn) " ZARN_VERSION "\n", version.out);
+  EXPECT_EQ("zarn-points (zarn) " ZARN_VERSION "\n" +
+                std::string(testing_support::kVersionNotice),
+            version.out);
   EXPECT_EQ(Files{}, files_in(dir.path()));
 }
 

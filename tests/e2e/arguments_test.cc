@@ -6,6 +6,7 @@
 #include "gtest/gtest.h"
 #include "run_tool.h"
 #include "scratch.h"
+#include "version_notice.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ TEST(ArgumentsTest, HelpAndVersionPrintAndEndWithStatusZero) {
   const testing_support::ToolRun version =
       run_tool(ZARN_BINARY, {"--version", "more"}, dir.path(), "");
   EXPECT_EQ(0, version.exit_code);
-  EXPECT_EQ("zarn (zarn) " ZARN_VERSION "\n", version.out);
+  EXPECT_EQ("zarn (zarn) " ZARN_VERSION "\n" +
+                std::string(testing_support::kVersionNotice),
+            version.out);
   EXPECT_EQ("", version.err);
 }
 

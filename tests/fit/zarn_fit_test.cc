@@ -17,6 +17,7 @@
 #include "run_tool.h"
 #include "scratch.h"
 #include "test_random.h"
+#include "version_notice.h"
 
 namespace {
 
@@ -732,7 +733,9 @@ TEST(ZarnFitTest, HelpAndVersion) {
   EXPECT_EQ(0u, help.out.find("Usage: zarn-fit [options] DATA\n"));
   EXPECT_NE(std::string::npos, help.out.find("\nExit status: 0 when"));
   const ToolRun version = zarn_fit(dir, {"--version"});
-  EXPECT_EQ("zarn-fit (zarn) " ZARN_VERSION "\n", version.out);
+  EXPECT_EQ("zarn-fit (zarn) " ZARN_VERSION "\n" +
+                std::string(testing_support::kVersionNotice),
+            version.out);
   EXPECT_EQ(0, version.exit_code);
 }
 

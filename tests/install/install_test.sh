@@ -62,8 +62,16 @@ status=0
   [ "$(wc -l <"$work/points.dat")" -eq 32 ] ||
   fail "unexpected point file from zarn-points: $(head -n 3 "$work/points.dat")"
 version=$(sed -n 's/^project(zarn VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
-[ "$("$prefix/bin/zarn-points" --version)" = "zarn-points (zarn) $version" ] ||
-  fail "zarn-points --version: $("$prefix/bin/zarn-points" --version)"
+# Each tool's --version: its own first line, then the notice that zarn's
+# gives after its own (the copyright, the licence and no warranty).
+notice=$("$prefix/bin/zarn" --version | tail -n +2)
+[[ $notice == *"License MIT:"* ]] || fail "zarn --version names no licence: $notice"
+expect_version() {
+  [ "$("$prefix/bin/$1" --version)" = "$1 (zarn) $version"$'\n'"$notice" ] ||
+    fail "$1 --version: $("$prefix/bin/$1" --version)"
+}
+expect_version zarn
+expect_version zarn-points
 echo "installed zarn-points: 31 points"
 
 # The companion tools, installed beside zarn, on the same picture file.
@@ -74,10 +82,8 @@ box=$(cd "$work" && "$prefix/bin/zarn-check" "$(basename "$picture")") ||
   fail "the installed zarn-check exited with status $?"
 [[ "$box" =~ ^\\begin\{picture\}\([0-9]+,[0-9]+\)\(-?[0-9]+,-?[0-9]+\)$ ]] ||
   fail "the installed zarn-check printed no box: $box"
-for tool in zarn-check zarn-preview; do
-  [ "$("$prefix/bin/$tool" --version)" = "$tool (zarn) $version" ] ||
-    fail "$tool --version: $("$prefix/bin/$tool" --version)"
-done
+expect_version zarn-check
+expect_version zarn-preview
 echo "installed zarn-check: $box"
 
 # The installed zarn-fit on the shipped data file: its four files, and the
@@ -106,8 +112,7 @@ undated "$work/decay.tex" >"$work/fitted.txt"
 undated "$work/decay.tex" >"$work/again.txt"
 cmp -s "$work/fitted.txt" "$work/again.txt" ||
   fail "zarn on decay.replies writes another picture: $(diff "$work/fitted.txt" "$work/again.txt" | head -n 4)"
-[ "$("$prefix/bin/zarn-fit" --version)" = "zarn-fit (zarn) $version" ] ||
-  fail "zarn-fit --version: $("$prefix/bin/zarn-fit" --version)"
+expect_version zarn-fit
 echo "installed zarn-fit: $(head -n 1 "$work/fit.txt"); zarn on its replies writes the same picture"
 
 for page in zarn zarn-points zarn-check zarn-preview zarn-fit; do

@@ -54,17 +54,34 @@ root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 zcat "$root/usr/share/doc/zarn/changelog.gz" | head -n 1 | grep -q "^zarn ($version) " ||
   fail "the changelog's last entry is not version $version"
-[ "$(head -n 1 "$root/usr/share/doc/zarn/copyright")" = \
+copyright=$root/usr/share/doc/zarn/copyright
+[ "$(head -n 1 "$copyright")" = \
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
   fail "the copyright file is not in the machine-readable format"
+# The copyright names the holder and the licence of LICENSE (MIT, which the
+# machine-readable form calls Expat), its text the same word for word.
+[ "$(sed -n 's/^Copyright: //p' "$copyright")" = \
+  "$(sed -n '3s/^Copyright (c) //p' "$source/LICENSE")" ] ||
+  fail "the copyright's holder is not LICENSE's: $(grep '^Copyright' "$copyright")"
+licence=$(awk '/^License: Expat$/ { text = ""; inside = 1; next }
+               inside && /^ / { line = substr($0, 2); text = text (line == "." ? "" : line) "\n"; next }
+               { inside = 0 }
+               END { printf "%s", text }' "$copyright")
+[ "$(grep -c '^License: Expat$' "$copyright")" = 2 ] &&
+  [ "$licence" = "$(tail -n +5 "$source/LICENSE")" ] ||
+  fail "the copyright does not give LICENSE's licence as Expat, word for word"
 
-# Each program from the scratch root.
+# Each program from the scratch root: its version line, then the same
+# notice as zarn's (the copyright, the licence and no warranty).
+notice=$("$root/usr/bin/zarn" --version | tail -n +2)
+[[ $notice == *"License MIT:"* ]] || fail "zarn --version names no licence: $notice"
 for tool in "${tools[@]}"; do
   status=0
   out=$("$root/usr/bin/$tool" --version 2>"$scratch/err" </dev/null) || status=$?
-  [ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] && [ "$out" = "$tool (zarn) $version" ] ||
+  [ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] &&
+    [ "$out" = "$tool (zarn) $version"$'\n'"$notice" ] ||
     fail "$tool --version: status $status, \"$out\", \"$(cat "$scratch/err")\""
-  echo "$out"
+  echo "$(head -n 1 <<<"$out")"
 done
 
 # The installed zarn on the shipped example, from the scratch root.
