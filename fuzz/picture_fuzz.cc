@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "check/box.h"
-#include "check/data_points.h"
-#include "check/picture_file.h"
 #include "check/report.h"
-#include "check/tex_dimen.h"
-#include "check/tex_limits.h"
 #include "harness.h"
+#include "measure/data_points.h"
+#include "tex/box.h"
+#include "tex/length.h"
+#include "tex/limits.h"
+#include "tex/picture_file.h"
 
 namespace {
 

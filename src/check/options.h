@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "check/tex_dimen.h"
+#include "tex/length.h"
 
 namespace check {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "check/box.h"
-#include "check/distance.h"
-#include "check/spikes.h"
 #include "check/tex_report.h"
 #include "check/warning.h"
+#include "measure/distance.h"
+#include "measure/spikes.h"
+#include "tex/box.h"
 
 namespace check {
 namespace {

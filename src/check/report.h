@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "check/number.h"
-#include "check/picture_file.h"
 #include "check/request.h"
+#include "tex/picture_file.h"
+#include "tool/format_number.h"
 
 namespace check {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "check/advice.h"
-#include "check/data_points.h"
-#include "check/distance.h"
-#include "check/tex_dimen.h"
-#include "check/tex_limits.h"
+#include "measure/data_points.h"
+#include "measure/distance.h"
+#include "tex/length.h"
+#include "tex/limits.h"
 
 namespace check {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "check/number.h"
+#include "tool/format_number.h"
 
 namespace check {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "check/options.h"
-#include "check/picture_file.h"
 #include "check/replies.h"
 #include "picture/placement.h"
+#include "tex/picture_file.h"
 
 namespace check {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "check/number.h"
 #include "check/warning.h"
+#include "tool/format_number.h"
 
 namespace check {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "check/picture_file.h"
 #include "check/request.h"
+#include "tex/picture_file.h"
 
 namespace check {
 

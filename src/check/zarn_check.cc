@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "check/data_points.h"
 #include "check/options.h"
-#include "check/picture_file.h"
 #include "check/replies.h"
 #include "check/report.h"
 #include "check/run_settings.h"
+#include "measure/data_points.h"
+#include "tex/picture_file.h"
 #include "textio/failure.h"
 #include "textio/files.h"
 #include "textio/units.h"

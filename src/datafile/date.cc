@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "tool/chars.h"
+#include "textio/chars.h"
 
 namespace datafile {
 namespace {
@@ -13,7 +13,7 @@ bool number(std::string_view s, std::size_t at, std::size_t count, int& n) {
   if (s.size() < at + count) return false;
   n = 0;
   for (std::size_t i = at; i < at + count; ++i) {
-    if (!tool::is_digit(s[i])) return false;
+    if (!textio::is_digit(s[i])) return false;
     n = n * 10 + (s[i] - '0');
   }
   return true;
@@ -62,7 +62,7 @@ bool time_part(std::string_view s, double& seconds) {
       if (s[8] != '.' || s.size() == 9) return false;
       double scale = 0.1;
       for (std::size_t i = 9; i < s.size(); ++i, scale /= 10) {
-        if (!tool::is_digit(s[i])) return false;
+        if (!textio::is_digit(s[i])) return false;
         fraction += (s[i] - '0') * scale;
       }
     }

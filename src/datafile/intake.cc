@@ -9,7 +9,7 @@
 #include "datafile/reader.h"
 #include "datafile/smooth.h"
 #include "datafile/thin.h"
-#include "tool/chars.h"
+#include "textio/chars.h"
 
 namespace datafile {
 namespace {
@@ -92,8 +92,8 @@ std::string shown(double v, const Columns& columns) {
 bool comma_between_digits(std::string_view line) {
   for (std::size_t i = line.find(','); i != std::string_view::npos;
        i = line.find(',', i + 1)) {
-    if (i > 0 && i + 1 < line.size() && tool::is_digit(line[i - 1]) &&
-        tool::is_digit(line[i + 1]))
+    if (i > 0 && i + 1 < line.size() && textio::is_digit(line[i - 1]) &&
+        textio::is_digit(line[i + 1]))
       return true;
   }
   return false;

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "tool/chars.h"
+#include "textio/chars.h"
 
 namespace datafile {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // Skips a run of digits from `i`; returns how many there were.
 std::size_t digits(std::string_view s, std::size_t& i) {
   const std::size_t start = i;
-  while (i < s.size() && tool::is_digit(s[i])) ++i;
+  while (i < s.size() && textio::is_digit(s[i])) ++i;
   return i - start;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tool/chars.h"
+#include "textio/chars.h"
 
 namespace figure {
 namespace {
@@ -45,7 +45,7 @@ int decimals_needed(const std::vector<double>& values) {
 
 int digits(const std::string& text) {
   int n = 0;
-  for (char c : text) n += tool::is_digit(c) ? 1 : 0;
+  for (char c : text) n += textio::is_digit(c) ? 1 : 0;
   return n;
 }
 

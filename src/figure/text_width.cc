@@ -1,6 +1,6 @@
 #include "figure/text_width.h"
 
-#include "tool/chars.h"
+#include "textio/chars.h"
 
 namespace figure {
 namespace {
@@ -60,7 +60,7 @@ double number_em(std::string_view number) {
     } else if (c == '^') {
       size = 0.8;  // a seven-point superscript's glyphs, at ten points
       em += 0.05;  // the space after a script
-    } else if (tool::is_digit(c)) {
+    } else if (textio::is_digit(c)) {
       em += 0.5 * size;
     } else if (c == '.') {
       em += 0.28 * size;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "check/box.h"
-#include "check/tex_dimen.h"
 #include "figure/axes.h"
 #include "fit/figure_options.h"
 #include "fit/sizing.h"
+#include "tex/box.h"
+#include "tex/length.h"
 
 namespace fit {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "check/box.h"
-#include "check/spikes.h"
+#include "measure/spikes.h"
+#include "tex/box.h"
 
 namespace fit {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "check/data_points.h"
-#include "check/distance.h"
-#include "check/picture_file.h"
-#include "check/spikes.h"
-#include "check/tex_limits.h"
 #include "dialogue/drawing.h"
 #include "fit/sizing.h"
+#include "measure/data_points.h"
+#include "measure/distance.h"
+#include "measure/spikes.h"
+#include "tex/limits.h"
+#include "tex/picture_file.h"
 
 namespace fit {
 

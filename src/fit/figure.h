@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "check/box.h"
 #include "fit/sizing.h"
+#include "tex/box.h"
 
 namespace fit {
 

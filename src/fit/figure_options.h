@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "check/tex_dimen.h"
 #include "datafile/options.h"
 #include "figure/axes.h"
+#include "tex/length.h"
 
 namespace fit {
 

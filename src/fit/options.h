@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "check/tex_dimen.h"
 #include "datafile/options.h"
 #include "fit/figure_options.h"
 #include "fit/size.h"
+#include "tex/length.h"
 
 namespace fit {
 

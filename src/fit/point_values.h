@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "check/data_points.h"
+#include "measure/data_points.h"
 
 namespace fit {
 

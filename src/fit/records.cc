@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "check/fixed_field.h"
 #include "picture/collapsed.h"
 #include "picture/tenths.h"
+#include "tex/fixed_field.h"
 #include "textio/fields.h"
 
 namespace fit {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "check/picture_file.h"
 #include "dialogue/drawing.h"
 #include "picture/placement.h"
+#include "tex/picture_file.h"
 
 namespace fit {
 

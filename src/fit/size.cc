@@ -1,6 +1,6 @@
 #include "fit/size.h"
 
-#include "tool/chars.h"
+#include "textio/chars.h"
 
 namespace fit {
 
@@ -16,7 +16,7 @@ std::string parse_size(std::string_view text, Size& out) {
   if (!problem.empty()) return "the height of --size: " + problem;
   std::string w(width);
   // A width of digits alone takes the height's unit.
-  if (!w.empty() && (tool::is_digit(w.back()) || w.back() == '.')) {
+  if (!w.empty() && (textio::is_digit(w.back()) || w.back() == '.')) {
     w += out.height.unit;
   }
   problem = parse_length(w, out.width);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/tex_dimen.h"
+#include "tex/length.h"
 
 namespace fit {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "check/box.h"
-#include "check/picture_file.h"
 #include "dialogue/drawing.h"
 #include "picture/placement.h"
+#include "tex/box.h"
+#include "tex/picture_file.h"
 
 namespace fit {
 

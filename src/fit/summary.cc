@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "check/report.h"
+#include "tool/format_number.h"
 
 namespace fit {
 namespace {

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "check/box.h"
-#include "check/picture_file.h"
 #include "datafile/load.h"
 #include "datafile/point_file.h"
 #include "dialogue/drawing.h"
@@ -16,8 +14,10 @@
 #include "fit/point_values.h"
 #include "fit/search.h"
 #include "fit/summary.h"
+#include "tex/box.h"
+#include "tex/picture_file.h"
+#include "textio/chars.h"
 #include "textio/files.h"
-#include "tool/chars.h"
 #include "tool/command_line.h"
 #include "tool/same_file.h"
 #include "tool/version.h"
@@ -39,7 +39,7 @@ bool plain_name(const std::string& name) {
   if (name.empty() || name[0] == '-') return false;
   for (char c : name) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       tool::is_digit(c) || std::strchr("._+/-", c);
+                       textio::is_digit(c) || std::strchr("._+/-", c);
     if (!plain) return false;
   }
   return true;

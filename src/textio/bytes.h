@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tool/chars.h"
+#include "textio/chars.h"
 
 namespace textio {
 namespace bytes {
 
-using tool::is_digit;
+using textio::is_digit;
 
 /// The eight characters at p as one word, the first in the lowest byte
 /// whatever the machine's byte order.

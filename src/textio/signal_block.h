@@ -1,20 +1,35 @@
-// A scope in which the handled signals wait: no handler may close the units
-// while a unit's buffer and the length that shows it to a handler disagree,
-// or while a file the run created is not yet recorded as its own.
+// A scope in which some signals wait: blocked from its start, they are
+// delivered, if any came, when its end puts the earlier mask back.
 #pragma once
 
 #include <signal.h>
 
-#include "tool/signal_block.h"
+#include <cstddef>
 
 namespace textio {
 
-// The signals whose handlers close the units.
+// The signals whose handlers close the units: no handler may close them
+// while a unit's buffer and the length that shows it to a handler disagree,
+// or while a file the run created is not yet recorded as its own.
 inline constexpr int kBlockedSignals[] = {SIGINT, SIGTERM, SIGABRT, SIGFPE};
 
-class SignalBlock : public tool::SignalBlock {
+class SignalBlock {
  public:
-  SignalBlock() : tool::SignalBlock(kBlockedSignals) {}
+  /// Blocks `signals` for the life of the scope; sigprocmask cannot fail
+  /// with a valid set, so nothing is reported.
+  template <std::size_t N>
+  explicit SignalBlock(const int (&signals)[N]) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : signals) sigaddset(&set, s);
+    sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~SignalBlock() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalBlock(const SignalBlock&) = delete;
+  SignalBlock& operator=(const SignalBlock&) = delete;
+
+ private:
+  sigset_t saved_;
 };
 
 }  // namespace textio

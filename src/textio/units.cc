@@ -90,7 +90,7 @@ Unit::Room Unit::room(char* at, std::size_t n) {
 Unit::Room Unit::commit_elsewhere(char* end) {
   if (!flush()) return {nullptr, nullptr};
   {
-    SignalBlock block;
+    SignalBlock block(kBlockedSignals);
     if (!write_out(overflow_.get(),
                    static_cast<std::size_t>(end - overflow_.get()))) {
       return {nullptr, nullptr};
@@ -104,7 +104,7 @@ bool Unit::put(const char* s, std::size_t n) {
   if (n > kBufferSize) {
     // Too long for the buffer: written out at once, after what it holds.
     if (!flush()) return false;
-    SignalBlock block;
+    SignalBlock block(kBlockedSignals);
     return write_out(s, n);
   }
   Room r = record_room();
@@ -116,7 +116,7 @@ bool Unit::put(const char* s, std::size_t n) {
 
 bool Unit::flush() {
   if (length_ == 0) return true;
-  SignalBlock block;
+  SignalBlock block(kBlockedSignals);
   // A failed write leaves the buffer as it is: the run ends on it.
   if (connected_ && !write_out(buffer_, length_)) return false;
   length_ = 0;
@@ -223,7 +223,7 @@ void Unit::close() {
 
 void close_all(bool flush_console) {
   // No signal handler may close the units while they are being closed here.
-  SignalBlock block;
+  SignalBlock block(kBlockedSignals);
   for (int n : {kInput, kOutput, kMarker}) unit(n).close();
   if (flush_console) unit(kStdout).flush_for_exit();
   unit(kStderr).flush_for_exit();

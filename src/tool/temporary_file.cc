@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstring>
 
-#include "tool/signal_block.h"
+#include "textio/signal_block.h"
 
 namespace tool {
 namespace {
@@ -65,7 +65,7 @@ int create_temporary(const std::string& target, std::string& temporary) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  const SignalBlock blocked(kSignals);
+  const textio::SignalBlock blocked(kSignals);
   const int fd = ::mkstemp(&temporary[0]);
   if (fd < 0) return -1;
   std::memcpy(pending, temporary.c_str(), temporary.size() + 1);
@@ -75,7 +75,7 @@ int create_temporary(const std::string& target, std::string& temporary) {
 }
 
 bool commit_temporary(const std::string& temporary, const std::string& target) {
-  const SignalBlock blocked(kSignals);
+  const textio::SignalBlock blocked(kSignals);
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int number = errno;
     ::unlink(temporary.c_str());
@@ -89,7 +89,7 @@ bool commit_temporary(const std::string& temporary, const std::string& target) {
 
 void discard_temporary(const std::string& temporary) {
   const int number = errno;
-  const SignalBlock blocked(kSignals);
+  const textio::SignalBlock blocked(kSignals);
   ::unlink(temporary.c_str());
   release();
   errno = number;

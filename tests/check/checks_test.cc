@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "check/box.h"
-#include "check/distance.h"
-#include "check/picture_file.h"
 #include "check/report.h"
-#include "check/spikes.h"
-#include "check/tex_dimen.h"
 #include "fixture.h"
+#include "measure/distance.h"
+#include "measure/spikes.h"
+#include "tex/box.h"
+#include "tex/length.h"
+#include "tex/picture_file.h"
 
 namespace check {
 namespace {

@@ -1,4 +1,4 @@
-#include "check/picture_file.h"
+#include "tex/picture_file.h"
 
 #include <gtest/gtest.h>
 

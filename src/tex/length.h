@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/tex_arith.h"
+#include "tex/arith.h"
 
 namespace check {
 

@@ -1,4 +1,4 @@
-#include "check/tex_arith.h"
+#include "tex/arith.h"
 
 namespace check {
 

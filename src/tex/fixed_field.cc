@@ -1,13 +1,13 @@
-#include "check/fixed_field.h"
+#include "tex/fixed_field.h"
 
 #include <cstddef>
 
-#include "tool/chars.h"
+#include "textio/chars.h"
 
 namespace check {
 namespace {
 
-using tool::is_digit;
+using textio::is_digit;
 
 // An F8.1 field of a placed value.
 bool read_coordinate(std::string_view f, Coordinate& c) {

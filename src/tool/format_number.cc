@@ -1,4 +1,4 @@
-#include "check/number.h"
+#include "tool/format_number.h"
 
 #include <cstdio>
 

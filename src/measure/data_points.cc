@@ -1,4 +1,4 @@
-#include "check/data_points.h"
+#include "measure/data_points.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,14 +1,14 @@
-#include "check/tex_dimen.h"
+#include "tex/length.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "tool/chars.h"
+#include "textio/chars.h"
 
 namespace check {
 namespace {
 
-using tool::is_digit;
+using textio::is_digit;
 
 // A physical unit: TeX converts a value in it to points by num / denom.
 struct Unit {

@@ -1,4 +1,4 @@
-#include "check/spikes.h"
+#include "measure/spikes.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "check/picture_file.h"
+#include "tex/picture_file.h"
 
 namespace check {
 

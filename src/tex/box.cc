@@ -1,4 +1,4 @@
-#include "check/box.h"
+#include "tex/box.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "check/picture_file.h"
+#include "tex/picture_file.h"
 
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
 
-#include "check/lines.h"
-#include "check/records.h"
 #include "picture/format.h"
+#include "tex/lines.h"
+#include "tex/records.h"
 
 namespace check {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "check/tex_arith.h"
-#include "check/tex_dimen.h"
+#include "tex/arith.h"
+#include "tex/length.h"
 
 namespace check {
 namespace {

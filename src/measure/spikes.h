@@ -1,7 +1,7 @@
 // Segments whose control point shoots out of the run between their ends.
 #pragma once
 
-#include "check/picture_file.h"
+#include "tex/picture_file.h"
 
 namespace check {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "check/box.h"
-#include "check/picture_file.h"
-#include "check/tex_arith.h"
+#include "tex/arith.h"
+#include "tex/box.h"
+#include "tex/picture_file.h"
 
 namespace check {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "check/distance.h"
 #include "curve/spline.h"
+#include "measure/distance.h"
 #include "picture/placement.h"
 
 namespace check {

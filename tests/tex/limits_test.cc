@@ -1,15 +1,15 @@
 // plain LaTeX's \qbezier and \circle* at the edges of their limits; every
 // case here was also compiled with latex (tests/check/latex_limits.py holds
 // the same limits against latex on many more records).
-#include "check/tex_limits.h"
+#include "tex/limits.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "check/dot_span.h"
-#include "check/tex_dimen.h"
 #include "test_random.h"
+#include "tex/dot_span.h"
+#include "tex/length.h"
 
 namespace check {
 namespace {

@@ -1,9 +1,9 @@
-#include "check/tex_limits.h"
+#include "tex/limits.h"
 
 #include <string>
 
-#include "check/dot_span.h"
-#include "check/tex_dimen.h"
+#include "tex/dot_span.h"
+#include "tex/length.h"
 
 namespace check {
 namespace {

@@ -2,7 +2,7 @@
 // placing every dot.
 #pragma once
 
-#include "check/tex_arith.h"
+#include "tex/arith.h"
 
 namespace check {
 

@@ -1,4 +1,4 @@
-#include "check/dot_span.h"
+#include "tex/dot_span.h"
 
 namespace check {
 namespace {

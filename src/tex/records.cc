@@ -1,16 +1,16 @@
-#include "check/records.h"
+#include "tex/records.h"
 
 #include <cstddef>
 #include <limits>
 #include <string>
 
-#include "check/fixed_field.h"
-#include "tool/chars.h"
+#include "tex/fixed_field.h"
+#include "textio/chars.h"
 
 namespace check {
 namespace {
 
-using tool::is_digit;
+using textio::is_digit;
 
 constexpr int kMostDiameterDecimals = 4;
 
