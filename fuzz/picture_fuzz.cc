@@ -46,14 +46,14 @@ std::vector<std::string_view> lines_of(std::string_view text) {
   return lines;
 }
 
-std::string field(const check::Coordinate& c) {
+std::string field(const tex::Coordinate& c) {
   std::string t = c.text();
   return std::string(t.size() < 8 ? 8 - t.size() : 0, ' ') + t;
 }
 
-void check_records(const check::Picture& p,
+void check_records(const tex::Picture& p,
                    const std::vector<std::string_view>& lines) {
-  for (const check::Curve& c : p.curves) {
+  for (const tex::Curve& c : p.curves) {
     std::string record = c.drawn ? "\\qbezier" : "%qbezier";
     for (int i = 0; i < 6; i += 2) {
       record += "(" + field(c.v[i]) + "," + field(c.v[i + 1]) + " )";
@@ -64,7 +64,7 @@ void check_records(const check::Picture& p,
                      record);
     }
   }
-  for (const check::Marker& m : p.markers) {
+  for (const tex::Marker& m : p.markers) {
     const std::string start = std::string(m.drawn ? "" : "%") + "\\put(" +
                               field(m.v[0]) + "," + field(m.v[1]) +
                               "){\\circle*{";
@@ -78,7 +78,7 @@ void check_records(const check::Picture& p,
 }
 
 // The box holds [lo, hi] x [bottom, top], within a unit on the outside.
-void check_held(const check::Box& box, double lo, double hi, double bottom,
+void check_held(const tex::Box& box, double lo, double hi, double bottom,
                 double top) {
   const double slack = 1e-9;
   if (box.empty || static_cast<double>(box.x_lo) > lo + slack ||
@@ -92,7 +92,7 @@ void check_held(const check::Box& box, double lo, double hi, double bottom,
   }
 }
 
-void check_box(const check::Picture& p, const check::Box& box) {
+void check_box(const tex::Picture& p, const tex::Box& box) {
   double lo = HUGE_VAL, hi = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
   auto add = [&](double x0, double x1, double y0, double y1) {
     check_held(box, x0, x1, y0, y1);
@@ -101,7 +101,7 @@ void check_box(const check::Picture& p, const check::Box& box) {
     bottom = std::fmin(bottom, y0);
     top = std::fmax(top, y1);
   };
-  for (const check::Curve& c : p.curves) {
+  for (const tex::Curve& c : p.curves) {
     if (!c.drawn) continue;
     for (int i = 0; i < 6; i += 2) {
       if (!c.v[i].finite() || !c.v[i + 1].finite()) continue;
@@ -109,7 +109,7 @@ void check_box(const check::Picture& p, const check::Box& box) {
           c.v[i + 1].value());
     }
   }
-  for (const check::Marker& m : p.markers) {
+  for (const tex::Marker& m : p.markers) {
     if (!m.drawn || !m.v[0].finite() || !m.v[1].finite()) continue;
     const double r = static_cast<double>(m.diameter) / 20000.0;
     add(m.v[0].value() - r, m.v[0].value() + r, m.v[1].value() - r,
@@ -130,13 +130,13 @@ void check_box(const check::Picture& p, const check::Box& box) {
 
 // A leg of the kernel's \qbezier, in x or y, that TeX cannot hold: both
 // its coordinates scanned, their difference 2^30 sp or more.
-bool leg_too_large(const check::Curve& c, const check::PlainLatex& latex) {
+bool leg_too_large(const tex::Curve& c, const tex::PlainLatex& latex) {
   const int legs[4][2] = {{2, 0}, {4, 2}, {3, 1}, {5, 3}};
   for (const auto& leg : legs) {
-    check::Scaled to, from;
-    if (check::scaled_coordinate(c.v[leg[0]], latex.unitlength, to) &&
-        check::scaled_coordinate(c.v[leg[1]], latex.unitlength, from) &&
-        (to - from > check::kMaxDimen || from - to > check::kMaxDimen)) {
+    tex::Scaled to, from;
+    if (tex::scaled_coordinate(c.v[leg[0]], latex.unitlength, to) &&
+        tex::scaled_coordinate(c.v[leg[1]], latex.unitlength, from) &&
+        (to - from > tex::kMaxDimen || from - to > tex::kMaxDimen)) {
       return true;
     }
   }
@@ -147,29 +147,29 @@ bool leg_too_large(const check::Curve& c, const check::PlainLatex& latex) {
 // reported too large is one; past the legs, every coordinate was scanned
 // and held. (LaTeX stops at a leg before it scans the later coordinates,
 // so one of those may be too large too.)
-void check_tex(const check::Picture& p, const check::PlainLatex& latex) {
-  for (const check::Curve& c : p.curves) {
+void check_tex(const tex::Picture& p, const tex::PlainLatex& latex) {
+  for (const tex::Curve& c : p.curves) {
     bool numbers = true;
-    for (const check::Coordinate& v : c.v) numbers = numbers && v.finite();
+    for (const tex::Coordinate& v : c.v) numbers = numbers && v.finite();
     if (!numbers) continue;
-    const check::QbezierOutcome q = check::plain_qbezier(c, latex);
-    check::Scaled sp;
-    if (q.kind == check::Qbezier::kCoordinateTooLarge) {
+    const tex::QbezierOutcome q = tex::plain_qbezier(c, latex);
+    tex::Scaled sp;
+    if (q.kind == tex::Qbezier::kCoordinateTooLarge) {
       if (q.coordinate < 0 || q.coordinate > 5 ||
-          check::scaled_coordinate(c.v[q.coordinate], latex.unitlength, sp)) {
+          tex::scaled_coordinate(c.v[q.coordinate], latex.unitlength, sp)) {
         fuzz::mismatch("coordinate too large", "one that TeX cannot hold",
                        std::to_string(q.coordinate));
       }
       continue;
     }
-    if (q.kind == check::Qbezier::kLegTooLarge) {
+    if (q.kind == tex::Qbezier::kLegTooLarge) {
       if (!leg_too_large(c, latex)) {
         fuzz::mismatch("leg too large", "a leg of 2^30 sp or more", "none");
       }
       continue;
     }
-    for (const check::Coordinate& v : c.v) {
-      if (!check::scaled_coordinate(v, latex.unitlength, sp)) {
+    for (const tex::Coordinate& v : c.v) {
+      if (!tex::scaled_coordinate(v, latex.unitlength, sp)) {
         fuzz::mismatch("coordinates held", "every one", v.text());
       }
     }
@@ -178,7 +178,7 @@ void check_tex(const check::Picture& p, const check::PlainLatex& latex) {
 
 // A report starts with the box and is warned exactly when it holds a
 // warning.
-void check_report(const check::Report& report, const check::Box& box) {
+void check_report(const check::Report& report, const tex::Box& box) {
   if (report.text.compare(0, box.line().size() + 1, box.line() + "\n") != 0) {
     fuzz::mismatch("report starts with the box", box.line(), report.text);
   }
@@ -197,10 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::uint8_t settings = bytes.byte();
   const std::string text = bytes.rest();
 
-  check::Picture picture;
-  check::ReadError error;
+  tex::Picture picture;
+  tex::ReadError error;
   const std::vector<std::string_view> lines = lines_of(text);
-  if (!check::read_picture(text, picture, error)) {
+  if (!tex::read_picture(text, picture, error)) {
     if (error.line < 1 || static_cast<std::size_t>(error.line) > lines.size() ||
         error.reason.empty() || error.reason.find('\n') != std::string::npos) {
       fuzz::mismatch("refusal", "a line of the text and a reason",
@@ -209,20 +209,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     return 0;
   }
   check_records(picture, lines);
-  const check::Box box = check::picture_box(picture);
+  const tex::Box box = tex::picture_box(picture);
   check_box(picture, box);
 
   check::Request r;
   r.name = "pic.tex";
   r.tex = true;
-  check::parse_length(kUnitLengths[settings & 15], r.unitlength);
+  tex::parse_length(kUnitLengths[settings & 15], r.unitlength);
   r.thick = (settings & 16) != 0;
   r.qbeziermax = kQbeziermax[(settings >> 5) & 3];
   check_tex(picture, r.latex());
-  static check::PointSet points;
+  static measure::PointSet points;
   if (settings & 128) {
     points.npts = 0;
-    for (const check::Marker& m : picture.markers) {
+    for (const tex::Marker& m : picture.markers) {
       if (points.npts == curve::nmax) break;
       points.x[points.npts] = m.v[0].value() + 0.05;
       points.y[points.npts] = m.v[1].value() - 0.05;
@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     r.points = true;
     r.points_name = "points.dat";
     r.data = &points;
-    r.placed = check::place_points(points, s);
+    r.placed = measure::place_points(points, s);
     r.placement = "xmult 1, ymult 1, angle 0, shift 0 from the options";
   }
   // As plain LaTeX draws it, then as pict2e does, which says nothing of

@@ -99,7 +99,7 @@ std::string take_option(tool::Found& f, Options& o) {
       return "";
     case kUnitlength: {
       const std::string text = f.value;
-      const std::string problem = parse_length(text, o.unitlength);
+      const std::string problem = tex::parse_length(text, o.unitlength);
       if (!problem.empty()) return "--unitlength " + text + ": " + problem;
       o.tex = true;
       return "";

@@ -19,7 +19,7 @@ struct Options {
   bool help = false, version = false;
   std::string picture;
   bool tex = false;  // --unitlength
-  Length unitlength;
+  tex::Length unitlength;
   bool pict2e = false;
   bool thick = false;
   std::int64_t qbeziermax = 500;

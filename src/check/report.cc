@@ -13,18 +13,18 @@ namespace check {
 namespace {
 
 // A field that LaTeX cannot read as a number, or null.
-const Coordinate* unreadable(const Coordinate* v, int n) {
+const tex::Coordinate* unreadable(const tex::Coordinate* v, int n) {
   for (int i = 0; i < n; ++i) {
     if (!v[i].finite()) return &v[i];
   }
   return nullptr;
 }
 
-std::string unreadable_warning(const Coordinate& c) {
+std::string unreadable_warning(const tex::Coordinate& c) {
   std::string text =
       "LaTeX stops with \"Missing number, treated as zero\": the field " +
       c.text();
-  if (c.kind == Coordinate::Kind::kAsterisks) {
+  if (c.kind == tex::Coordinate::Kind::kAsterisks) {
     return text +
            " holds a value too wide for it: choose smaller multipliers, or a "
            "shift that brings the picture nearer to the origin";
@@ -32,8 +32,8 @@ std::string unreadable_warning(const Coordinate& c) {
   return text + " is not a number: check the point file and the multipliers";
 }
 
-std::string spike_warning(const Spike& s, const Plan& plan) {
-  const std::string off = number(s.off, 2);
+std::string spike_warning(const measure::Spike& s, const Plan& plan) {
+  const std::string off = tool::number(s.off, 2);
   const std::string way_out = ": " + more_segments(plan);
   if (s.apart == 0.0) {
     return "spike: the ends coincide and the control point lies " + off +
@@ -41,19 +41,19 @@ std::string spike_warning(const Spike& s, const Plan& plan) {
   }
   return "spike: the control point lies " + off +
          " units from the chord between the ends, which are " +
-         number(s.apart, 2) + " units apart" + way_out;
+         tool::number(s.apart, 2) + " units apart" + way_out;
 }
 
-void size_lines(const Box& box, const Request& r, Report& report) {
-  if (const BoxTooLarge part = box_too_large(box, r.unitlength.sp)) {
+void size_lines(const tex::Box& box, const Request& r, Report& report) {
+  if (const tex::BoxTooLarge part = tex::box_too_large(box, r.unitlength.sp)) {
     report.text += warning(
         r.name, 0,
         std::string("LaTeX stops with \"Dimension too large\" on the box: "
                     "its ") +
             part.part + " of " + std::to_string(part.units) + " units is " +
-            number(static_cast<double>(part.units) *
-                       static_cast<double>(r.unitlength.sp) / kUnity,
-                   5) +
+            tool::number(static_cast<double>(part.units) *
+                             static_cast<double>(r.unitlength.sp) / tex::kUnity,
+                         5) +
             "pt, and TeX holds less than 16384pt: choose smaller "
             "multipliers or a smaller \\unitlength");
     report.warned = true;
@@ -61,18 +61,19 @@ void size_lines(const Box& box, const Request& r, Report& report) {
   const std::int64_t w = box.empty ? 0 : box.x_hi - box.x_lo;
   const std::int64_t h = box.empty ? 0 : box.y_hi - box.y_lo;
   const double u = r.unitlength.number;
-  report.text +=
-      "size: " + number(static_cast<double>(w) * u, 6) + r.unitlength.unit +
-      " x " + number(static_cast<double>(h) * u, 6) + r.unitlength.unit + " (" +
-      std::to_string(w) + " x " + std::to_string(h) +
-      " units at \\unitlength " + number(u, 6) + r.unitlength.unit + ")\n";
+  report.text += "size: " + tool::number(static_cast<double>(w) * u, 6) +
+                 r.unitlength.unit + " x " +
+                 tool::number(static_cast<double>(h) * u, 6) +
+                 r.unitlength.unit + " (" + std::to_string(w) + " x " +
+                 std::to_string(h) + " units at \\unitlength " +
+                 tool::number(u, 6) + r.unitlength.unit + ")\n";
 }
 
-void distance_lines(const Picture& p, const Box& box, const Request& r,
-                    Report& report) {
+void distance_lines(const tex::Picture& p, const tex::Box& box,
+                    const Request& r, Report& report) {
   std::size_t left_out = 0;
-  Box with_data = box;
-  for (const Point& q : r.placed) {
+  tex::Box with_data = box;
+  for (const measure::Point& q : r.placed) {
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) ++left_out;
     with_data.add(q.x, q.y);
   }
@@ -84,26 +85,26 @@ void distance_lines(const Picture& p, const Box& box, const Request& r,
     report.warned = true;
   }
   report.text += "placement: " + r.placement + "\n";
-  const Largest l = largest_distance(r.placed, p);
+  const measure::Largest l = measure::largest_distance(r.placed, p);
   if (!l.found) {
     report.text += warning(r.name, 0,
                            "no curve is drawn with finite values: no distance "
                            "is measured");
     report.warned = true;
   } else {
-    const Point q = r.placed[l.point];
+    const measure::Point q = r.placed[l.point];
     std::string text =
-        "largest distance: " + number(l.distance, 3, true) + " units";
+        "largest distance: " + tool::number(l.distance, 3, true) + " units";
     if (r.tex) {
-      text += " (" + number(l.distance * r.unitlength.number, 3, true) +
+      text += " (" + tool::number(l.distance * r.unitlength.number, 3, true) +
               r.unitlength.unit + ")";
     }
     char physical[80];
     std::snprintf(physical, sizeof physical, "(%.10g, %.10g)",
                   r.data->x[l.point], r.data->y[l.point]);
     text += " from data point " + std::to_string(l.point + 1) + " " + physical +
-            " placed at (" + number(q.x, 3, true) + ", " +
-            number(q.y, 3, true) + ") to segment " +
+            " placed at (" + tool::number(q.x, 3, true) + ", " +
+            tool::number(q.y, 3, true) + ") to segment " +
             std::to_string(l.curve + 1) + " on line " +
             std::to_string(p.curves[l.curve].line);
     report.text += text + "\n";
@@ -113,24 +114,24 @@ void distance_lines(const Picture& p, const Box& box, const Request& r,
 
 }  // namespace
 
-Report check_picture(const Picture& p, const Request& r) {
+Report check_picture(const tex::Picture& p, const Request& r) {
   Report report;
-  const Box box = picture_box(p);
+  const tex::Box box = tex::picture_box(p);
   report.text = box.line() + "\n";
 
   // Records that LaTeX cannot read at all, then plain LaTeX's limits.
   std::string tex;
-  for (const Curve& c : p.curves) {
+  for (const tex::Curve& c : p.curves) {
     if (!c.drawn) continue;
-    if (const Coordinate* bad = unreadable(c.v, 6)) {
+    if (const tex::Coordinate* bad = unreadable(c.v, 6)) {
       tex += warning(r.name, c.line, unreadable_warning(*bad));
     } else if (r.tex) {
       qbezier_warnings(c, r, tex);
     }
   }
-  for (const Marker& m : p.markers) {
+  for (const tex::Marker& m : p.markers) {
     if (!m.drawn) continue;
-    if (const Coordinate* bad = unreadable(m.v, 2)) {
+    if (const tex::Coordinate* bad = unreadable(m.v, 2)) {
       tex += warning(r.name, m.line, unreadable_warning(*bad));
     } else if (r.tex) {
       marker_warning(m, r, tex);
@@ -141,9 +142,9 @@ Report check_picture(const Picture& p, const Request& r) {
   report.warned = !tex.empty();
   if (r.tex) size_lines(box, r, report);
 
-  for (const Curve& c : p.curves) {
+  for (const tex::Curve& c : p.curves) {
     if (!c.drawn) continue;
-    const Spike s = spike(c);
+    const measure::Spike s = measure::spike(c);
     if (s.spike) {
       report.text += warning(r.name, c.line, spike_warning(s, r.plan));
       report.warned = true;

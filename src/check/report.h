@@ -18,6 +18,6 @@ struct Report {
 };
 
 /// Checks a picture that read_picture accepted; never fails.
-Report check_picture(const Picture& picture, const Request& request);
+Report check_picture(const tex::Picture& picture, const Request& request);
 
 }  // namespace check

@@ -18,7 +18,7 @@ namespace check {
 struct Request {
   std::string name;  // the picture file as the user named it
   bool tex = false;  // --unitlength given: plain LaTeX's limits
-  Length unitlength;
+  tex::Length unitlength;
   bool pict2e = false;  // --pict2e: as pict2e draws, not plain LaTeX
   bool thick = false;   // --thick
   std::int64_t qbeziermax = 500;
@@ -26,12 +26,12 @@ struct Request {
 
   bool points = false;  // --points given
   std::string points_name;
-  const PointSet* data = nullptr;
-  std::vector<Point> placed;  // the data points placed
-  std::string placement;      // where the multipliers, angle, shift came from
+  const measure::PointSet* data = nullptr;
+  std::vector<measure::Point> placed;  // the data points placed
+  std::string placement;  // where the multipliers, angle, shift came from
 
   /// The document's settings that plain LaTeX draws with.
-  PlainLatex latex() const { return {unitlength.sp, thick, qbeziermax}; }
+  tex::PlainLatex latex() const { return {unitlength.sp, thick, qbeziermax}; }
 };
 
 }  // namespace check

@@ -16,7 +16,7 @@ std::string exact(double v) {
 }
 
 std::string shown(double v) {
-  return std::isfinite(v) ? number(v, 2, true)
+  return std::isfinite(v) ? tool::number(v, 2, true)
          : std::isnan(v)  ? "nan"
          : v < 0          ? "-inf"
                           : "inf";
@@ -30,12 +30,13 @@ void add(std::string& list, const char* name, const std::string& value) {
 }  // namespace
 
 std::string resolve_placement(const Options& o, const Replies* replies,
-                              const Picture& p, picture::Settings& settings,
+                              const tex::Picture& p,
+                              picture::Settings& settings,
                               std::string& placement) {
   struct Value {
     const char* name;
     const Given& given;
-    const Setting& shown;
+    const tex::Setting& shown;
     const char* option;
     double* into;
     double replied;

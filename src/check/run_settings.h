@@ -16,7 +16,8 @@ namespace check {
 /// where. Returns the empty string, or what is missing where the comment
 /// shows asterisks and nothing else gives the value.
 std::string resolve_placement(const Options& o, const Replies* replies,
-                              const Picture& p, picture::Settings& settings,
+                              const tex::Picture& p,
+                              picture::Settings& settings,
                               std::string& placement);
 
 }  // namespace check

@@ -16,15 +16,16 @@ const char* const kPointNames[3] = {"start", "control point", "end"};
 
 // Points with two decimals, or five where the size is a tenth of a point.
 std::string pt(double sp, int decimals = 2) {
-  return number(sp / kUnity, decimals) + "pt";
+  return tool::number(sp / tex::kUnity, decimals) + "pt";
 }
 
 std::string at_unitlength(const Request& r) {
-  return "\\unitlength " + number(r.unitlength.number, 6) + r.unitlength.unit;
+  return "\\unitlength " + tool::number(r.unitlength.number, 6) +
+         r.unitlength.unit;
 }
 
 // "LaTeX stops ...: x 5759.0 of the control point is 16385.9pt at ...".
-std::string too_large(const Coordinate& c, int axis, const std::string& of,
+std::string too_large(const tex::Coordinate& c, int axis, const std::string& of,
                       const Request& r) {
   const double sp = c.value() * static_cast<double>(r.unitlength.sp);
   return std::string("LaTeX stops with \"Dimension too large\": ") +
@@ -35,7 +36,7 @@ std::string too_large(const Coordinate& c, int axis, const std::string& of,
 }
 
 // The warning of a leg too short for \qbezier's dot step.
-std::string legs_too_short(const QbezierOutcome& q, const Request& r,
+std::string legs_too_short(const tex::QbezierOutcome& q, const Request& r,
                            const std::string& at) {
   return "plain LaTeX stops with \"Arithmetic overflow\": its longest "
          "control leg is " +
@@ -47,7 +48,7 @@ std::string legs_too_short(const QbezierOutcome& q, const Request& r,
 }
 
 // The warning of a curve drawn with fewer dots than it needs.
-std::string gaps(const QbezierOutcome& q, const Request& r,
+std::string gaps(const tex::QbezierOutcome& q, const Request& r,
                  const std::string& at) {
   const std::string leg = pt(static_cast<double>(q.longest_leg));
   return "plain LaTeX draws it with too few dots (gaps may show): its "
@@ -60,35 +61,35 @@ std::string gaps(const QbezierOutcome& q, const Request& r,
 
 // What plain LaTeX makes of the curve, as a warning's text; "" when it is
 // drawn as it should be.
-std::string plain_text(const Curve& c, const QbezierOutcome& q,
+std::string plain_text(const tex::Curve& c, const tex::QbezierOutcome& q,
                        const Request& r) {
   const std::string at = " at " + at_unitlength(r);
   switch (q.kind) {
-    case Qbezier::kDrawn:
+    case tex::Qbezier::kDrawn:
       break;
-    case Qbezier::kCoordinateTooLarge:
+    case tex::Qbezier::kCoordinateTooLarge:
       return too_large(c.v[q.coordinate], q.coordinate % 2,
                        kPointNames[q.coordinate / 2], r);
-    case Qbezier::kLegTooLarge:
+    case tex::Qbezier::kLegTooLarge:
       return "plain LaTeX stops with \"Dimension too large\": a control leg "
              "is 16384pt or more in x or y" +
              at + ": choose smaller multipliers or a smaller \\unitlength";
-    case Qbezier::kLegsTooShort:
+    case tex::Qbezier::kLegsTooShort:
       return legs_too_short(q, r, at);
-    case Qbezier::kLegTooLong:
+    case tex::Qbezier::kLegTooLong:
       return "plain LaTeX stops with \"Arithmetic overflow\": a control leg "
              "is 8192pt or more in x or y" +
              at +
              ", and \\qbezier doubles it: choose smaller multipliers or a "
              "smaller \\unitlength, or load pict2e";
-    case Qbezier::kSpanTooLarge:
+    case tex::Qbezier::kSpanTooLarge:
       return std::string("plain LaTeX stops with \"") +
              (q.arithmetic_overflow ? "Arithmetic overflow"
                                     : "Dimension too large") +
              "\" while it sets the dots: the curve reaches 16384pt or more "
              "from its start" +
              at + ": choose smaller multipliers or a smaller \\unitlength";
-    case Qbezier::kGaps:
+    case tex::Qbezier::kGaps:
       return gaps(q, r, at);
   }
   return "";
@@ -96,22 +97,22 @@ std::string plain_text(const Curve& c, const QbezierOutcome& q,
 
 }  // namespace
 
-void qbezier_warnings(const Curve& c, const Request& r, std::string& out) {
+void qbezier_warnings(const tex::Curve& c, const Request& r, std::string& out) {
   if (r.pict2e) {
-    const int i = pict2e_too_large(c, r.unitlength.sp);
+    const int i = tex::pict2e_too_large(c, r.unitlength.sp);
     if (i >= 0) {
       out += warning(r.name, c.line,
                      too_large(c.v[i], i % 2, kPointNames[i / 2], r));
     }
     return;
   }
-  const QbezierOutcome q = plain_qbezier(c, r.latex());
-  if (q.kind == Qbezier::kDrawn) return;
+  const tex::QbezierOutcome q = tex::plain_qbezier(c, r.latex());
+  if (q.kind == tex::Qbezier::kDrawn) return;
   out += warning(r.name, c.line, plain_text(c, q, r));
 }
 
-void marker_warning(const Marker& m, const Request& r, std::string& out) {
-  const MarkerOutcome o = plain_marker(m, r.latex());
+void marker_warning(const tex::Marker& m, const Request& r, std::string& out) {
+  const tex::MarkerOutcome o = tex::plain_marker(m, r.latex());
   if (o.coordinate_too_large >= 0) {
     out += warning(r.name, m.line,
                    too_large(m.v[o.coordinate_too_large],
@@ -124,21 +125,21 @@ void marker_warning(const Marker& m, const Request& r, std::string& out) {
   }
 }
 
-void capped_marker_warnings(const Picture& p, const Request& r,
+void capped_marker_warnings(const tex::Picture& p, const Request& r,
                             std::string& out) {
   if (r.pict2e) return;  // pict2e draws every disc to size
   struct Capped {
     std::int64_t diameter;
     int first_line;
     int count;
-    Scaled asked;
+    tex::Scaled asked;
   };
   // In the order of their first records; `index` finds a diameter's entry.
   std::vector<Capped> capped;
   std::unordered_map<std::int64_t, std::size_t> index;
-  for (const Marker& m : p.markers) {
+  for (const tex::Marker& m : p.markers) {
     if (!m.drawn || !m.v[0].finite() || !m.v[1].finite()) continue;
-    const MarkerOutcome o = plain_marker(m, r.latex());
+    const tex::MarkerOutcome o = tex::plain_marker(m, r.latex());
     if (!o.capped) continue;
     const auto [at, added] = index.emplace(m.diameter, capped.size());
     if (added) {
@@ -147,9 +148,10 @@ void capped_marker_warnings(const Picture& p, const Request& r,
       ++capped[at->second].count;
     }
   }
-  const std::int64_t largest = largest_drawn_disc(r.latex().unitlength);
+  const std::int64_t largest = tex::largest_drawn_disc(r.latex().unitlength);
   for (const Capped& c : capped) {
-    const std::string d = number(static_cast<double>(c.diameter) / 10000, 4);
+    const std::string d =
+        tool::number(static_cast<double>(c.diameter) / 10000, 4);
     // The largest whole diameter that plain LaTeX still draws to size.
     const std::int64_t whole = c.diameter / 10000;
     const std::int64_t fits = whole < largest ? whole : largest;

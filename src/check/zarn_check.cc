@@ -63,12 +63,12 @@ std::string read_file(const std::string& name) {
 }
 
 // \put lines of the placed data points, for drawing them over the picture.
-std::string put_lines(const std::vector<check::Point>& placed) {
+std::string put_lines(const std::vector<measure::Point>& placed) {
   std::string text;
-  for (const check::Point& p : placed) {
+  for (const measure::Point& p : placed) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    text += "\\put(" + check::number(p.x, 3, true) + "," +
-            check::number(p.y, 3, true) + "){\\circle{1.6}}\n";
+    text += "\\put(" + tool::number(p.x, 3, true) + "," +
+            tool::number(p.y, 3, true) + "){\\circle{1.6}}\n";
   }
   return text;
 }
@@ -89,8 +89,8 @@ check::Request request_of(const check::Options& o) {
 // settings place it (and with --put-points written out); ends the run
 // when a file cannot be read or written.
 void take_points(const check::Options& o, const std::string& points,
-                 const check::Replies* replies, const check::Picture& picture,
-                 check::PointSet& data, check::Request& r) {
+                 const check::Replies* replies, const tex::Picture& picture,
+                 measure::PointSet& data, check::Request& r) {
   picture::Settings settings;
   const std::string missing =
       check::resolve_placement(o, replies, picture, settings, r.placement);
@@ -99,12 +99,12 @@ void take_points(const check::Options& o, const std::string& points,
          missing);
   }
   read_as_zarn(points, "point");
-  const std::string problem = check::read_point_file(reading_name, data);
+  const std::string problem = measure::read_point_file(reading_name, data);
   if (!problem.empty()) fail(points + ": " + problem);
   r.points = true;
   r.points_name = points;
   r.data = &data;
-  r.placed = check::place_points(data, settings);
+  r.placed = measure::place_points(data, settings);
   std::string problem_writing;
   if (!o.put_points.empty() &&
       !tool::write_file(o.put_points, put_lines(r.placed), problem_writing)) {
@@ -127,9 +127,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  check::Picture picture;
-  check::ReadError error;
-  if (!check::read_picture(read_file(o.picture), picture, error)) {
+  tex::Picture picture;
+  tex::ReadError error;
+  if (!tex::read_picture(read_file(o.picture), picture, error)) {
     fail(o.picture + ":" + std::to_string(error.line) +
          ": not a picture file of zarn's: " + error.reason);
   }
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     if (!problem.empty()) fail(o.replies + ": " + problem);
     r.plan = {true, replies.iopt};
   }
-  auto data = std::make_unique<check::PointSet>();
+  auto data = std::make_unique<measure::PointSet>();
   const std::string points = o.points.empty() ? replies.points : o.points;
   if (!points.empty()) {
     take_points(o, points, o.replies.empty() ? nullptr : &replies, picture,

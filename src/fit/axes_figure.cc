@@ -24,12 +24,11 @@ struct Range {
   bool empty() const { return lo > hi; }
 };
 
-double points_of(const check::Length& l) {
+double points_of(const tex::Length& l) {
   return static_cast<double>(l.sp) / 65536.0;
 }
 
-figure::Style style_of(const FigureOptions& f,
-                       const check::Length& unitlength) {
+figure::Style style_of(const FigureOptions& f, const tex::Length& unitlength) {
   figure::Style s;
   s.axes = f.axes;
   s.font_pt = points_of(f.font_size);
@@ -102,7 +101,7 @@ Margins whole_margins(const figure::Margins& m) {
 
 }  // namespace
 
-Margins first_margins(const FigureOptions& f, const check::Length& unitlength,
+Margins first_margins(const FigureOptions& f, const tex::Length& unitlength,
                       const FigureData& data) {
   std::vector<std::string> unused;
   const figure::Axis x =
@@ -114,8 +113,7 @@ Margins first_margins(const FigureOptions& f, const check::Length& unitlength,
   return whole_margins(figure::room(style_of(f, unitlength), x, y));
 }
 
-FigureParts figure_parts(const FigureOptions& f,
-                         const check::Length& unitlength,
+FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
                          const Placement& placement, const FigureData& data) {
   FigureParts parts;
   parts.style = style_of(f, unitlength);
@@ -123,7 +121,7 @@ FigureParts figure_parts(const FigureOptions& f,
   const picture::Rotation& r = placement.rotation;
   parts.placement = {s.xmult, s.ymult, s.shift};
   Range px, py;
-  for (const check::Curve& c : placement.records.curves) {
+  for (const tex::Curve& c : placement.records.curves) {
     if (!c.drawn) continue;
     for (int i = 0; i < 6; i += 2) {
       if (!c.v[i].finite() || !c.v[i + 1].finite()) continue;
@@ -160,7 +158,7 @@ FigureParts figure_parts(const FigureOptions& f,
   return parts;
 }
 
-Margins figure_margins(const FigureParts& parts, const check::Box& box) {
+Margins figure_margins(const FigureParts& parts, const tex::Box& box) {
   figure::Margins m = figure::room(parts.style, parts.x, parts.y);
   if (!box.empty) {
     const figure::Frame& f = parts.frame;

@@ -34,18 +34,17 @@ struct FigureData {
 
 /// The room in whole units that the axes of data spanning the rows' ranges
 /// need, before any picture is placed; never fails.
-Margins first_margins(const FigureOptions& f, const check::Length& unitlength,
+Margins first_margins(const FigureOptions& f, const tex::Length& unitlength,
                       const FigureData& data);
 
 /// The parts of the figure of the placed picture `placement`; never fails.
-FigureParts figure_parts(const FigureOptions& f,
-                         const check::Length& unitlength,
+FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
                          const Placement& placement, const FigureData& data);
 
 /// The whole units the parts need around the picture box `box`: the room
 /// of their numbers and labels outside the frame, and how far the frame
 /// reaches past the box; never fails.
-Margins figure_margins(const FigureParts& parts, const check::Box& box);
+Margins figure_margins(const FigureParts& parts, const tex::Box& box);
 
 /// True when `held` is at least `need` on every side.
 bool holds(const Margins& held, const Margins& need);

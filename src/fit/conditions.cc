@@ -9,23 +9,23 @@
 namespace fit {
 namespace {
 
-bool finite(const check::Coordinate* v, int n) {
+bool finite(const tex::Coordinate* v, int n) {
   return std::all_of(v, v + n,
-                     [](const check::Coordinate& c) { return c.finite(); });
+                     [](const tex::Coordinate& c) { return c.finite(); });
 }
 
-const char* stop_text(check::Qbezier kind) {
+const char* stop_text(tex::Qbezier kind) {
   switch (kind) {
-    case check::Qbezier::kCoordinateTooLarge:
-    case check::Qbezier::kLegTooLarge:
+    case tex::Qbezier::kCoordinateTooLarge:
+    case tex::Qbezier::kLegTooLarge:
       return "\"Dimension too large\"";
-    case check::Qbezier::kLegsTooShort:
-    case check::Qbezier::kLegTooLong:
+    case tex::Qbezier::kLegsTooShort:
+    case tex::Qbezier::kLegTooLong:
       return "\"Arithmetic overflow\"";
-    case check::Qbezier::kSpanTooLarge:
+    case tex::Qbezier::kSpanTooLarge:
       return "an error while the dots are set";
-    case check::Qbezier::kDrawn:
-    case check::Qbezier::kGaps:
+    case tex::Qbezier::kDrawn:
+    case tex::Qbezier::kGaps:
       break;
   }
   return "";
@@ -37,9 +37,9 @@ void add_stop(Verdict& v, const std::string& text) {
 
 // The spikes; with `first`, up to the first.
 void judge_spikes(const Placement& p, bool first, Verdict& v) {
-  for (const check::Curve& curve : p.records.curves) {
+  for (const tex::Curve& curve : p.records.curves) {
     if (!curve.drawn) continue;
-    const check::Spike s = check::spike(curve);
+    const measure::Spike s = measure::spike(curve);
     if (s.spike && v.spikes++ == 0) {
       v.spike = s;
       v.spike_line = curve.line;
@@ -52,7 +52,7 @@ void judge_spikes(const Placement& p, bool first, Verdict& v) {
 // record that fails the plan.
 void judge_latex(const Placement& p, const Conditions& c, bool first,
                  Verdict& v) {
-  for (const check::Curve& curve : p.records.curves) {
+  for (const tex::Curve& curve : p.records.curves) {
     if (first && (v.stops > 0 || (c.plain && v.gaps > 0))) return;
     if (!curve.drawn) continue;
     if (!finite(curve.v, 6)) {
@@ -60,40 +60,40 @@ void judge_latex(const Placement& p, const Conditions& c, bool first,
                       ": a field that is not a number");
       continue;
     }
-    const check::QbezierOutcome q = check::plain_qbezier(curve, c.latex);
-    if (q.kind == check::Qbezier::kGaps) {
+    const tex::QbezierOutcome q = tex::plain_qbezier(curve, c.latex);
+    if (q.kind == tex::Qbezier::kGaps) {
       if (v.gaps++ == 0) v.gap_line = curve.line;
-    } else if (q.kind != check::Qbezier::kDrawn) {
+    } else if (q.kind != tex::Qbezier::kDrawn) {
       add_stop(v,
                "line " + std::to_string(curve.line) + ": " + stop_text(q.kind));
     }
   }
-  for (const check::Marker& m : p.records.markers) {
+  for (const tex::Marker& m : p.records.markers) {
     if (!m.drawn) continue;
-    const check::MarkerOutcome o = check::plain_marker(m, c.latex);
+    const tex::MarkerOutcome o = tex::plain_marker(m, c.latex);
     if (!finite(m.v, 2) || o.coordinate_too_large >= 0 ||
         o.diameter_too_large) {
       add_stop(v, "line " + std::to_string(m.line) + ": a marker");
     }
   }
-  if (check::box_too_large(p.box, c.latex.unitlength)) {
+  if (tex::box_too_large(p.box, c.latex.unitlength)) {
     add_stop(v, "the box is 16384pt or more");
   }
 }
 
 // The curves that may be nearest to a point at physical x: the one whose
 // ends hold x and its neighbours.
-double nearby_distance(const std::vector<check::Curve>& curves, std::size_t j,
-                       check::Point q) {
+double nearby_distance(const std::vector<tex::Curve>& curves, std::size_t j,
+                       measure::Point q) {
   double nearest = HUGE_VAL;
   const std::size_t lo = j > 0 ? j - 1 : 0;
   const std::size_t hi = std::min(curves.size() - 1, j + 1);
   for (std::size_t k = lo; k <= hi; ++k) {
-    const check::Curve& c = curves[k];
+    const tex::Curve& c = curves[k];
     if (!c.drawn || !finite(c.v, 6)) continue;
-    const double d = check::bezier_distance(q, {c.v[0].value(), c.v[1].value()},
-                                            {c.v[2].value(), c.v[3].value()},
-                                            {c.v[4].value(), c.v[5].value()});
+    const double d = measure::bezier_distance(
+        q, {c.v[0].value(), c.v[1].value()}, {c.v[2].value(), c.v[3].value()},
+        {c.v[4].value(), c.v[5].value()});
     nearest = std::fmin(nearest, d);
   }
   return nearest;
@@ -102,16 +102,16 @@ double nearby_distance(const std::vector<check::Curve>& curves, std::size_t j,
 void judge_distance(const dialogue::Drawing& d, const Placement& p,
                     const Data& data, const Conditions& c, bool exact,
                     std::size_t* far_point, Verdict& v) {
-  const std::vector<check::Point> placed =
-      check::place_points(data.points, p.settings);
+  const std::vector<measure::Point> placed =
+      measure::place_points(data.points, p.settings);
   if (exact) {
-    const check::Largest l = check::largest_distance(placed, p.records);
+    const measure::Largest l = measure::largest_distance(placed, p.records);
     v.measured = l.found;
     v.distance = l.distance;
     v.near = l.found && l.distance <= c.tolerance;
     return;
   }
-  const std::vector<check::Curve>& curves = p.records.curves;
+  const std::vector<tex::Curve>& curves = p.records.curves;
   if (curves.empty()) return;
   // The distance of point i from the curves beside segment j, the one
   // whose ends hold its x; where that is beyond the tolerance, from every
@@ -119,7 +119,8 @@ void judge_distance(const dialogue::Drawing& d, const Placement& p,
   const auto near = [&](std::size_t i, std::size_t j, double& dist) {
     dist = nearby_distance(curves, j, placed[i]);
     if (dist <= c.tolerance) return true;
-    const check::Largest l = check::largest_distance({placed[i]}, p.records);
+    const measure::Largest l =
+        measure::largest_distance({placed[i]}, p.records);
     dist = l.found ? l.distance : HUGE_VAL;
     if (dist <= c.tolerance) return true;
     v.measured = l.found;

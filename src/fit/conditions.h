@@ -18,7 +18,7 @@ namespace fit {
 
 struct Conditions {
   double tolerance = 0.0;  // in picture units
-  check::PlainLatex latex;
+  tex::PlainLatex latex;
   bool plain = false;  // --plain: no segment drawn with too few dots
 };
 
@@ -29,7 +29,7 @@ struct Verdict {
   double distance = 0.0;  // the largest distance found, in units
   bool near = false;      // distance within the tolerance
   int spikes = 0;
-  check::Spike spike;  // the first spike
+  measure::Spike spike;  // the first spike
   int spike_line = 0;
   int stops = 0;     // records or box that stop plain LaTeX
   std::string stop;  // the first of them
@@ -42,7 +42,7 @@ struct Verdict {
 
 /// The data points as zarn reads them from the point file.
 struct Data {
-  check::PointSet points;
+  measure::PointSet points;
 };
 
 /// Judges the placement of `drawing`. With `exact` the distance is the

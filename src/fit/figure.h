@@ -18,7 +18,7 @@ namespace fit {
 ///   "\input{g.tex}%\n\end{picture}%\n"
 std::string figure(const std::string& unitlength,
                    const std::string& picture_name, const Frame& frame,
-                   const check::Box& box, const std::string& axes,
+                   const tex::Box& box, const std::string& axes,
                    const std::string& points);
 
 }  // namespace fit

@@ -16,16 +16,16 @@ enum : int {
   kFontSize,
 };
 
-check::Length length_of(const char* text) {
-  check::Length l;
-  check::parse_length(text, l);
+tex::Length length_of(const char* text) {
+  tex::Length l;
+  tex::parse_length(text, l);
   return l;
 }
 
 std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
 
 // The largest open circle plain LaTeX draws: 40pt.
-constexpr check::Scaled kLargestCircle = 40 * 65536;
+constexpr tex::Scaled kLargestCircle = 40 * 65536;
 
 // Takes one of the figure's options; the empty string or what is wrong.
 std::string take(int id, const char* arg, FigureOptions& f) {
@@ -66,8 +66,8 @@ std::string take(int id, const char* arg, FigureOptions& f) {
     case kMarkSize:
     case kFontSize: {
       const char* name = id == kMarkSize ? "--mark-size" : "--font-size";
-      check::Length l;
-      const std::string problem = check::parse_length(arg, l);
+      tex::Length l;
+      const std::string problem = tex::parse_length(arg, l);
       if (!problem.empty())
         return std::string(name) + " " + quoted(arg) + ": " + problem;
       if (id == kMarkSize && l.sp > kLargestCircle) {

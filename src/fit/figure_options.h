@@ -20,8 +20,8 @@ struct FigureOptions {
   bool xlabel_given = false, ylabel_given = false;
   std::string xlabel, ylabel;  // --xlabel, --ylabel: TeX as given
   bool show_points = false;    // --show-points
-  check::Length mark_size;     // --mark-size, default 1.2mm
-  check::Length font_size;     // --font-size, default 10pt
+  tex::Length mark_size;       // --mark-size, default 1.2mm
+  tex::Length font_size;       // --font-size, default 10pt
   FigureOptions();
 };
 

@@ -60,8 +60,8 @@ bool plan_number(const char* text, long& value) {
 std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
 
 std::string length_option(const std::string& name, const char* text,
-                          check::Length& out, std::string& keep) {
-  const std::string problem = check::parse_length(text, out);
+                          tex::Length& out, std::string& keep) {
+  const std::string problem = tex::parse_length(text, out);
   if (!problem.empty()) return name + " " + quoted(text) + ": " + problem;
   keep = text;
   return "";
@@ -131,8 +131,8 @@ std::string without_extension(const std::string& path) {
 }  // namespace
 
 std::string parse_options(int argc, const char* const argv[], Options& o) {
-  check::parse_length("1mm", o.unitlength);
-  check::parse_length("0.25mm", o.tolerance);
+  tex::parse_length("1mm", o.unitlength);
+  tex::parse_length("0.25mm", o.tolerance);
   parse_size("100x62mm", o.size);
   std::vector<std::string> operands;
   tool::CommandLine line;

@@ -18,9 +18,9 @@ struct Options {
   datafile::DataOptions reading;  // -x, -y, --decimal-comma, --max, ...
   Size size;                      // --size
   std::string size_text = "100x62mm";
-  check::Length unitlength;  // --unitlength
+  tex::Length unitlength;  // --unitlength
   std::string unitlength_text = "1mm";
-  check::Length tolerance;  // --tolerance
+  tex::Length tolerance;  // --tolerance
   std::string tolerance_text = "0.25mm";
   double angle = 0.0;        // --angle
   std::int32_t option = -1;  // --option K; -1: search

@@ -4,7 +4,7 @@
 
 namespace fit {
 
-bool point_values(std::string_view text, check::PointSet& points) {
+bool point_values(std::string_view text, measure::PointSet& points) {
   const char* p = text.data();
   const char* end = p + text.size();
   textio::ItemScan s = textio::scan_item(p, end, true, true);

@@ -10,6 +10,6 @@ namespace fit {
 /// Reads the count and the pairs of a point file that datafile::point_file
 /// wrote; false when the text holds anything else or a count outside 2 to
 /// nmax.  "2\n0 1\n2.5 -1\n" -> npts 2, x {0, 2.5}, y {1, -1}
-bool point_values(std::string_view text, check::PointSet& points);
+bool point_values(std::string_view text, measure::PointSet& points);
 
 }  // namespace fit

@@ -19,8 +19,8 @@ int first_curve_line(int nseg) { return 2 + nseg + 2 + 1; }
 
 }  // namespace
 
-check::Coordinate coordinate(double v) {
-  check::Coordinate c;
+tex::Coordinate coordinate(double v) {
+  tex::Coordinate c;
   double n = 0.0;
   if (picture::field_tenths(v, n)) {
     c.tenths = static_cast<std::int64_t>(n);
@@ -31,20 +31,20 @@ check::Coordinate coordinate(double v) {
   return coordinate_of_field(v);
 }
 
-check::Coordinate coordinate_of_field(double v) {
+tex::Coordinate coordinate_of_field(double v) {
   char field[kWidth];
   textio::fixed(v, kWidth, 1, field);
   // zarn-check's own reading of the field; zarn writes none it refuses.
   std::string_view text(field, kWidth);
-  check::Coordinate c;
-  check::take_coordinate(text, c);
+  tex::Coordinate c;
+  tex::take_coordinate(text, c);
   return c;
 }
 
-check::Picture records(const dialogue::Drawing& d,
-                       const picture::Settings& settings,
-                       const picture::Rotation& rotation, bool markers) {
-  check::Picture p;
+tex::Picture records(const dialogue::Drawing& d,
+                     const picture::Settings& settings,
+                     const picture::Rotation& rotation, bool markers) {
+  tex::Picture p;
   const int nseg = d.nseg;
   p.curves.resize(static_cast<std::size_t>(nseg));
   if (markers) p.markers.resize(static_cast<std::size_t>(nseg) + 1);
@@ -55,18 +55,18 @@ check::Picture records(const dialogue::Drawing& d,
   for (int j = 1; j <= nseg; ++j) {
     picture::place(j, d.breaks.xg, d.breaks.sg, d.bx, d.by, settings, rotation,
                    pxy);
-    check::Curve& c = p.curves[static_cast<std::size_t>(j - 1)];
+    tex::Curve& c = p.curves[static_cast<std::size_t>(j - 1)];
     c.line = curve_line + j - 1;
     c.drawn = !picture::collapsed(pxy);
     for (int k = 0; k < 6; ++k) c.v[k] = coordinate(pxy[k]);
     if (!markers) continue;
-    check::Marker& m = p.markers[static_cast<std::size_t>(j - 1)];
+    tex::Marker& m = p.markers[static_cast<std::size_t>(j - 1)];
     m.line = marker_line + j - 1;
     m.v[0] = c.v[0];
     m.v[1] = c.v[1];
     m.diameter = kMarkerDiameter;
     if (j == nseg) {
-      check::Marker& last = p.markers.back();
+      tex::Marker& last = p.markers.back();
       last.line = m.line + 1;
       last.v[0] = c.v[4];
       last.v[1] = c.v[5];

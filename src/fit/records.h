@@ -16,17 +16,17 @@ constexpr std::int64_t kMarkerDiameter = 40000;
 /// The F8.1 field of v as zarn writes it, read as zarn-check reads it;
 /// never fails.  coordinate(-0.55) -> -6 tenths, minus;
 /// coordinate(1e9) -> asterisks
-check::Coordinate coordinate(double v);
+tex::Coordinate coordinate(double v);
 
 /// The same, always from the field's text: the general way beside the
 /// short one that coordinate takes where the value alone decides.
-check::Coordinate coordinate_of_field(double v);
+tex::Coordinate coordinate_of_field(double v);
 
 /// The curve records (a collapsed one not drawn) and, when `markers`, the
 /// marker records of the drawing placed with `settings`, with the lines
 /// they take in the picture file; never fails.
-check::Picture records(const dialogue::Drawing& drawing,
-                       const picture::Settings& settings,
-                       const picture::Rotation& rotation, bool markers);
+tex::Picture records(const dialogue::Drawing& drawing,
+                     const picture::Settings& settings,
+                     const picture::Rotation& rotation, bool markers);
 
 }  // namespace fit

@@ -24,8 +24,8 @@ std::string parse_size(std::string_view text, Size& out) {
   return "";
 }
 
-std::int64_t units_in(const check::Length& length,
-                      const check::Length& unitlength) {
+std::int64_t units_in(const tex::Length& length,
+                      const tex::Length& unitlength) {
   return length.sp / unitlength.sp;
 }
 

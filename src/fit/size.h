@@ -11,7 +11,7 @@
 namespace fit {
 
 struct Size {
-  check::Length width, height;
+  tex::Length width, height;
 };
 
 /// Reads "100x62mm", "4x2.5in", "300x180pt" (the unit after the height is
@@ -22,7 +22,6 @@ std::string parse_size(std::string_view text, Size& out);
 
 /// The whole units of `unitlength` that fit in `length`: floor(length /
 /// unitlength), in scaled points.  units_in(100mm, 1mm) -> 100
-std::int64_t units_in(const check::Length& length,
-                      const check::Length& unitlength);
+std::int64_t units_in(const tex::Length& length, const tex::Length& unitlength);
 
 }  // namespace fit

@@ -58,8 +58,8 @@ Placed placed_extent(const dialogue::Drawing& d, const picture::Settings& s,
 // The box of the records from the extreme values alone: a field's tenths
 // grow with its value, so the extremes' fields bound every other. Discs
 // of `radius` tenths widen it.
-check::Box predicted_box(const Placed& e, double shift, std::int64_t radius) {
-  check::Box box;
+tex::Box predicted_box(const Placed& e, double shift, std::int64_t radius) {
+  tex::Box box;
   const auto tenths = [](double v) { return coordinate(v).tenths; };
   box.add(static_cast<double>(tenths(e.x.lo + shift) - radius) / 10.0,
           static_cast<double>(tenths(e.y.lo) - radius) / 10.0);
@@ -162,13 +162,13 @@ bool place_box(const dialogue::Drawing& d, bool markers, double disc,
     p.box = predicted_box(e, p.shift.value, radius);
   } else {
     p.records = records(d, p.settings, p.rotation, markers);
-    p.box = check::picture_box(p.records);
+    p.box = tex::picture_box(p.records);
     if (p.box.empty) return false;
   }
   return true;
 }
 
-bool same_box(const check::Box& x, const check::Box& y) {
+bool same_box(const tex::Box& x, const tex::Box& y) {
   return x.x_lo == y.x_lo && x.x_hi == y.x_hi && x.y_lo == y.y_lo &&
          x.y_hi == y.y_hi;
 }
@@ -239,7 +239,7 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
         p.fits = true;
         return p;
       }
-      const check::Box built = check::picture_box(p.records);
+      const tex::Box built = tex::picture_box(p.records);
       if (!built.empty && same_box(built, p.box)) {
         p.fits = true;
         return p;

@@ -33,9 +33,9 @@ struct Placement {
   Reply xmult, ymult, angle, shift;
   picture::Settings settings;  // the values of the replies
   picture::Rotation rotation;
-  check::Picture records;  // as zarn writes them (see records)
-  check::Box box;          // zarn-check's box of the records
-  bool fits = false;       // the box is inside the frame's free room
+  tex::Picture records;  // as zarn writes them (see records)
+  tex::Box box;          // zarn-check's box of the records
+  bool fits = false;     // the box is inside the frame's free room
 };
 
 /// v (positive, finite) rounded down to at most four significant digits,

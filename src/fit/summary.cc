@@ -9,8 +9,8 @@ namespace {
 
 // A distance in units, with its length at the unit length.
 std::string distance(double units, const Options& o) {
-  return check::number(units, 3, true) + " units (" +
-         check::number(units * o.unitlength.number, 3, true) +
+  return tool::number(units, 3, true) + " units (" +
+         tool::number(units * o.unitlength.number, 3, true) +
          o.unitlength.unit + ")";
 }
 
@@ -55,7 +55,7 @@ std::string summary(const Plan& plan, const Options& o,
   return s;
 }
 
-int turns(const check::PointSet& points) {
+int turns(const measure::PointSet& points) {
   int n = 0, last = 0;
   for (std::int32_t i = 1; i < points.npts; ++i) {
     const double step = points.y[i] - points.y[i - 1];
@@ -86,9 +86,9 @@ std::string failure(const Plan& plan, const Options& o, int turns, int points) {
   if (v.spikes > 0) {
     join(std::to_string(v.spikes) + (v.spikes == 1 ? " spike" : " spikes") +
          ", the first on line " + std::to_string(v.spike_line) +
-         ": its control point lies " + check::number(v.spike.off, 2) +
+         ": its control point lies " + tool::number(v.spike.off, 2) +
          " units from the chord, whose ends are " +
-         check::number(v.spike.apart, 2) + " units apart");
+         tool::number(v.spike.apart, 2) + " units apart");
   }
   if (v.stops > 0) {
     join("plain LaTeX stops on it at " + o.unitlength_text + " (" +

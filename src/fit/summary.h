@@ -25,7 +25,7 @@ std::string summary(const Plan& plan, const Options& o,
 
 /// How often y turns between neighbouring points (the sign of the step
 /// changes; steps of zero are passed over).  {0, 1, 0, 1} -> 2
-int turns(const check::PointSet& points);
+int turns(const measure::PointSet& points);
 
 /// What fails in the plan and by how much, as one line without an end,
 /// with a hint to smooth when the points turn too often for any plan;

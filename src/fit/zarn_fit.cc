@@ -168,12 +168,12 @@ fit::Plan search(const dialogue::Sampling& sampling, const fit::Data& data,
 // box and verdict replace the plan's; "" when it reads back, else why not.
 std::string recheck(const std::string& picture, const fit::Data& data,
                     const fit::Goal& goal, fit::Plan& plan) {
-  check::ReadError read_error;
-  if (!check::read_picture(picture, plan.placement.records, read_error)) {
+  tex::ReadError read_error;
+  if (!tex::read_picture(picture, plan.placement.records, read_error)) {
     return "the picture file does not read back: line " +
            std::to_string(read_error.line) + ": " + read_error.reason;
   }
-  plan.placement.box = check::picture_box(plan.placement.records);
+  plan.placement.box = tex::picture_box(plan.placement.records);
   plan.verdict =
       fit::judge(*plan.drawing, plan.placement, data, goal.conditions, true);
   plan.verdict.fits = plan.placement.fits;
@@ -184,7 +184,7 @@ std::string recheck(const std::string& picture, const fit::Data& data,
 // the exit status.
 int report(const fit::Plan& plan, const fit::Options& o,
            const datafile::DataSet& set, const fit::Names& names,
-           const check::PointSet& points) {
+           const measure::PointSet& points) {
   const std::string s = fit::summary(plan, o, set, names);
   std::fwrite(s.data(), 1, s.size(), stdout);
   if (std::fflush(stdout) != 0) return fail("cannot write standard output");

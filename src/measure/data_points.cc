@@ -7,7 +7,7 @@
 #include "textio/files.h"
 #include "textio/units.h"
 
-namespace check {
+namespace measure {
 
 std::string read_point_file(const char* name, PointSet& points) {
   const int err = textio::open_input(name);
@@ -38,4 +38,4 @@ std::vector<Point> place_points(const PointSet& points,
   return placed;
 }
 
-}  // namespace check
+}  // namespace measure

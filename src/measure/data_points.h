@@ -9,7 +9,7 @@
 #include "measure/distance.h"
 #include "picture/placement.h"
 
-namespace check {
+namespace measure {
 
 /// The point set of a point file, at zarn's capacity.
 struct PointSet {
@@ -28,4 +28,4 @@ std::string read_point_file(const char* name, PointSet& points);
 std::vector<Point> place_points(const PointSet& points,
                                 const picture::Settings& settings);
 
-}  // namespace check
+}  // namespace measure

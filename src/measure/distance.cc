@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-namespace check {
+namespace measure {
 namespace {
 
 // The value of k3 t^3 + k2 t^2 + k1 t + k0.
@@ -93,11 +93,11 @@ double bezier_distance(Point p, Point a, Point b, Point c) {
 }
 
 Largest largest_distance(const std::vector<Point>& placed,
-                         const Picture& picture) {
+                         const tex::Picture& picture) {
   std::vector<Segment> segments;
   for (std::size_t j = 0; j < picture.curves.size(); ++j) {
-    const Curve& c = picture.curves[j];
-    if (!c.drawn || !std::all_of(c.v, c.v + 6, [](const Coordinate& v) {
+    const tex::Curve& c = picture.curves[j];
+    if (!c.drawn || !std::all_of(c.v, c.v + 6, [](const tex::Coordinate& v) {
           return v.finite();
         })) {
       continue;
@@ -146,4 +146,4 @@ Largest largest_distance(const std::vector<Point>& placed,
   return largest;
 }
 
-}  // namespace check
+}  // namespace measure

@@ -6,7 +6,7 @@
 
 #include "tex/picture_file.h"
 
-namespace check {
+namespace measure {
 
 struct Point {
   double x = 0.0, y = 0.0;
@@ -29,6 +29,6 @@ struct Largest {
 /// fields are all numbers (commented segments are not drawn); ties go to
 /// the first point and the first curve.
 Largest largest_distance(const std::vector<Point>& placed,
-                         const Picture& picture);
+                         const tex::Picture& picture);
 
-}  // namespace check
+}  // namespace measure

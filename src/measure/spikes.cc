@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace check {
+namespace measure {
 namespace {
 
 double length(std::int64_t x, std::int64_t y) {
@@ -12,9 +12,9 @@ double length(std::int64_t x, std::int64_t y) {
 
 }  // namespace
 
-Spike spike(const Curve& c) {
+Spike spike(const tex::Curve& c) {
   Spike s;
-  for (const Coordinate& v : c.v) {
+  for (const tex::Coordinate& v : c.v) {
     if (!v.finite()) return s;
   }
   // In tenths of a unit every product is exact: fields of seven digits.
@@ -50,4 +50,4 @@ Spike spike(const Curve& c) {
   return s;
 }
 
-}  // namespace check
+}  // namespace measure

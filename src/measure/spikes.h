@@ -3,7 +3,7 @@
 
 #include "tex/picture_file.h"
 
-namespace check {
+namespace measure {
 
 /// How far a drawn segment's control point lies from its chord (the
 /// segment between its ends), compared with how far apart the ends lie.
@@ -17,6 +17,6 @@ struct Spike {
 /// apart, or off the ends where they coincide. Decided exactly on the
 /// fields as written; a record with a field that is not a number is no
 /// spike.  Ends (68.9,-3.6), (71.9,0.0), control (58.0,-12.6) -> a spike.
-Spike spike(const Curve& curve);
+Spike spike(const tex::Curve& curve);
 
-}  // namespace check
+}  // namespace measure

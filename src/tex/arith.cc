@@ -1,6 +1,6 @@
 #include "tex/arith.h"
 
-namespace check {
+namespace tex {
 
 // The three routines keep TeX's own steps (its 2^15 splits included), so
 // that a result and its error flag are TeX's for every input.
@@ -57,4 +57,4 @@ Scaled round_decimals(const char* digits, int k) {
   return (a + 1) / 2;
 }
 
-}  // namespace check
+}  // namespace tex

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace check {
+namespace tex {
 
 /// A dimension in scaled points (65536 to the point). TeX keeps its values
 /// in 32-bit integers; the wider type only holds the sums that TeX leaves
@@ -38,4 +38,4 @@ struct Arith {
 /// round_decimals("1", 1) -> 6554; round_decimals("5", 1) -> 32768
 Scaled round_decimals(const char* digits, int k);
 
-}  // namespace check
+}  // namespace tex

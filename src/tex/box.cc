@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace check {
+namespace tex {
 namespace {
 
 // Exact positions in 1/20000 unit: a coordinate of one decimal and the
@@ -80,4 +80,4 @@ Box picture_box(const Picture& picture) {
   return box;
 }
 
-}  // namespace check
+}  // namespace tex

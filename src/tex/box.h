@@ -6,7 +6,7 @@
 
 #include "tex/picture_file.h"
 
-namespace check {
+namespace tex {
 
 /// Bounds in whole units, rounded outward from what they hold.
 struct Box {
@@ -24,4 +24,4 @@ struct Box {
 /// when the file draws nothing finite.
 Box picture_box(const Picture& picture);
 
-}  // namespace check
+}  // namespace tex

@@ -1,6 +1,6 @@
 #include "tex/dot_span.h"
 
-namespace check {
+namespace tex {
 namespace {
 
 Scaled magnitude(Scaled v) { return v < 0 ? -v : v; }
@@ -56,4 +56,4 @@ DotFailure first_dot_failure(Scaled n, Scaled d, Scaled s) {
   return scan;
 }
 
-}  // namespace check
+}  // namespace tex

@@ -4,7 +4,7 @@
 
 #include "tex/arith.h"
 
-namespace check {
+namespace tex {
 
 /// The first dot k (0 to n) of one axis whose place TeX cannot compute:
 /// k s, checked as a scan ("Dimension too large"), then (k s + d) / n
@@ -19,4 +19,4 @@ struct DotFailure {
 /// first_dot_failure(500, 0, 0) -> -1
 DotFailure first_dot_failure(Scaled n, Scaled d, Scaled s);
 
-}  // namespace check
+}  // namespace tex

@@ -4,7 +4,7 @@
 
 #include "textio/chars.h"
 
-namespace check {
+namespace tex {
 namespace {
 
 using textio::is_digit;
@@ -88,4 +88,4 @@ bool take_fixed(std::string_view& s, int w, int decimals, Fixed& x) {
   return true;
 }
 
-}  // namespace check
+}  // namespace tex

@@ -7,7 +7,7 @@
 
 #include "tex/picture_file.h"
 
-namespace check {
+namespace tex {
 
 /// A field Fw.d: right-justified [-]digits.d-digits, w asterisks, or inf,
 /// -inf or nan.
@@ -34,4 +34,4 @@ bool take_fixed(std::string_view& s, int w, int decimals, Fixed& x);
 /// none.
 bool take_coordinate(std::string_view& s, Coordinate& c);
 
-}  // namespace check
+}  // namespace tex

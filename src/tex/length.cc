@@ -5,7 +5,7 @@
 
 #include "textio/chars.h"
 
-namespace check {
+namespace tex {
 namespace {
 
 using textio::is_digit;
@@ -102,4 +102,4 @@ std::string parse_length(std::string_view text, Length& out) {
   return "";
 }
 
-}  // namespace check
+}  // namespace tex

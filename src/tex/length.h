@@ -8,7 +8,7 @@
 
 #include "tex/arith.h"
 
-namespace check {
+namespace tex {
 
 /// A decimal as written: its sign, whole part and fraction digits.
 struct Decimal {
@@ -40,4 +40,4 @@ struct Length {
 /// the text, else the empty string.  parse_length("1mm") -> 186467sp
 std::string parse_length(std::string_view text, Length& out);
 
-}  // namespace check
+}  // namespace tex

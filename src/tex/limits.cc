@@ -5,7 +5,7 @@
 #include "tex/dot_span.h"
 #include "tex/length.h"
 
-namespace check {
+namespace tex {
 namespace {
 
 // The rule widths of the picture mode's line fonts, fontdimen 8 of line10
@@ -216,4 +216,4 @@ BoxTooLarge box_too_large(const Box& box, Scaled unitlength) {
   return {};
 }
 
-}  // namespace check
+}  // namespace tex

@@ -8,7 +8,7 @@
 #include "tex/box.h"
 #include "tex/picture_file.h"
 
-namespace check {
+namespace tex {
 
 /// The settings of the document the picture goes into.
 struct PlainLatex {
@@ -77,4 +77,4 @@ struct BoxTooLarge {
 /// hold at this unit length; false when it holds them all.
 BoxTooLarge box_too_large(const Box& box, Scaled unitlength);
 
-}  // namespace check
+}  // namespace tex

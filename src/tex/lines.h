@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace check {
+namespace tex {
 
 /// The lines of a text, numbered from 1; text after the last line end is
 /// a line too. next() is false at the end, never fails.
@@ -33,4 +33,4 @@ class Lines {
   bool ended_ = false;
 };
 
-}  // namespace check
+}  // namespace tex

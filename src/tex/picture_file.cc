@@ -9,7 +9,7 @@
 #include "tex/lines.h"
 #include "tex/records.h"
 
-namespace check {
+namespace tex {
 
 using picture::kColumnHeading;
 using picture::kMarkersComment;
@@ -179,4 +179,4 @@ bool read_picture(std::string_view text, Picture& p, ReadError& error) {
          read_markers(r, p);
 }
 
-}  // namespace check
+}  // namespace tex

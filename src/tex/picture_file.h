@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace check {
+namespace tex {
 
 /// One fixed field of a placed value (F8.1), as zarn writes it.
 struct Coordinate {
@@ -62,4 +62,4 @@ struct ReadError {
 /// it is not one that zarn writes.
 bool read_picture(std::string_view text, Picture& picture, ReadError& error);
 
-}  // namespace check
+}  // namespace tex

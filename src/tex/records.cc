@@ -7,7 +7,7 @@
 #include "tex/fixed_field.h"
 #include "textio/chars.h"
 
-namespace check {
+namespace tex {
 namespace {
 
 using textio::is_digit;
@@ -142,4 +142,4 @@ bool read_marker(std::string_view s, Marker& m) {
   return read_diameter(s.substr(0, s.size() - 2), m.diameter);
 }
 
-}  // namespace check
+}  // namespace tex

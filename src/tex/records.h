@@ -6,7 +6,7 @@
 
 #include "tex/picture_file.h"
 
-namespace check {
+namespace tex {
 
 /// A line that starts like a row of the segment table: "% " and an I6
 /// field.
@@ -26,4 +26,4 @@ bool read_curve(std::string_view s, Curve& c);
 /// A marker record, drawn or a comment, into `m`; false when it is none.
 bool read_marker(std::string_view s, Marker& m);
 
-}  // namespace check
+}  // namespace tex

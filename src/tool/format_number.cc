@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace check {
+namespace tool {
 
 std::string number(double v, int decimals, bool keep_zeros) {
   char buffer[64];
@@ -18,4 +18,4 @@ std::string number(double v, int decimals, bool keep_zeros) {
   return s;
 }
 
-}  // namespace check
+}  // namespace tool

@@ -3,11 +3,11 @@
 
 #include <string>
 
-namespace check {
+namespace tool {
 
 /// v with `decimals` decimals, trailing zeros dropped unless `keep_zeros`;
 /// never "-0"; never fails.  number(12.50, 2) -> "12.5";
 /// number(4, 3, true) -> "4.000"
 std::string number(double v, int decimals, bool keep_zeros = false);
 
-}  // namespace check
+}  // namespace tool

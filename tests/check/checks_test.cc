@@ -20,40 +20,41 @@ using check_test::marker;
 using check_test::picture_file;
 using check_test::qbezier;
 
-Picture read(const std::vector<std::string>& curves,
-             const std::vector<std::string>& markers) {
-  Picture p;
-  ReadError e;
-  EXPECT_TRUE(read_picture(picture_file(curves, markers), p, e)) << e.reason;
+tex::Picture read(const std::vector<std::string>& curves,
+                  const std::vector<std::string>& markers) {
+  tex::Picture p;
+  tex::ReadError e;
+  EXPECT_TRUE(tex::read_picture(picture_file(curves, markers), p, e))
+      << e.reason;
   return p;
 }
 
 TEST(BoxTest, HoldsControlPointsAndDiscsRoundedOutward) {
   // The control point (30.0, -7.5) lies outside the markers' span.
-  const Picture p = read({qbezier({0, 0, 300, -75, 137, 373}),
-                          qbezier({0, 0, 0, 0, 500, 500}, false)},
-                         {marker(0, 0), marker(137, 373)});
-  EXPECT_EQ("\\begin{picture}(32,48)(-2,-8)", picture_box(p).line());
+  const tex::Picture p = read({qbezier({0, 0, 300, -75, 137, 373}),
+                               qbezier({0, 0, 0, 0, 500, 500}, false)},
+                              {marker(0, 0), marker(137, 373)});
+  EXPECT_EQ("\\begin{picture}(32,48)(-2,-8)", tex::picture_box(p).line());
 }
 
 TEST(BoxTest, ExactAtWholeUnits) {
   // A disc of 1.4 around (13.7, 0.7) spans 13.0 to 14.4 and 0.0 to 1.4;
   // one of 2.5 around (20.0, -0.5) spans -1.75 to 0.75 in y.
-  const Picture p =
+  const tex::Picture p =
       read({qbezier({130, 0, 130, 0, 140, 0})}, {marker(137, 7, "1.4")});
-  EXPECT_EQ("\\begin{picture}(2,2)(13,0)", picture_box(p).line());
-  const Picture q = read({qbezier({130, 0, 130, 0, 140, 0})},
-                         {marker(137, 7, "1.4"), marker(200, -5, "2.5")});
-  EXPECT_EQ("\\begin{picture}(9,4)(13,-2)", picture_box(q).line());
+  EXPECT_EQ("\\begin{picture}(2,2)(13,0)", tex::picture_box(p).line());
+  const tex::Picture q = read({qbezier({130, 0, 130, 0, 140, 0})},
+                              {marker(137, 7, "1.4"), marker(200, -5, "2.5")});
+  EXPECT_EQ("\\begin{picture}(9,4)(13,-2)", tex::picture_box(q).line());
 }
 
 TEST(BoxTest, LeavesOutWhatIsNotANumber) {
-  const Picture p = read(
+  const tex::Picture p = read(
       {"\\qbezier(     0.0,     0.0 )(********,   900.0 )(    10.0,    10.0 )"},
       {"\\put(     nan,     1.0){\\circle*{4}}"});
-  EXPECT_EQ("\\begin{picture}(10,10)(0,0)", picture_box(p).line());
-  EXPECT_EQ("\\begin{picture}(0,0)(0,0)", Box().line());
-  Box b;
+  EXPECT_EQ("\\begin{picture}(10,10)(0,0)", tex::picture_box(p).line());
+  EXPECT_EQ("\\begin{picture}(0,0)(0,0)", tex::Box().line());
+  tex::Box b;
   b.add(-0.5, 2.25);
   b.add(NAN, 100);
   b.add(3, INFINITY);
@@ -63,7 +64,7 @@ TEST(BoxTest, LeavesOutWhatIsNotANumber) {
 TEST(BoxTest, FarDataPointsHeldWithoutOverflow) {
   // x = 4.7e14 (data at --mult 4.7e14) once overflowed the positions in
   // steps and put the left edge at -452337203685478.
-  Box b;
+  tex::Box b;
   b.add(0, 0);
   b.add(4.7e14, 1);
   b.add(-1e300, -1e300);
@@ -71,7 +72,7 @@ TEST(BoxTest, FarDataPointsHeldWithoutOverflow) {
       "\\begin{picture}(200000000000000,100000000000001)(-100000000000000,"
       "-100000000000000)",
       b.line());
-  Box far;
+  tex::Box far;
   far.add(4.7e14, 0.5);
   far.add(9.4e14, 2);
   EXPECT_EQ("\\begin{picture}(0,2)(100000000000000,0)", far.line());
@@ -82,17 +83,17 @@ TEST(BoxTest, CommentedMarkersAreNotDrawn) {
   // field of asterisks: neither widens the box or draws a warning.
   const std::string far = "%" + marker(5000, 5000, "40");
   const std::string stars = "%\\put(********,     1.0){\\circle*{4}}";
-  Picture p = read({qbezier({0, 0, 50, 50, 100, 0})},
-                   {"%" + marker(0, 0), far, stars, marker(100, 0, "1")});
+  tex::Picture p = read({qbezier({0, 0, 50, 50, 100, 0})},
+                        {"%" + marker(0, 0), far, stars, marker(100, 0, "1")});
   ASSERT_EQ(4u, p.markers.size());
   EXPECT_FALSE(p.markers[1].drawn);
   EXPECT_TRUE(p.markers[3].drawn);
   EXPECT_EQ(5000, p.markers[1].v[0].tenths);
-  EXPECT_EQ("\\begin{picture}(11,6)(0,-1)", picture_box(p).line());
+  EXPECT_EQ("\\begin{picture}(11,6)(0,-1)", tex::picture_box(p).line());
   Request r;
   r.name = "pic.tex";
   r.tex = true;
-  parse_length("10pt", r.unitlength);
+  tex::parse_length("10pt", r.unitlength);
   const Report report = check_picture(p, r);
   EXPECT_FALSE(report.warned) << report.text;
   EXPECT_EQ(
@@ -129,63 +130,68 @@ TEST(SpikeTest, ControlPointAgainstTheEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(qbezier(c.v));
-    Picture p = read({qbezier(c.v)}, {});
-    const Spike s = spike(p.curves[0]);
+    tex::Picture p = read({qbezier(c.v)}, {});
+    const measure::Spike s = measure::spike(p.curves[0]);
     EXPECT_EQ(c.spike, s.spike);
     EXPECT_NEAR(c.off, s.off, 1e-12);
     EXPECT_NEAR(c.apart, s.apart, 1e-12);
   }
-  Picture p = read(
+  tex::Picture p = read(
       {"\\qbezier(     0.0,     0.0 )(     nan,     nan )(    10.0,     0.0 )"},
       {});
-  EXPECT_FALSE(spike(p.curves[0]).spike);
+  EXPECT_FALSE(measure::spike(p.curves[0]).spike);
 }
 
 TEST(DistanceTest, CasesComputedByHand) {
   // The parabola y = 2x - x^2/10 from (0, 0) over (10, 20) to (20, 0).
-  const Point a{0, 0}, b{10, 20}, c{20, 0};
+  const measure::Point a{0, 0}, b{10, 20}, c{20, 0};
   // Above its apex (10, 10): the apex is nearest.
-  EXPECT_NEAR(2.0, bezier_distance({10, 12}, a, b, c), 1e-12);
+  EXPECT_NEAR(2.0, measure::bezier_distance({10, 12}, a, b, c), 1e-12);
   // Below it: u = x - 10, d^2 = 100 - u^2 + u^4/100, least at u^2 = 50.
-  EXPECT_NEAR(std::sqrt(75.0), bezier_distance({10, 0}, a, b, c), 1e-12);
+  EXPECT_NEAR(std::sqrt(75.0), measure::bezier_distance({10, 0}, a, b, c),
+              1e-12);
   // Beyond an end: the end is nearest.
-  EXPECT_NEAR(5.0, bezier_distance({23, -4}, a, b, c), 1e-12);
+  EXPECT_NEAR(5.0, measure::bezier_distance({23, -4}, a, b, c), 1e-12);
   // A straight segment whose control point is its midpoint.
-  EXPECT_NEAR(3.0, bezier_distance({5, 3}, {0, 0}, {5, 0}, {10, 0}), 1e-12);
+  EXPECT_NEAR(3.0, measure::bezier_distance({5, 3}, {0, 0}, {5, 0}, {10, 0}),
+              1e-12);
   // A segment collapsed to one point.
-  EXPECT_NEAR(5.0, bezier_distance({3, 4}, {0, 0}, {0, 0}, {0, 0}), 1e-12);
-  EXPECT_TRUE(std::isnan(bezier_distance({0, 0}, {NAN, 0}, b, c)));
+  EXPECT_NEAR(5.0, measure::bezier_distance({3, 4}, {0, 0}, {0, 0}, {0, 0}),
+              1e-12);
+  EXPECT_TRUE(std::isnan(measure::bezier_distance({0, 0}, {NAN, 0}, b, c)));
 }
 
 TEST(DistanceTest, LargestOverThePointsNearestOverTheCurves) {
-  const Picture p = read({qbezier({0, 0, 100, 200, 200, 0}),
-                          qbezier({200, 0, 200, 0, 300, 0}, false),
-                          qbezier({200, 0, 250, 0, 300, 0}),
-                          "\\qbezier(   300.0,     0.0 )(     nan,     nan )"
-                          "(     0.0,     0.0 )"},
-                         {});
+  const tex::Picture p =
+      read({qbezier({0, 0, 100, 200, 200, 0}),
+            qbezier({200, 0, 200, 0, 300, 0}, false),
+            qbezier({200, 0, 250, 0, 300, 0}),
+            "\\qbezier(   300.0,     0.0 )(     nan,     nan )"
+            "(     0.0,     0.0 )"},
+           {});
   // Point 2 lies sqrt(75) from the first curve and 10 from the straight
   // one; point 3 lies on the straight one; point 4 is not finite.
-  const std::vector<Point> placed = {
+  const std::vector<measure::Point> placed = {
       {10, 12}, {10, 0}, {25, 0}, {NAN, 1}, {20, -3}};
-  const Largest l = largest_distance(placed, p);
+  const measure::Largest l = measure::largest_distance(placed, p);
   ASSERT_TRUE(l.found);
   EXPECT_NEAR(std::sqrt(75.0), l.distance, 1e-12);
   EXPECT_EQ(1u, l.point);
   EXPECT_EQ(0u, l.curve);
   // Both points lie 3 from the curves, the first from two of them at once:
   // the first point and the first curve.
-  const Largest tie = largest_distance({{20, -3}, {30, -3}}, p);
+  const measure::Largest tie =
+      measure::largest_distance({{20, -3}, {30, -3}}, p);
   EXPECT_EQ(3.0, tie.distance);
   EXPECT_EQ(0u, tie.point);
   EXPECT_EQ(0u, tie.curve);
 }
 
 TEST(DistanceTest, NothingDrawnNothingFound) {
-  const Picture p = read({qbezier({0, 0, 0, 0, 0, 0}, false)}, {});
-  EXPECT_FALSE(largest_distance({{1, 1}}, p).found);
-  const Picture q = read({qbezier({0, 0, 5, 5, 10, 0})}, {});
-  EXPECT_FALSE(largest_distance({{NAN, 1}}, q).found);
+  const tex::Picture p = read({qbezier({0, 0, 0, 0, 0, 0}, false)}, {});
+  EXPECT_FALSE(measure::largest_distance({{1, 1}}, p).found);
+  const tex::Picture q = read({qbezier({0, 0, 5, 5, 10, 0})}, {});
+  EXPECT_FALSE(measure::largest_distance({{NAN, 1}}, q).found);
 }
 
 }  // namespace

@@ -16,9 +16,10 @@ using check_test::picture_file;
 using check_test::qbezier;
 
 TEST(PictureFileTest, ReadsZarnsFile) {
-  Picture p;
-  ReadError e;
-  ASSERT_TRUE(read_picture(kTwoSegments, p, e)) << e.line << ": " << e.reason;
+  tex::Picture p;
+  tex::ReadError e;
+  ASSERT_TRUE(tex::read_picture(kTwoSegments, p, e))
+      << e.line << ": " << e.reason;
   ASSERT_EQ(2u, p.curves.size());
   EXPECT_EQ(7, p.curves[0].line);
   EXPECT_EQ(8, p.curves[1].line);
@@ -43,17 +44,17 @@ TEST(PictureFileTest, FieldsOfEveryKind) {
       {marker(0, 0, "2"), marker(5, 5, "1.25"), marker(1, 1, "0")},
       "% zarn multipliers*********     0.07, rotation      nan, shift     "
       "-inf");
-  Picture p;
-  ReadError e;
-  ASSERT_TRUE(read_picture(text, p, e)) << e.line << ": " << e.reason;
-  const Coordinate* v = p.curves[0].v;
+  tex::Picture p;
+  tex::ReadError e;
+  ASSERT_TRUE(tex::read_picture(text, p, e)) << e.line << ": " << e.reason;
+  const tex::Coordinate* v = p.curves[0].v;
   EXPECT_EQ("-0.0", v[0].text());
   EXPECT_EQ(0, v[0].tenths);
   EXPECT_EQ(-125, v[1].tenths);
   EXPECT_EQ(-12.5, v[1].value());
-  EXPECT_EQ(Coordinate::Kind::kAsterisks, v[2].kind);
+  EXPECT_EQ(tex::Coordinate::Kind::kAsterisks, v[2].kind);
   EXPECT_EQ("********", v[2].text());
-  EXPECT_EQ(Coordinate::Kind::kNotANumber, v[3].kind);
+  EXPECT_EQ(tex::Coordinate::Kind::kNotANumber, v[3].kind);
   EXPECT_TRUE(std::isnan(v[3].value()));
   EXPECT_EQ("inf", v[4].text());
   EXPECT_EQ(-INFINITY, v[5].value());
@@ -70,13 +71,13 @@ TEST(PictureFileTest, FieldsOfEveryKind) {
 TEST(PictureFileTest, MarkersMayBeRemovedAndTheEndTrimmed) {
   std::string text = picture_file({qbezier({0, 0, 5, 5, 10, 0})}, {});
   text.pop_back();  // no empty record
-  Picture p;
-  ReadError e;
-  ASSERT_TRUE(read_picture(text, p, e)) << e.line << ": " << e.reason;
+  tex::Picture p;
+  tex::ReadError e;
+  ASSERT_TRUE(tex::read_picture(text, p, e)) << e.line << ": " << e.reason;
   EXPECT_EQ(1u, p.curves.size());
   EXPECT_TRUE(p.markers.empty());
   text.pop_back();  // not even the line end of the last line
-  EXPECT_TRUE(read_picture(text, p, e));
+  EXPECT_TRUE(tex::read_picture(text, p, e));
 }
 
 // `text` with line `n` (1-based) replaced by `line`, or removed when null,
@@ -192,9 +193,9 @@ TEST(PictureFileTest, WhatIsNotZarns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason + " at line " + std::to_string(c.line));
-    Picture p;
-    ReadError e;
-    EXPECT_FALSE(read_picture(c.text, p, e));
+    tex::Picture p;
+    tex::ReadError e;
+    EXPECT_FALSE(tex::read_picture(c.text, p, e));
     EXPECT_EQ(c.line, e.line);
     EXPECT_EQ(c.reason, e.reason);
   }
@@ -205,9 +206,9 @@ TEST(PictureFileTest, DateLineNameOfPrintableBytes) {
   // character that the name held.
   for (const char* name : {"kurve \xc3\xa9.dat", " lead", "a?b.dat"}) {
     SCOPED_TRACE(name);
-    Picture p;
-    ReadError e;
-    EXPECT_TRUE(read_picture(
+    tex::Picture p;
+    tex::ReadError e;
+    EXPECT_TRUE(tex::read_picture(
         edited(kTwoSegments, 5,
                ("% 03/14/2007  09:05:07  " + std::string(name)).c_str()),
         p, e))
@@ -218,9 +219,9 @@ TEST(PictureFileTest, DateLineNameOfPrintableBytes) {
 TEST(PictureFileTest, TwoThousandSegmentsAreZarnsMost) {
   const std::string text = picture_file(
       std::vector<std::string>(2000, qbezier({0, 0, 5, 5, 10, 0})), {});
-  Picture p;
-  ReadError e;
-  ASSERT_TRUE(read_picture(text, p, e)) << e.line << ": " << e.reason;
+  tex::Picture p;
+  tex::ReadError e;
+  ASSERT_TRUE(tex::read_picture(text, p, e)) << e.line << ": " << e.reason;
   EXPECT_EQ(2000u, p.curves.size());
   EXPECT_EQ(4004, p.curves.back().line);
 }

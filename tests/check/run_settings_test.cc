@@ -18,9 +18,9 @@ std::string parse(std::vector<const char*> args, Options& o) {
 }
 
 TEST(RunSettingsTest, FromTheOptionsAndTheComment) {
-  Picture p;
-  ReadError e;
-  ASSERT_TRUE(read_picture(check_test::kTwoSegments, p, e));
+  tex::Picture p;
+  tex::ReadError e;
+  ASSERT_TRUE(tex::read_picture(check_test::kTwoSegments, p, e));
   Options o;
   picture::Settings s;
   std::string text;
@@ -60,9 +60,9 @@ TEST(RunSettingsTest, FromTheOptionsAndTheComment) {
 }
 
 TEST(RunSettingsTest, TheRepliesExactlyUnlessAnOptionGivesIt) {
-  Picture p;
-  ReadError e;
-  ASSERT_TRUE(read_picture(check_test::kTwoSegments, p, e));
+  tex::Picture p;
+  tex::ReadError e;
+  ASSERT_TRUE(tex::read_picture(check_test::kTwoSegments, p, e));
   p.xmult.asterisks = true;  // the replies give it
   Replies replies;
   replies.settings = {0.3246, 1.0 / 3, 30, -2.5e-7};

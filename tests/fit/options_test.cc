@@ -20,8 +20,8 @@ TEST(FitSizeTest, SizesTakeTheHeightsUnit) {
       {"300x180pt", 19660800, 11796480, 105, 63},
       {"10cmx62mm", 18646798, 11561014, 100, 62},
   };
-  check::Length mm;
-  ASSERT_EQ("", check::parse_length("1mm", mm));
+  tex::Length mm;
+  ASSERT_EQ("", tex::parse_length("1mm", mm));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     fit::Size s;

@@ -10,7 +10,7 @@
 
 namespace {
 
-void expect_same(const check::Coordinate& a, const check::Coordinate& b) {
+void expect_same(const tex::Coordinate& a, const tex::Coordinate& b) {
   EXPECT_EQ(a.kind, b.kind);
   EXPECT_EQ(a.tenths, b.tenths);
   EXPECT_EQ(a.minus, b.minus);
@@ -19,23 +19,23 @@ void expect_same(const check::Coordinate& a, const check::Coordinate& b) {
 TEST(FitRecordsTest, FieldsReadAsZarnCheckReadsThem) {
   struct Case {
     double v;
-    check::Coordinate::Kind kind;
+    tex::Coordinate::Kind kind;
     std::int64_t tenths;
     bool minus;
   } cases[] = {
-      {-0.55, check::Coordinate::Kind::kNumber, -6, true},
-      {-0.04, check::Coordinate::Kind::kNumber, 0, false},
-      {0.05, check::Coordinate::Kind::kNumber, 1, false},
-      {1234.25, check::Coordinate::Kind::kNumber, 12342, false},
-      {99999.94, check::Coordinate::Kind::kNumber, 999999, false},
-      {-99999.96, check::Coordinate::Kind::kAsterisks, 0, false},
-      {1e9, check::Coordinate::Kind::kAsterisks, 0, false},
-      {-HUGE_VAL, check::Coordinate::Kind::kInfinite, 0, true},
-      {NAN, check::Coordinate::Kind::kNotANumber, 0, false},
+      {-0.55, tex::Coordinate::Kind::kNumber, -6, true},
+      {-0.04, tex::Coordinate::Kind::kNumber, 0, false},
+      {0.05, tex::Coordinate::Kind::kNumber, 1, false},
+      {1234.25, tex::Coordinate::Kind::kNumber, 12342, false},
+      {99999.94, tex::Coordinate::Kind::kNumber, 999999, false},
+      {-99999.96, tex::Coordinate::Kind::kAsterisks, 0, false},
+      {1e9, tex::Coordinate::Kind::kAsterisks, 0, false},
+      {-HUGE_VAL, tex::Coordinate::Kind::kInfinite, 0, true},
+      {NAN, tex::Coordinate::Kind::kNotANumber, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.v);
-    const check::Coordinate got = fit::coordinate(c.v);
+    const tex::Coordinate got = fit::coordinate(c.v);
     EXPECT_EQ(c.kind, got.kind);
     EXPECT_EQ(c.tenths, got.tenths);
     EXPECT_EQ(c.minus, got.minus);

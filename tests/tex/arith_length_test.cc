@@ -7,7 +7,7 @@
 #include "tex/arith.h"
 #include "tex/length.h"
 
-namespace check {
+namespace tex {
 namespace {
 
 TEST(TexArithTest, HeaderExamples) {
@@ -156,4 +156,4 @@ TEST(TexDimenTest, DecimalTimesALength) {
 }
 
 }  // namespace
-}  // namespace check
+}  // namespace tex

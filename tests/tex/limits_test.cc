@@ -11,7 +11,7 @@
 #include "tex/dot_span.h"
 #include "tex/length.h"
 
-namespace check {
+namespace tex {
 namespace {
 
 Curve curve(const long (&tenths)[6]) {
@@ -312,4 +312,4 @@ TEST(BoxTooLargeTest, TheFirstThatThePictureEnvironmentScans) {
 }
 
 }  // namespace
-}  // namespace check
+}  // namespace tex
