@@ -237,9 +237,15 @@ $(wrote stdout.pdf)" ""
   chmod 444 "$work/ro.pdf"
   out_name=ro.pdf
   if [ "$(id -u)" = 0 ]; then
-    chmod 755 "$scratch"
+    # The user runs copies of zarn-preview and zarn-check in a folder of the
+    # scratch directory, which it can enter, as it may not the checkout's
+    # (a home of mode 700).
+    public=$scratch/public
+    mkdir "$public"
+    cp "$preview" "$(dirname "$preview")/zarn-check" "$public/"
+    chmod 755 "$scratch" "$public"
     chmod 777 "$work" "$tmp"
-    fake_run setpriv --reuid=65534 --regid=65534 --clear-groups
+    preview=$public/zarn-preview fake_run setpriv --reuid=65534 --regid=65534 --clear-groups
   else
     fake_run
   fi

@@ -17,7 +17,7 @@ struct ToolRun {
 
 struct RunOptions {
   const char* stdout_path = nullptr;  // standard output to this file instead
-  bool as_nobody = false;             // drop root rights before the run
+  bool as_nobody = false;             // as nobody, a copy it can reach
   bool stdin_closed = false;          // no standard input at all
   // When set, standard input stays open after `input` until standard output
   // ends with `wait_for`; then `at_wait` is called, `signal` is sent (unless
