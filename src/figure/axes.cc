@@ -74,8 +74,8 @@ std::string text_box(const char* where, const std::string& text) {
 
 }  // namespace
 
-Margins room(const Style& style, const Axis& x, const Axis& y) {
-  Margins room;
+Room estimate_room(const Style& style, const Axis& x, const Axis& y) {
+  Room room;
   double r = style.mark_radius;
   if (style.axes == AxesStyle::kNone) return {r, r, r, r};
   Measures m = measures(style);
@@ -107,9 +107,8 @@ Margins room(const Style& style, const Axis& x, const Axis& y) {
   return room;
 }
 
-std::string axes_code(const Style& style, const Frame& frame,
-                      const Placement& placement, const Axis& x,
-                      const Axis& y) {
+std::string axes_code(const Style& style, const PlotArea& frame,
+                      const Scaling& placement, const Axis& x, const Axis& y) {
   if (style.axes == AxesStyle::kNone) return "";
   Measures m = measures(style);
   bool box = style.axes == AxesStyle::kBox;

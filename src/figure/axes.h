@@ -24,31 +24,32 @@ struct Style {
   double mark_radius = 0.0;       // of the data points' circles, in units
 };
 
-/// The frame in picture units: the drawn x range by the drawn y range.
-struct Frame {
+/// The area inside the axes, in picture units: the drawn x range by the
+/// drawn y range.
+struct PlotArea {
   double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
 };
 
 /// Where zarn puts a value at angle 0: x * xmult + shift, y * ymult.
-struct Placement {
+struct Scaling {
   double xmult = 1.0, ymult = 1.0, shift = 0.0;
 };
 
 /// Room in picture units outside the frame on each side.
-struct Margins {
+struct Room {
   double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
 };
 
 /// The room the numbers, labels, arrows and circles need outside any frame
 /// at least as wide as the labels, estimated from their lengths at the font
 /// size; all zero for kNone without circles. Never fails.
-Margins room(const Style& style, const Axis& x, const Axis& y);
+Room estimate_room(const Style& style, const Axis& x, const Axis& y);
 
 /// The picture commands of the axes, one a line: \put of \line, \vector and
 /// \makebox(0,0) only, which plain LaTeX draws at any length since every
 /// line is level or upright; each tick where `placement` puts its value;
 /// empty for kNone. Never fails.
-std::string axes_code(const Style& style, const Frame& frame,
-                      const Placement& placement, const Axis& x, const Axis& y);
+std::string axes_code(const Style& style, const PlotArea& frame,
+                      const Scaling& placement, const Axis& x, const Axis& y);
 
 }  // namespace figure

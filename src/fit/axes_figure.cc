@@ -95,7 +95,7 @@ std::int64_t whole(double v) {
   return static_cast<std::int64_t>(std::ceil(std::max(0.0, v) - 1e-9));
 }
 
-Margins whole_margins(const figure::Margins& m) {
+Margins whole_margins(const figure::Room& m) {
   return {whole(m.left), whole(m.right), whole(m.bottom), whole(m.top)};
 }
 
@@ -110,7 +110,7 @@ Margins first_margins(const FigureOptions& f, const tex::Length& unitlength,
   const figure::Axis y =
       axis_of(f.yticks_given, f.yticks, range_of(data.y), f.ylabel_given,
               f.ylabel, data.y_name, "--yticks", unused);
-  return whole_margins(figure::room(style_of(f, unitlength), x, y));
+  return whole_margins(figure::estimate_room(style_of(f, unitlength), x, y));
 }
 
 FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
@@ -159,9 +159,9 @@ FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
 }
 
 Margins figure_margins(const FigureParts& parts, const tex::Box& box) {
-  figure::Margins m = figure::room(parts.style, parts.x, parts.y);
+  figure::Room m = figure::estimate_room(parts.style, parts.x, parts.y);
   if (!box.empty) {
-    const figure::Frame& f = parts.frame;
+    const figure::PlotArea& f = parts.frame;
     m.left += std::max(0.0, static_cast<double>(box.x_lo) - f.x0);
     m.right += std::max(0.0, f.x1 - static_cast<double>(box.x_hi));
     m.bottom += std::max(0.0, static_cast<double>(box.y_lo) - f.y0);

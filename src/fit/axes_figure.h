@@ -17,8 +17,8 @@ namespace fit {
 struct FigureParts {
   figure::Style style;
   figure::Axis x, y;
-  figure::Frame frame;  // the drawn curves and the points shown
-  figure::Placement placement;
+  figure::PlotArea frame;  // the drawn curves and the points shown
+  figure::Scaling placement;
   std::vector<double> px, py;         // the points shown, placed
   double mark_units = 0.0;            // their circles' diameter
   std::vector<std::string> warnings;  // ticks given by hand left out

@@ -21,8 +21,8 @@ figure::Style style(figure::AxesStyle axes) {
 }
 
 TEST(AxesTest, BoxFrameTicksInsideNumbersLeftAndBelow) {
-  figure::Frame frame{0, 50, -10, 20};
-  figure::Placement place{25, 1, 0};  // x 0..2 -> 0..50
+  figure::PlotArea frame{0, 50, -10, 20};
+  figure::Scaling place{25, 1, 0};  // x 0..2 -> 0..50
   std::string code =
       figure::axes_code(style(figure::AxesStyle::kBox), frame, place,
                         axis({0, 2}, "t"), axis({-10, 20}, ""));
@@ -48,8 +48,8 @@ TEST(AxesTest, BoxFrameTicksInsideNumbersLeftAndBelow) {
 }
 
 TEST(AxesTest, LeftAxesArrowsTicksOutwardFactorsAndLabelAbove) {
-  figure::Frame frame{0, 40, 0, 30};
-  figure::Placement place{1e-4, 1e6, 0};
+  figure::PlotArea frame{0, 40, 0, 30};
+  figure::Scaling place{1e-4, 1e6, 0};
   std::string code = figure::axes_code(style(figure::AxesStyle::kLeft), frame,
                                        place, axis({0, 200000, 400000}, "x"),
                                        axis({0, 1e-5, 3e-5}, "y"));
@@ -80,7 +80,8 @@ TEST(AxesTest, NoAxesDrawNothingAndNeedOnlyTheCircles) {
   EXPECT_EQ("", figure::axes_code(s, {0, 1, 0, 1}, {}, axis({0, 1}, "x"),
                                   axis({0, 1}, "y")));
   s.mark_radius = 2;
-  figure::Margins m = figure::room(s, axis({0, 1}, "x"), axis({0, 1}, "y"));
+  figure::Room m =
+      figure::estimate_room(s, axis({0, 1}, "x"), axis({0, 1}, "y"));
   EXPECT_EQ(2, m.left);
   EXPECT_EQ(2, m.right);
   EXPECT_EQ(2, m.bottom);
@@ -89,15 +90,15 @@ TEST(AxesTest, NoAxesDrawNothingAndNeedOnlyTheCircles) {
 
 // The room of the two figures above, line by line in em (10 units).
 TEST(AxesTest, RoomHoldsTheNumbersLabelsAndArrows) {
-  figure::Margins box = figure::room(style(figure::AxesStyle::kBox),
-                                     axis({0, 2}, "t"), axis({-10, 20}, ""));
+  figure::Room box = figure::estimate_room(
+      style(figure::AxesStyle::kBox), axis({0, 2}, "t"), axis({-10, 20}, ""));
   EXPECT_DOUBLE_EQ(3 + 10 * 1.78, box.left);       // gap, "$-10$"
   EXPECT_DOUBLE_EQ(10 * 0.25, box.right);          // half of "$2$"
   EXPECT_DOUBLE_EQ(3 + 7.5 + 3 + 10, box.bottom);  // number and label
   EXPECT_DOUBLE_EQ(10 * 0.375, box.top);           // half a number's height
-  figure::Margins left =
-      figure::room(style(figure::AxesStyle::kLeft),
-                   axis({0, 200000, 400000}, "x"), axis({0, 1e-5, 3e-5}, "y"));
+  figure::Room left = figure::estimate_room(style(figure::AxesStyle::kLeft),
+                                            axis({0, 200000, 400000}, "x"),
+                                            axis({0, 1e-5, 3e-5}, "y"));
   // Half the y factor, centred on the axis, is more than tick, gap, "$0$".
   double y_factor = 10 * (0.78 + 1 + 0.05 + 0.8 * (0.78 + 0.5));
   EXPECT_DOUBLE_EQ(y_factor / 2, left.left);
