@@ -33,7 +33,7 @@ std::string unreadable_warning(const tex::Coordinate& c) {
 }
 
 std::string spike_warning(const measure::Spike& s, const Plan& plan) {
-  const std::string off = tool::number(s.off, 2);
+  const std::string off = tool::format_number(s.off, 2);
   const std::string way_out = ": " + more_segments(plan);
   if (s.apart == 0.0) {
     return "spike: the ends coincide and the control point lies " + off +
@@ -41,7 +41,7 @@ std::string spike_warning(const measure::Spike& s, const Plan& plan) {
   }
   return "spike: the control point lies " + off +
          " units from the chord between the ends, which are " +
-         tool::number(s.apart, 2) + " units apart" + way_out;
+         tool::format_number(s.apart, 2) + " units apart" + way_out;
 }
 
 void size_lines(const tex::Box& box, const Request& r, Report& report) {
@@ -51,9 +51,10 @@ void size_lines(const tex::Box& box, const Request& r, Report& report) {
         std::string("LaTeX stops with \"Dimension too large\" on the box: "
                     "its ") +
             part.part + " of " + std::to_string(part.units) + " units is " +
-            tool::number(static_cast<double>(part.units) *
-                             static_cast<double>(r.unitlength.sp) / tex::kUnity,
-                         5) +
+            tool::format_number(static_cast<double>(part.units) *
+                                    static_cast<double>(r.unitlength.sp) /
+                                    tex::kUnity,
+                                5) +
             "pt, and TeX holds less than 16384pt: choose smaller "
             "multipliers or a smaller \\unitlength");
     report.warned = true;
@@ -61,12 +62,12 @@ void size_lines(const tex::Box& box, const Request& r, Report& report) {
   const std::int64_t w = box.empty ? 0 : box.x_hi - box.x_lo;
   const std::int64_t h = box.empty ? 0 : box.y_hi - box.y_lo;
   const double u = r.unitlength.number;
-  report.text += "size: " + tool::number(static_cast<double>(w) * u, 6) +
+  report.text += "size: " + tool::format_number(static_cast<double>(w) * u, 6) +
                  r.unitlength.unit + " x " +
-                 tool::number(static_cast<double>(h) * u, 6) +
+                 tool::format_number(static_cast<double>(h) * u, 6) +
                  r.unitlength.unit + " (" + std::to_string(w) + " x " +
                  std::to_string(h) + " units at \\unitlength " +
-                 tool::number(u, 6) + r.unitlength.unit + ")\n";
+                 tool::format_number(u, 6) + r.unitlength.unit + ")\n";
 }
 
 void distance_lines(const tex::Picture& p, const tex::Box& box,
@@ -94,17 +95,19 @@ void distance_lines(const tex::Picture& p, const tex::Box& box,
   } else {
     const measure::Point q = r.placed[l.point];
     std::string text =
-        "largest distance: " + tool::number(l.distance, 3, true) + " units";
+        "largest distance: " + tool::format_number(l.distance, 3, true) +
+        " units";
     if (r.tex) {
-      text += " (" + tool::number(l.distance * r.unitlength.number, 3, true) +
+      text += " (" +
+              tool::format_number(l.distance * r.unitlength.number, 3, true) +
               r.unitlength.unit + ")";
     }
     char physical[80];
     std::snprintf(physical, sizeof physical, "(%.10g, %.10g)",
                   r.data->x[l.point], r.data->y[l.point]);
     text += " from data point " + std::to_string(l.point + 1) + " " + physical +
-            " placed at (" + tool::number(q.x, 3, true) + ", " +
-            tool::number(q.y, 3, true) + ") to segment " +
+            " placed at (" + tool::format_number(q.x, 3, true) + ", " +
+            tool::format_number(q.y, 3, true) + ") to segment " +
             std::to_string(l.curve + 1) + " on line " +
             std::to_string(p.curves[l.curve].line);
     report.text += text + "\n";

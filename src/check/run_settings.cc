@@ -16,7 +16,7 @@ std::string exact(double v) {
 }
 
 std::string shown(double v) {
-  return std::isfinite(v) ? tool::number(v, 2, true)
+  return std::isfinite(v) ? tool::format_number(v, 2, true)
          : std::isnan(v)  ? "nan"
          : v < 0          ? "-inf"
                           : "inf";

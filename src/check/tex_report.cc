@@ -16,11 +16,11 @@ const char* const kPointNames[3] = {"start", "control point", "end"};
 
 // Points with two decimals, or five where the size is a tenth of a point.
 std::string pt(double sp, int decimals = 2) {
-  return tool::number(sp / tex::kUnity, decimals) + "pt";
+  return tool::format_number(sp / tex::kUnity, decimals) + "pt";
 }
 
 std::string at_unitlength(const Request& r) {
-  return "\\unitlength " + tool::number(r.unitlength.number, 6) +
+  return "\\unitlength " + tool::format_number(r.unitlength.number, 6) +
          r.unitlength.unit;
 }
 
@@ -151,7 +151,7 @@ void capped_marker_warnings(const tex::Picture& p, const Request& r,
   const std::int64_t largest = tex::largest_drawn_disc(r.latex().unitlength);
   for (const Capped& c : capped) {
     const std::string d =
-        tool::number(static_cast<double>(c.diameter) / 10000, 4);
+        tool::format_number(static_cast<double>(c.diameter) / 10000, 4);
     // The largest whole diameter that plain LaTeX still draws to size.
     const std::int64_t whole = c.diameter / 10000;
     const std::int64_t fits = whole < largest ? whole : largest;

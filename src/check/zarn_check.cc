@@ -67,8 +67,8 @@ std::string put_lines(const std::vector<measure::Point>& placed) {
   std::string text;
   for (const measure::Point& p : placed) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    text += "\\put(" + tool::number(p.x, 3, true) + "," +
-            tool::number(p.y, 3, true) + "){\\circle{1.6}}\n";
+    text += "\\put(" + tool::format_number(p.x, 3, true) + "," +
+            tool::format_number(p.y, 3, true) + "){\\circle{1.6}}\n";
   }
   return text;
 }

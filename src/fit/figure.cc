@@ -2,10 +2,10 @@
 
 namespace fit {
 
-std::string figure(const std::string& unitlength,
-                   const std::string& picture_name, const Frame& frame,
-                   const tex::Box& box, const std::string& axes,
-                   const std::string& points) {
+std::string compose_figure(const std::string& unitlength,
+                           const std::string& picture_name, const Frame& frame,
+                           const tex::Box& box, const std::string& axes,
+                           const std::string& points) {
   const std::int64_t x0 = box.x_lo - frame.margins.left;
   const std::int64_t y0 = box.y_lo - frame.margins.bottom;
   return "\\setlength{\\unitlength}{" + unitlength + "}%\n" +

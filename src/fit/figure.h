@@ -13,12 +13,12 @@ namespace fit {
 /// given): a picture environment of the whole frame, the picture box's
 /// left edge and bottom at the free room's, the picture commands `axes`
 /// before the \input and `points` after it; never fails.
-///   figure("1mm", "g.tex", {100, 62}, box (0,-31), "", "") ->
+///   compose_figure("1mm", "g.tex", {100, 62}, box (0,-31), "", "") ->
 ///   "\setlength{\unitlength}{1mm}%\n\begin{picture}(100,62)(0,-31)%\n"
 ///   "\input{g.tex}%\n\end{picture}%\n"
-std::string figure(const std::string& unitlength,
-                   const std::string& picture_name, const Frame& frame,
-                   const tex::Box& box, const std::string& axes,
-                   const std::string& points);
+std::string compose_figure(const std::string& unitlength,
+                           const std::string& picture_name, const Frame& frame,
+                           const tex::Box& box, const std::string& axes,
+                           const std::string& points);
 
 }  // namespace fit

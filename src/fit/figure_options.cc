@@ -28,7 +28,7 @@ std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
 constexpr tex::Scaled kLargestCircle = 40 * 65536;
 
 // Takes one of the figure's options; the empty string or what is wrong.
-std::string take(int id, const char* arg, FigureOptions& f) {
+std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
   switch (id) {
     case kAxes: {
       const std::string a = arg;
@@ -101,7 +101,7 @@ const ::option kFigureOptions[8] = {
 bool take_figure_option(int id, const char* arg, FigureOptions& f,
                         std::string& error) {
   if (id < kAxes || id > kFontSize) return false;
-  error = take(id, arg, f);
+  error = apply_figure_option(id, arg, f);
   return true;
 }
 

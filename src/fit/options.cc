@@ -68,7 +68,7 @@ std::string length_option(const std::string& name, const char* text,
 }
 
 // Takes one option; the empty string or what is wrong.
-std::string take(const tool::Found& f, Options& o) {
+std::string apply_option(const tool::Found& f, Options& o) {
   const char* arg = f.value;
   long number = 0;
   switch (f.id) {
@@ -150,7 +150,7 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
     return "";
   };
   line.option = [&](tool::Found& f) -> std::string {
-    const std::string problem = take(f, o);
+    const std::string problem = apply_option(f, o);
     if (o.help || o.version) f.stop = true;
     return problem;
   };

@@ -41,9 +41,9 @@ tex::Coordinate coordinate_of_field(double v) {
   return c;
 }
 
-tex::Picture records(const dialogue::Drawing& d,
-                     const picture::Settings& settings,
-                     const picture::Rotation& rotation, bool markers) {
+tex::Picture build_records(const dialogue::Drawing& d,
+                           const picture::Settings& settings,
+                           const picture::Rotation& rotation, bool markers) {
   tex::Picture p;
   const int nseg = d.nseg;
   p.curves.resize(static_cast<std::size_t>(nseg));

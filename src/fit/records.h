@@ -25,8 +25,8 @@ tex::Coordinate coordinate_of_field(double v);
 /// The curve records (a collapsed one not drawn) and, when `markers`, the
 /// marker records of the drawing placed with `settings`, with the lines
 /// they take in the picture file; never fails.
-tex::Picture records(const dialogue::Drawing& drawing,
-                     const picture::Settings& settings,
-                     const picture::Rotation& rotation, bool markers);
+tex::Picture build_records(const dialogue::Drawing& drawing,
+                           const picture::Settings& settings,
+                           const picture::Rotation& rotation, bool markers);
 
 }  // namespace fit

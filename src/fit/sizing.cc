@@ -161,7 +161,7 @@ bool place_box(const dialogue::Drawing& d, bool markers, double disc,
     const std::int64_t radius = markers ? kMarkerDiameter / 2000 : 0;
     p.box = predicted_box(e, p.shift.value, radius);
   } else {
-    p.records = records(d, p.settings, p.rotation, markers);
+    p.records = build_records(d, p.settings, p.rotation, markers);
     p.box = tex::picture_box(p.records);
     if (p.box.empty) return false;
   }
@@ -234,7 +234,7 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
         return p;
       }
       // The records' own box decides: a collapsed curve is left out.
-      p.records = records(d, p.settings, p.rotation, markers);
+      p.records = build_records(d, p.settings, p.rotation, markers);
       if (!verify) {
         p.fits = true;
         return p;

@@ -33,7 +33,7 @@ struct Placement {
   Reply xmult, ymult, angle, shift;
   picture::Settings settings;  // the values of the replies
   picture::Rotation rotation;
-  tex::Picture records;  // as zarn writes them (see records)
+  tex::Picture records;  // as zarn writes them (see build_records)
   tex::Box box;          // zarn-check's box of the records
   bool fits = false;     // the box is inside the frame's free room
 };

@@ -9,8 +9,8 @@ namespace {
 
 // A distance in units, with its length at the unit length.
 std::string distance(double units, const Options& o) {
-  return tool::number(units, 3, true) + " units (" +
-         tool::number(units * o.unitlength.number, 3, true) +
+  return tool::format_number(units, 3, true) + " units (" +
+         tool::format_number(units * o.unitlength.number, 3, true) +
          o.unitlength.unit + ")";
 }
 
@@ -26,8 +26,8 @@ Names names_of(const std::string& name) {
           name + "-figure.tex"};
 }
 
-std::string summary(const Plan& plan, const Options& o,
-                    const datafile::DataSet& data, const Names& n) {
+std::string summarize(const Plan& plan, const Options& o,
+                      const datafile::DataSet& data, const Names& n) {
   const Placement& p = plan.placement;
   const Verdict& v = plan.verdict;
   std::string s = "plan: option " + std::to_string(plan.option) + ", " +
@@ -55,7 +55,7 @@ std::string summary(const Plan& plan, const Options& o,
   return s;
 }
 
-int turns(const measure::PointSet& points) {
+int count_turns(const measure::PointSet& points) {
   int n = 0, last = 0;
   for (std::int32_t i = 1; i < points.npts; ++i) {
     const double step = points.y[i] - points.y[i - 1];
@@ -67,7 +67,8 @@ int turns(const measure::PointSet& points) {
   return n;
 }
 
-std::string failure(const Plan& plan, const Options& o, int turns, int points) {
+std::string explain_failure(const Plan& plan, const Options& o, int turns,
+                            int points) {
   const Verdict& v = plan.verdict;
   const Conditions c{tolerance_units(o), {}, o.plain};
   if (v.passes(c)) return "";
@@ -86,9 +87,9 @@ std::string failure(const Plan& plan, const Options& o, int turns, int points) {
   if (v.spikes > 0) {
     join(std::to_string(v.spikes) + (v.spikes == 1 ? " spike" : " spikes") +
          ", the first on line " + std::to_string(v.spike_line) +
-         ": its control point lies " + tool::number(v.spike.off, 2) +
+         ": its control point lies " + tool::format_number(v.spike.off, 2) +
          " units from the chord, whose ends are " +
-         tool::number(v.spike.apart, 2) + " units apart");
+         tool::format_number(v.spike.apart, 2) + " units apart");
   }
   if (v.stops > 0) {
     join("plain LaTeX stops on it at " + o.unitlength_text + " (" +

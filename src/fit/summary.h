@@ -20,16 +20,17 @@ Names names_of(const std::string& name);
 /// residuals when the data were smoothed, placement, box, the files, and
 /// the commands that check and preview the picture.
 ///   "plan: option 12, 12 segments\n..."
-std::string summary(const Plan& plan, const Options& o,
-                    const datafile::DataSet& data, const Names& n);
+std::string summarize(const Plan& plan, const Options& o,
+                      const datafile::DataSet& data, const Names& n);
 
 /// How often y turns between neighbouring points (the sign of the step
 /// changes; steps of zero are passed over).  {0, 1, 0, 1} -> 2
-int turns(const measure::PointSet& points);
+int count_turns(const measure::PointSet& points);
 
 /// What fails in the plan and by how much, as one line without an end,
 /// with a hint to smooth when the points turn too often for any plan;
 /// empty when it meets every condition.
-std::string failure(const Plan& plan, const Options& o, int turns, int points);
+std::string explain_failure(const Plan& plan, const Options& o, int turns,
+                            int points);
 
 }  // namespace fit

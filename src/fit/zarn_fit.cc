@@ -53,7 +53,7 @@ std::string replies(const fit::Plan& plan, const fit::Names& n) {
 }
 
 // --help or --version answered on standard output: true when one was.
-bool told(const fit::Options& o) {
+bool answer_help_or_version(const fit::Options& o) {
   if (o.help) {
     std::fputs(fit::usage().c_str(), stdout);
     return true;
@@ -185,11 +185,11 @@ std::string recheck(const std::string& picture, const fit::Data& data,
 int report(const fit::Plan& plan, const fit::Options& o,
            const datafile::DataSet& set, const fit::Names& names,
            const measure::PointSet& points) {
-  const std::string s = fit::summary(plan, o, set, names);
+  const std::string s = fit::summarize(plan, o, set, names);
   std::fwrite(s.data(), 1, s.size(), stdout);
   if (std::fflush(stdout) != 0) return fail("cannot write standard output");
   const std::string why =
-      fit::failure(plan, o, fit::turns(points), points.npts);
+      fit::explain_failure(plan, o, fit::count_turns(points), points.npts);
   if (why.empty()) return kMet;
   std::fprintf(stderr, "zarn-fit: %s\n", why.c_str());
   return kNotMet;
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
   fit::Options o;
   const std::string problem = fit::parse_options(argc, argv, o);
   if (!problem.empty()) return tool::usage_error("zarn-fit", problem);
-  if (told(o)) return kMet;
+  if (answer_help_or_version(o)) return kMet;
   if (!plain_name(o.name)) {
     return tool::usage_error(
         "zarn-fit", "the name '" + o.name +
@@ -245,8 +245,9 @@ int main(int argc, char** argv) {
       {names.tex, picture},
       {names.replies, replies(plan, names)},
       {names.figure,
-       fit::figure(o.unitlength_text, names.tex, goal.frame, plan.placement.box,
-                   fit::axes_text(parts), fit::points_text(parts))}};
+       fit::compose_figure(o.unitlength_text, names.tex, goal.frame,
+                           plan.placement.box, fit::axes_text(parts),
+                           fit::points_text(parts))}};
   for (const auto& file : files) {
     if (!tool::write_file(file[0], file[1], error)) return fail(error);
   }

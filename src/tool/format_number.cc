@@ -4,7 +4,7 @@
 
 namespace tool {
 
-std::string number(double v, int decimals, bool keep_zeros) {
+std::string format_number(double v, int decimals, bool keep_zeros) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
   std::string s = buffer;
