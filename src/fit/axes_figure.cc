@@ -24,15 +24,11 @@ struct Range {
   bool empty() const { return lo > hi; }
 };
 
-double points_of(const tex::Length& l) {
-  return static_cast<double>(l.sp) / 65536.0;
-}
-
 figure::Style style_of(const FigureOptions& f, const tex::Length& unitlength) {
   figure::Style s;
   s.axes = f.axes;
-  s.font_pt = points_of(f.font_size);
-  s.unit_pt = points_of(unitlength);
+  s.font_pt = f.font_size.points();
+  s.unit_pt = unitlength.points();
   if (f.show_points) {
     s.mark_radius = static_cast<double>(f.mark_size.sp) /
                     static_cast<double>(unitlength.sp) / 2;

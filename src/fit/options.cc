@@ -60,10 +60,9 @@ bool plan_number(const char* text, long& value) {
 std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
 
 std::string length_option(const std::string& name, const char* text,
-                          tex::Length& out, std::string& keep) {
+                          tex::Length& out) {
   const std::string problem = tex::parse_length(text, out);
   if (!problem.empty()) return name + " " + quoted(text) + ": " + problem;
-  keep = text;
   return "";
 }
 
@@ -78,14 +77,13 @@ std::string apply_option(const tool::Found& f, Options& o) {
       return "";
     case kSize: {
       const std::string problem = parse_size(arg, o.size);
-      if (!problem.empty()) return "--size: " + problem;
-      o.size_text = arg;
+      if (!problem.empty()) return "--size " + quoted(arg) + ": " + problem;
       return "";
     }
     case kUnitlength:
-      return length_option(f.name, arg, o.unitlength, o.unitlength_text);
+      return length_option(f.name, arg, o.unitlength);
     case kTolerance:
-      return length_option(f.name, arg, o.tolerance, o.tolerance_text);
+      return length_option(f.name, arg, o.tolerance);
     case kAngle: {
       char* end = nullptr;
       const double a = std::strtod(arg, &end);

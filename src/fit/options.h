@@ -16,17 +16,14 @@ struct Options {
   std::string data;               // DATA
   std::string name;               // -o NAME, else DATA without its extension
   datafile::DataOptions reading;  // -x, -y, --decimal-comma, --max, ...
-  Size size;                      // --size
-  std::string size_text = "100x62mm";
-  tex::Length unitlength;  // --unitlength
-  std::string unitlength_text = "1mm";
-  tex::Length tolerance;  // --tolerance
-  std::string tolerance_text = "0.25mm";
-  double angle = 0.0;        // --angle
-  std::int32_t option = -1;  // --option K; -1: search
-  bool markers = false;      // --markers
-  bool plain = false;        // --plain
-  FigureOptions figure;      // --axes, --xticks, --xlabel, --show-points, ...
+  Size size;                      // --size, default 100x62mm
+  tex::Length unitlength;         // --unitlength, default 1mm
+  tex::Length tolerance;          // --tolerance, default 0.25mm
+  double angle = 0.0;             // --angle
+  std::int32_t option = -1;       // --option K; -1: search
+  bool markers = false;           // --markers
+  bool plain = false;             // --plain
+  FigureOptions figure;  // --axes, --xticks, --xlabel, --show-points, ...
 };
 
 /// Reads the arguments after the program's name; returns the empty string,

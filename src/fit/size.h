@@ -12,11 +12,13 @@ namespace fit {
 
 struct Size {
   tex::Length width, height;
+  std::string text;  // as given: "100x62mm"
 };
 
 /// Reads "100x62mm", "4x2.5in", "300x180pt" (the unit after the height is
 /// the width's too, or each has its own: "10cmx62mm"); on failure returns
-/// what is wrong with the text, else the empty string.
+/// what is wrong with the text ("the height: zero: give a positive
+/// length"), else the empty string.
 ///   parse_size("100x62mm") -> width 100mm, height 62mm
 std::string parse_size(std::string_view text, Size& out);
 

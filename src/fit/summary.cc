@@ -35,7 +35,7 @@ std::string summarize(const Plan& plan, const Options& o,
                   (plan.drawing->nseg == 1 ? " segment\n" : " segments\n");
   s += "largest distance: " +
        (v.measured ? distance(v.distance, o) : std::string("none measured")) +
-       ", tolerance " + o.tolerance_text + "\n";
+       ", tolerance " + o.tolerance.text + "\n";
   if (data.smoothed) {
     char line[160];
     std::snprintf(line, sizeof line,
@@ -46,11 +46,11 @@ std::string summarize(const Plan& plan, const Options& o,
   }
   s += "multipliers: " + p.xmult.text + " " + p.ymult.text + ", angle " +
        p.angle.text + ", shift " + p.shift.text + "\n";
-  s += "box: " + p.box.line() + " at \\unitlength " + o.unitlength_text + "\n";
+  s += "box: " + p.box.line() + " at \\unitlength " + o.unitlength.text + "\n";
   s += "written: " + n.dat + " " + n.tex + " " + n.replies + " " + n.figure +
        "\n";
   s += "check: zarn-check --replies " + n.replies + " --unitlength " +
-       o.unitlength_text + " " + n.tex + "\n";
+       o.unitlength.text + " " + n.tex + "\n";
   s += "preview: zarn-preview --replies " + n.replies + " " + n.tex + "\n";
   return s;
 }
@@ -76,11 +76,11 @@ std::string explain_failure(const Plan& plan, const Options& o, int turns,
   const auto join = [&](const std::string& text) {
     why += (why.empty() ? "" : "; ") + text;
   };
-  if (!v.fits) join("its picture does not fit --size " + o.size_text);
+  if (!v.fits) join("its picture does not fit --size " + o.size.text);
   if (v.measured && v.distance > c.tolerance) {
     join("its largest distance, " + distance(v.distance, o) + ", is " +
          distance(v.distance - c.tolerance, o) + " beyond the tolerance " +
-         o.tolerance_text);
+         o.tolerance.text);
   } else if (!v.measured) {
     join("it draws no curve to measure");
   }
@@ -92,7 +92,7 @@ std::string explain_failure(const Plan& plan, const Options& o, int turns,
          tool::format_number(v.spike.apart, 2) + " units apart");
   }
   if (v.stops > 0) {
-    join("plain LaTeX stops on it at " + o.unitlength_text + " (" +
+    join("plain LaTeX stops on it at " + o.unitlength.text + " (" +
          std::to_string(v.stops) + (v.stops == 1 ? " place" : " places") +
          ", the first " + v.stop + ")");
   }

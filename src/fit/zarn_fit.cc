@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
       {names.tex, picture},
       {names.replies, replies(plan, names)},
       {names.figure,
-       fit::compose_figure(o.unitlength_text, names.tex, goal.frame,
+       fit::compose_figure(o.unitlength.text, names.tex, goal.frame,
                            plan.placement.box, fit::axes_text(parts),
                            fit::points_text(parts))}};
   for (const auto& file : files) {

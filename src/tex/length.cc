@@ -96,9 +96,10 @@ std::string parse_length(std::string_view text, Length& out) {
     }
     out.sp = whole * kUnity + f;
   }
-  if (out.sp == 0) return "zero: the unit length must be positive";
+  if (out.sp == 0) return "zero: give a positive length";
   out.number = std::strtod(std::string(number).c_str(), nullptr);
   out.unit = std::string(name);
+  out.text = std::string(text);
   return "";
 }
 

@@ -34,10 +34,15 @@ struct Length {
   Scaled sp = 0;
   double number = 0.0;  // the decimal as written, for sizes in that unit
   std::string unit;     // "mm"
+  std::string text;     // as given: "1mm"
+
+  /// The length in points, sp / 65536.
+  double points() const { return static_cast<double>(sp) / 65536.0; }
 };
 
 /// Reads "1mm", "0.5pt", "2.54cm"; on failure returns what is wrong with
-/// the text, else the empty string.  parse_length("1mm") -> 186467sp
+/// the text in words that fit any length, "zero: give a positive length",
+/// else the empty string.  parse_length("1mm") -> 186467sp
 std::string parse_length(std::string_view text, Length& out);
 
 }  // namespace tex

@@ -69,7 +69,8 @@ TEST(FitOptionsTest, NameAndValues) {
   EXPECT_EQ(2, o.reading.columns.x);
   EXPECT_TRUE(o.markers);
   EXPECT_EQ(12, o.option);
-  EXPECT_EQ("4x2in", o.size_text);
+  EXPECT_EQ("4x2in", o.size.text);
+  EXPECT_EQ("1mm", o.unitlength.text);
   EXPECT_EQ(186467, o.unitlength.sp);
 }
 

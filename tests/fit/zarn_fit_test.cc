@@ -684,11 +684,21 @@ TEST(ZarnFitTest, BadUsageAndUnreadableFiles) {
   } cases[] = {
       {{}, "zarn-fit: no data file given\nTry 'zarn-fit --help'.\n"},
       {{"--size", "100mm", "g.csv"},
-       "zarn-fit: --size: a size is WIDTHxHEIGHT with a unit, such as "
-       "100x62mm, not '100mm'\nTry 'zarn-fit --help'.\n"},
+       "zarn-fit: --size '100mm': a size is WIDTHxHEIGHT with a unit, such "
+       "as 100x62mm\nTry 'zarn-fit --help'.\n"},
       {{"--size", "100x62furlong", "g.csv"},
-       "zarn-fit: --size: the height of --size: unknown unit \"furlong\": use "
-       "pt, mm, cm, in, bp, pc, dd, cc or sp\nTry 'zarn-fit --help'.\n"},
+       "zarn-fit: --size '100x62furlong': the height: unknown unit "
+       "\"furlong\": use pt, mm, cm, in, bp, pc, dd, cc or sp\nTry 'zarn-fit "
+       "--help'.\n"},
+      {{"--size", "0x62mm", "g.csv"},
+       "zarn-fit: --size '0x62mm': the width: zero: give a positive "
+       "length\nTry 'zarn-fit --help'.\n"},
+      {{"--tolerance", "0mm", "g.csv"},
+       "zarn-fit: --tolerance '0mm': zero: give a positive length\nTry "
+       "'zarn-fit --help'.\n"},
+      {{"--font-size", "0pt", "g.csv"},
+       "zarn-fit: --font-size '0pt': zero: give a positive length\nTry "
+       "'zarn-fit --help'.\n"},
       {{"--option", "2001", "g.csv"},
        "zarn-fit: --option needs 0, 1 or a number of segments up to 2000, not "
        "'2001'\nTry 'zarn-fit --help'.\n"},

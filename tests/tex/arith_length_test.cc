@@ -85,6 +85,7 @@ TEST(TexDimenTest, LengthsAsTexScansThem) {
     EXPECT_EQ(c.sp, l.sp);
     EXPECT_EQ(c.number, l.number);
     EXPECT_EQ(c.unit, l.unit);
+    EXPECT_EQ(c.text, l.text);
   }
 }
 
@@ -103,8 +104,8 @@ TEST(TexDimenTest, WhatIsNotALength) {
       {"-1mm", not_length},
       {"1,5mm", not_length},
       {"", not_length},
-      {"0pt", "zero: the unit length must be positive"},
-      {"0.000001pt", "zero: the unit length must be positive"},
+      {"0pt", "zero: give a positive length"},
+      {"0.000001pt", "zero: give a positive length"},
       {"16384pt", "too large: TeX holds lengths below 16384pt"},
       {"5759mm", "too large: TeX holds lengths below 16384pt"},
       {"1073741824sp", "too large: TeX holds lengths below 16384pt"},
