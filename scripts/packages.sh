@@ -17,10 +17,15 @@ test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev python3
                texlive-latex-base texlive-pictures poppler-utils groff-base
                man-db dpkg-dev file make latexmk)
 
+# What scripts/coverage.sh adds to the test packages: gcovr, which sums
+# gcov's counts.
+coverage_packages=(gcovr)
+
 # What only CI adds: git, which lists the files whose formatting is checked,
-# clang-format, clang with its sanitizer and fuzzer runtimes, and lintian,
-# which checks the Debian package.
-ci_packages=(git clang-format clang libclang-rt-14-dev lintian)
+# clang-format, clang with its sanitizer and fuzzer runtimes, lintian, which
+# checks the Debian package, and the coverage run's packages.
+ci_packages=(git clang-format clang libclang-rt-14-dev lintian
+             "${coverage_packages[@]}")
 
 # Succeeds when the Debian package $1 is installed.
 package_installed() {
