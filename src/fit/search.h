@@ -7,6 +7,7 @@
 
 #include "dialogue/drawing.h"
 #include "fit/conditions.h"
+#include "fit/goal.h"
 #include "fit/sizing.h"
 
 namespace fit {
@@ -17,15 +18,6 @@ struct Plan {
   std::unique_ptr<dialogue::Drawing> drawing;
   Placement placement;
   Verdict verdict;  // exact (see judge)
-};
-
-/// What the fitting is asked for.
-struct Goal {
-  Frame frame;
-  Reply angle;
-  bool markers = false;
-  Conditions conditions;
-  std::int32_t option = -1;  // --option K; -1: search
 };
 
 /// The plan of `goal.option`, or the passing plan of fewest segments

@@ -8,15 +8,10 @@ namespace fit {
 namespace {
 
 // A distance in units, with its length at the unit length.
-std::string distance(double units, const Options& o) {
+std::string distance(double units, const tex::Length& unitlength) {
   return tool::format_number(units, 3, true) + " units (" +
-         tool::format_number(units * o.unitlength.number, 3, true) +
-         o.unitlength.unit + ")";
-}
-
-double tolerance_units(const Options& o) {
-  return static_cast<double>(o.tolerance.sp) /
-         static_cast<double>(o.unitlength.sp);
+         tool::format_number(units * unitlength.number, 3, true) +
+         unitlength.unit + ")";
 }
 
 }  // namespace
@@ -26,7 +21,7 @@ Names names_of(const std::string& name) {
           name + "-figure.tex"};
 }
 
-std::string summarize(const Plan& plan, const Options& o,
+std::string summarize(const Plan& plan, const Goal& goal,
                       const datafile::DataSet& data, const Names& n) {
   const Placement& p = plan.placement;
   const Verdict& v = plan.verdict;
@@ -34,8 +29,9 @@ std::string summarize(const Plan& plan, const Options& o,
                   std::to_string(plan.drawing->nseg) +
                   (plan.drawing->nseg == 1 ? " segment\n" : " segments\n");
   s += "largest distance: " +
-       (v.measured ? distance(v.distance, o) : std::string("none measured")) +
-       ", tolerance " + o.tolerance.text + "\n";
+       (v.measured ? distance(v.distance, goal.unitlength)
+                   : std::string("none measured")) +
+       ", tolerance " + goal.tolerance.text + "\n";
   if (data.smoothed) {
     char line[160];
     std::snprintf(line, sizeof line,
@@ -46,11 +42,12 @@ std::string summarize(const Plan& plan, const Options& o,
   }
   s += "multipliers: " + p.xmult.text + " " + p.ymult.text + ", angle " +
        p.angle.text + ", shift " + p.shift.text + "\n";
-  s += "box: " + p.box.line() + " at \\unitlength " + o.unitlength.text + "\n";
+  s += "box: " + p.box.line() + " at \\unitlength " + goal.unitlength.text +
+       "\n";
   s += "written: " + n.dat + " " + n.tex + " " + n.replies + " " + n.figure +
        "\n";
   s += "check: zarn-check --replies " + n.replies + " --unitlength " +
-       o.unitlength.text + " " + n.tex + "\n";
+       goal.unitlength.text + " " + n.tex + "\n";
   s += "preview: zarn-preview --replies " + n.replies + " " + n.tex + "\n";
   return s;
 }
@@ -67,20 +64,20 @@ int count_turns(const measure::PointSet& points) {
   return n;
 }
 
-std::string explain_failure(const Plan& plan, const Options& o, int turns,
+std::string explain_failure(const Plan& plan, const Goal& goal, int turns,
                             int points) {
   const Verdict& v = plan.verdict;
-  const Conditions c{tolerance_units(o), {}, o.plain};
+  const Conditions& c = goal.conditions;
   if (v.passes(c)) return "";
   std::string why;
   const auto join = [&](const std::string& text) {
     why += (why.empty() ? "" : "; ") + text;
   };
-  if (!v.fits) join("its picture does not fit --size " + o.size.text);
+  if (!v.fits) join("its picture does not fit --size " + goal.size);
   if (v.measured && v.distance > c.tolerance) {
-    join("its largest distance, " + distance(v.distance, o) + ", is " +
-         distance(v.distance - c.tolerance, o) + " beyond the tolerance " +
-         o.tolerance.text);
+    join("its largest distance, " + distance(v.distance, goal.unitlength) +
+         ", is " + distance(v.distance - c.tolerance, goal.unitlength) +
+         " beyond the tolerance " + goal.tolerance.text);
   } else if (!v.measured) {
     join("it draws no curve to measure");
   }
@@ -92,11 +89,11 @@ std::string explain_failure(const Plan& plan, const Options& o, int turns,
          tool::format_number(v.spike.apart, 2) + " units apart");
   }
   if (v.stops > 0) {
-    join("plain LaTeX stops on it at " + o.unitlength.text + " (" +
+    join("plain LaTeX stops on it at " + goal.unitlength.text + " (" +
          std::to_string(v.stops) + (v.stops == 1 ? " place" : " places") +
          ", the first " + v.stop + ")");
   }
-  if (o.plain && v.gaps > 0) {
+  if (c.plain && v.gaps > 0) {
     join(std::to_string(v.gaps) + (v.gaps == 1 ? " segment" : " segments") +
          " drawn by plain LaTeX with too few dots, the first on line " +
          std::to_string(v.gap_line));

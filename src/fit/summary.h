@@ -5,7 +5,7 @@
 #include <string>
 
 #include "datafile/data_set.h"
-#include "fit/options.h"
+#include "fit/goal.h"
 #include "fit/search.h"
 
 namespace fit {
@@ -20,7 +20,7 @@ Names names_of(const std::string& name);
 /// residuals when the data were smoothed, placement, box, the files, and
 /// the commands that check and preview the picture.
 ///   "plan: option 12, 12 segments\n..."
-std::string summarize(const Plan& plan, const Options& o,
+std::string summarize(const Plan& plan, const Goal& goal,
                       const datafile::DataSet& data, const Names& n);
 
 /// How often y turns between neighbouring points (the sign of the step
@@ -30,7 +30,7 @@ int count_turns(const measure::PointSet& points);
 /// What fails in the plan and by how much, as one line without an end,
 /// with a hint to smooth when the points turn too often for any plan;
 /// empty when it meets every condition.
-std::string explain_failure(const Plan& plan, const Options& o, int turns,
+std::string explain_failure(const Plan& plan, const Goal& goal, int turns,
                             int points);
 
 }  // namespace fit

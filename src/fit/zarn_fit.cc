@@ -9,6 +9,7 @@
 #include "dialogue/drawing.h"
 #include "fit/axes_figure.h"
 #include "fit/figure.h"
+#include "fit/goal.h"
 #include "fit/options.h"
 #include "fit/picture_text.h"
 #include "fit/point_values.h"
@@ -130,38 +131,33 @@ std::string sample(const Loaded& l, const std::string& data_name,
   return "";
 }
 
-fit::Goal goal_of(const fit::Options& o, const fit::FigureData& figure_data) {
-  fit::Goal goal;
-  goal.frame.width = fit::units_in(o.size.width, o.unitlength);
-  goal.frame.height = fit::units_in(o.size.height, o.unitlength);
-  goal.angle = {o.angle, datafile::shortest(o.angle)};
-  goal.markers = o.markers;
-  goal.conditions.tolerance = static_cast<double>(o.tolerance.sp) /
-                              static_cast<double>(o.unitlength.sp);
-  goal.conditions.latex.unitlength = o.unitlength.sp;
-  goal.conditions.plain = o.plain;
-  goal.option = o.option;
-  goal.frame.margins = fit::first_margins(o.figure, o.unitlength, figure_data);
-  return goal;
-}
+// The plan chosen and what its figure draws besides the picture.
+struct Chosen {
+  fit::Plan plan;
+  fit::FigureParts parts;
+};
 
 // The plan chosen; goal's margins grow to the room the axes take.
-fit::Plan search(const dialogue::Sampling& sampling, const fit::Data& data,
-                 const fit::Options& o, const fit::FigureData& figure_data,
-                 fit::Goal& goal) {
+Chosen search(const dialogue::Sampling& sampling, const fit::Data& data,
+              const fit::FigureOptions& figure,
+              const fit::FigureData& figure_data, fit::Goal& goal) {
   int plans = 0;
-  fit::Plan plan = fit::choose_plan(sampling, data, goal, plans);
+  Chosen c;
+  c.plan = fit::choose_plan(sampling, data, goal, plans);
+  c.parts =
+      fit::figure_parts(figure, goal.unitlength, c.plan.placement, figure_data);
   // The room the axes take follows the ticks of the curve as drawn: the
   // search again when it needs more than the data's ranges gave.
   for (int round = 0; round < 3; ++round) {
-    const fit::Margins need = fit::figure_margins(
-        fit::figure_parts(o.figure, o.unitlength, plan.placement, figure_data),
-        plan.placement.box);
+    const fit::Margins need =
+        fit::figure_margins(c.parts, c.plan.placement.box);
     if (fit::holds(goal.frame.margins, need)) break;
     goal.frame.margins = fit::widest(goal.frame.margins, need);
-    plan = fit::choose_plan(sampling, data, goal, plans);
+    c.plan = fit::choose_plan(sampling, data, goal, plans);
+    c.parts = fit::figure_parts(figure, goal.unitlength, c.plan.placement,
+                                figure_data);
   }
-  return plan;
+  return c;
 }
 
 // The checks again, on the picture file as it is written: its records,
@@ -182,14 +178,14 @@ std::string recheck(const std::string& picture, const fit::Data& data,
 
 // The summary on standard output and the message of a plan that fails;
 // the exit status.
-int report(const fit::Plan& plan, const fit::Options& o,
+int report(const fit::Plan& plan, const fit::Goal& goal,
            const datafile::DataSet& set, const fit::Names& names,
            const measure::PointSet& points) {
-  const std::string s = fit::summarize(plan, o, set, names);
+  const std::string s = fit::summarize(plan, goal, set, names);
   std::fwrite(s.data(), 1, s.size(), stdout);
   if (std::fflush(stdout) != 0) return fail("cannot write standard output");
   const std::string why =
-      fit::explain_failure(plan, o, fit::count_turns(points), points.npts);
+      fit::explain_failure(plan, goal, fit::count_turns(points), points.npts);
   if (why.empty()) return kMet;
   std::fprintf(stderr, "zarn-fit: %s\n", why.c_str());
   return kNotMet;
@@ -225,8 +221,9 @@ int main(int argc, char** argv) {
   error = sample(loaded, o.data, *data, *sampling);
   if (!error.empty()) return fail(error);
 
-  fit::Goal goal = goal_of(o, figure_data);
-  fit::Plan plan = search(*sampling, *data, o, figure_data, goal);
+  fit::Goal goal = fit::derive_goal(o, figure_data);
+  Chosen chosen = search(*sampling, *data, o.figure, figure_data, goal);
+  fit::Plan& plan = chosen.plan;
   std::string picture;
   if (!fit::picture_text(*plan.drawing, plan.placement, names.dat, o.markers,
                          picture, error)) {
@@ -234,8 +231,7 @@ int main(int argc, char** argv) {
   }
   error = recheck(picture, *data, goal, plan);
   if (!error.empty()) return fail(error);
-  const fit::FigureParts parts =
-      fit::figure_parts(o.figure, o.unitlength, plan.placement, figure_data);
+  const fit::FigureParts& parts = chosen.parts;
   for (const std::string& warning : parts.warnings) {
     std::fprintf(stderr, "zarn-fit: %s\n", warning.c_str());
   }
@@ -245,11 +241,11 @@ int main(int argc, char** argv) {
       {names.tex, picture},
       {names.replies, replies(plan, names)},
       {names.figure,
-       fit::compose_figure(o.unitlength.text, names.tex, goal.frame,
+       fit::compose_figure(goal.unitlength.text, names.tex, goal.frame,
                            plan.placement.box, fit::axes_text(parts),
                            fit::points_text(parts))}};
   for (const auto& file : files) {
     if (!tool::write_file(file[0], file[1], error)) return fail(error);
   }
-  return report(plan, o, loaded.set, names, data->points);
+  return report(plan, goal, loaded.set, names, data->points);
 }

@@ -1,0 +1,25 @@
+#include "fit/goal.h"
+
+#include "datafile/point_file.h"
+
+namespace fit {
+
+Goal derive_goal(const Options& o, const FigureData& data) {
+  Goal goal;
+  goal.unitlength = o.unitlength;
+  goal.tolerance = o.tolerance;
+  goal.size = o.size.text;
+  goal.frame.width = units_in(o.size.width, o.unitlength);
+  goal.frame.height = units_in(o.size.height, o.unitlength);
+  goal.angle = {o.angle, datafile::shortest(o.angle)};
+  goal.markers = o.markers;
+  goal.conditions.tolerance = static_cast<double>(o.tolerance.sp) /
+                              static_cast<double>(o.unitlength.sp);
+  goal.conditions.latex.unitlength = o.unitlength.sp;
+  goal.conditions.plain = o.plain;
+  goal.option = o.option;
+  goal.frame.margins = first_margins(o.figure, o.unitlength, data);
+  return goal;
+}
+
+}  // namespace fit
