@@ -2,26 +2,32 @@
 """Whole-process speed of zarn on its largest job.
 
 The job is 2001 points, option 2000 (2000 segments, 6007 records in the
-picture file). It is timed as a whole process against a C program that does
-nothing, the two run in turn over many pairs so that a slow spell of the
-machine hits both; each run gets the same replies file on standard input and
-writes into a scratch directory, and the picture file is removed before every
-run of zarn. The median of each and the median of the per-pair ratios are
-printed, and the do-nothing program is timed once more in a row of its own.
-The job's instructions are counted once with callgrind.
+picture file). It is timed as a whole process against a statically linked C
+program that does nothing, run in turn over many rounds so that a slow spell
+of the machine hits both: each round runs the do-nothing program, then the
+job on every point file asked for, with each binary asked for. Every run
+gets the same replies file on standard input and writes into a scratch
+directory, and the picture file is removed before every run. The clock is a
+small C program (spawn_timer.c), so that no interpreter's work lies inside
+the timed span. For each job the median wall time, the median of its ratios
+to the do-nothing run of the same round and its median over the median of
+the do-nothing program timed in a row of its own are printed, and its
+instructions counted once with callgrind.
 
 The point file holds the same curve in every run; --shape picks how its
 numbers are written (see SHAPES), so that the read can be measured on the
 shapes that other programs write as well as on the six decimals of the
-default.
+default. --before times a second binary in the same rounds, and its picture
+files must be the same as the first one's, the date line apart.
 
-A benchmark, not a test: the figures are printed next to the goals and the
-script exits 0 whether the goals are met or not. It exits non-zero only when
-it cannot measure (no compiler, the job fails, wrong number of records).
+A benchmark, not a test: the figures are printed next to the goal and the
+script exits 0 whether the goal is met or not. It exits non-zero only when
+it cannot measure (no compiler, a job fails, wrong number of records, or
+two binaries that write different pictures).
 
     python3 benchmarks/whole_run.py                  # builds in build-bench
-    python3 benchmarks/whole_run.py --zarn build/zarn --pairs 500 --cpu 1
-    python3 benchmarks/whole_run.py --shape e18 --pairs 50
+    python3 benchmarks/whole_run.py --zarn build/zarn --rounds 500 --cpu 1
+    python3 benchmarks/whole_run.py --shape all --before old/zarn --cpu 9
 """
 
 import argparse
@@ -33,14 +39,13 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-GOAL_INSTRUCTIONS = 6_000_000
-GOAL_RATIO = 2.5
+GOAL_RATIO = 2.0
 POINTS = 2001
 OPTION = 2000
 RECORDS = 6007
 REPLIES = f"big.dat\nbig.tex\n{OPTION}\n10 25\n30\n5\n"
+DATE_LINE = re.compile(rb"^% \d\d/\d\d/\d{4}  \d\d:\d\d:\d\d  ", re.M)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -89,45 +94,67 @@ def write_points(path, shape):
             f.write(f"{text(x)}{between}{text(y)}\n")
 
 
-# The environment of every child, converted once: os.posix_spawn converts
-# the mapping it is given on every call, inside the timed span.
-CHILD_ENV = dict(os.environ)
+def compile_c(source, target, static):
+    """Builds a C program with -O2, statically linked when asked and the C
+    library allows it; returns whether it is."""
+    cc = os.environ.get("CC", "cc")
+    base = [cc, "-O2", "-o", target, os.path.join(HERE, source)]
+    if static and subprocess.run(base + ["-static"],
+                                 stderr=subprocess.DEVNULL).returncode == 0:
+        return True
+    subprocess.run(base, check=True)
+    return False
 
 
-def run_once(argv, replies, console):
-    """Runs argv in the current directory, stdin from replies, stdout to console; returns
-    the wall time in seconds and the exit status."""
-    actions = [
-        (os.POSIX_SPAWN_OPEN, 0, replies, os.O_RDONLY, 0),
-        (os.POSIX_SPAWN_OPEN, 1, console, os.O_WRONLY | os.O_CREAT |
-         os.O_TRUNC, 0o644),
-    ]
-    start = time.perf_counter_ns()
-    pid = os.posix_spawn(argv[0], argv, CHILD_ENV, file_actions=actions)
-    _, status = os.waitpid(pid, 0)
-    end = time.perf_counter_ns()
-    return (end - start) / 1e9, os.waitstatus_to_exitcode(status)
+def timed_rounds(timer, rounds, entries):
+    """Wall times in seconds, one list per entry (directory, program), of
+    `rounds` rounds that run every entry in turn."""
+    argv = [timer, str(rounds), "big.tex"]
+    for directory, program in entries:
+        argv += [directory, program]
+    done = subprocess.run(argv, stdout=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        fail("a timed run failed")
+    times = [[] for _ in entries]
+    for line in done.stdout.splitlines():
+        for k, ns in enumerate(line.split("\t")):
+            times[k].append(int(ns) / 1e9)
+    return times
 
 
-def count_instructions(zarn, scratch, replies):
-    """The total instructions of one job under callgrind (its Collected)."""
-    picture = os.path.join(scratch, "big.tex")
+def picture_of(zarn, directory):
+    """Runs the job once in directory; the picture file without its date
+    line."""
+    picture = os.path.join(directory, "big.tex")
     if os.path.exists(picture):
         os.remove(picture)
-    out = os.path.join(scratch, "cg.out")
-    with open(replies) as stdin:
+    with open(os.path.join(directory, "replies.txt")) as stdin:
+        done = subprocess.run([zarn], stdin=stdin, stdout=subprocess.DEVNULL,
+                              cwd=directory)
+    with open(picture, "rb") as f:
+        text = f.read()
+    records = text.count(b"\n")
+    if done.returncode != 0 or records != RECORDS:
+        fail(f"{zarn} ended with status {done.returncode} and {records} "
+             f"records (expected 0 and {RECORDS})")
+    return DATE_LINE.sub(b"", text)
+
+
+def count_instructions(zarn, directory):
+    """The total instructions of one job under callgrind (its Collected)."""
+    picture = os.path.join(directory, "big.tex")
+    if os.path.exists(picture):
+        os.remove(picture)
+    out = os.path.join(directory, "cg.out")
+    with open(os.path.join(directory, "replies.txt")) as stdin:
         done = subprocess.run(
             ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
              zarn], stdin=stdin, stdout=subprocess.DEVNULL,
-            stderr=subprocess.PIPE, text=True, cwd=scratch)
+            stderr=subprocess.PIPE, text=True, cwd=directory)
     found = re.search(r"Collected\s*:\s*(\d+)", done.stderr)
     if done.returncode != 0 or not found:
         fail("callgrind run failed:\n" + done.stderr)
     return int(found.group(1))
-
-
-def verdict(ok):
-    return "met" if ok else "NOT met"
 
 
 def main():
@@ -137,98 +164,97 @@ def main():
         epilog="shapes of the point file's numbers:\n" + "\n".join(
             f"  {name:10} {what}" for name, (what, _, _) in SHAPES.items()))
     parser.add_argument("--zarn", help="binary to time (default: build it)")
+    parser.add_argument("--before",
+                        help="another binary, timed in the same rounds")
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build-bench"),
                         help="Release build directory used without --zarn")
-    parser.add_argument("--pairs", type=int, default=200,
-                        help="interleaved runs of each program (default 200)")
+    parser.add_argument("--rounds", "--pairs", type=int, default=200,
+                        help="rounds of runs in turn (default 200)")
     parser.add_argument("--cpu", type=int,
                         help="pin this script and its children to one core")
     parser.add_argument("--no-callgrind", action="store_true",
                         help="skip the instruction count")
-    parser.add_argument("--shape", choices=SHAPES, default=DEFAULT_SHAPE,
+    parser.add_argument("--shape", nargs="+", default=[DEFAULT_SHAPE],
+                        choices=list(SHAPES) + ["all"],
                         help="how the point file's numbers are written "
-                        f"(default {DEFAULT_SHAPE}; listed below)")
+                        f"(default {DEFAULT_SHAPE}; 'all', or names listed "
+                        "below)")
     args = parser.parse_args()
+    shapes = list(SHAPES) if "all" in args.shape else args.shape
 
     if args.cpu is not None:
         os.sched_setaffinity(0, {args.cpu})
     zarn = os.path.abspath(args.zarn) if args.zarn else build_zarn(
         os.path.abspath(args.build_dir))
-    if not os.access(zarn, os.X_OK):
-        fail(f"no executable {zarn}")
+    binaries = [("now", zarn)]
+    if args.before:
+        binaries.insert(0, ("before", os.path.abspath(args.before)))
+    for _, binary in binaries:
+        if not os.access(binary, os.X_OK):
+            fail(f"no executable {binary}")
 
     scratch = tempfile.mkdtemp(prefix="zarn_whole_run.")
     try:
         nothing = os.path.join(scratch, "nothing")
-        cc = os.environ.get("CC", "cc")
-        subprocess.run([cc, "-O2", "-o", nothing,
-                        os.path.join(HERE, "nothing.c")], check=True)
-        write_points(os.path.join(scratch, "big.dat"), args.shape)
-        replies = os.path.join(scratch, "replies.txt")
-        with open(replies, "w") as f:
+        static = compile_c("nothing.c", nothing, static=True)
+        timer = os.path.join(scratch, "spawn_timer")
+        compile_c("spawn_timer.c", timer, static=False)
+        with open(os.path.join(scratch, "replies.txt"), "w") as f:
             f.write(REPLIES)
-        console = os.path.join(scratch, "console.txt")
-        picture = os.path.join(scratch, "big.tex")
+        for shape in shapes:
+            directory = os.path.join(scratch, shape)
+            os.mkdir(directory)
+            write_points(os.path.join(directory, "big.dat"), shape)
+            with open(os.path.join(directory, "replies.txt"), "w") as f:
+                f.write(REPLIES)
+            # Checked runs first; they also warm the page cache.
+            pictures = {picture_of(binary, directory) for _, binary in binaries}
+            if len(pictures) != 1:
+                fail(f"the binaries write different pictures of {shape}")
 
-        # One checked run first; it also warms the page cache.
-        os.chdir(scratch)
-        _, status = run_once([zarn], replies, console)
-        with open(picture) as f:
-            records = sum(1 for _ in f)
-        if status != 0 or records != RECORDS:
-            fail(f"job ended with status {status} and {records} records "
-                 f"(expected 0 and {RECORDS})")
-        run_once([nothing], replies, console)
-
-        job, idle, ratios = [], [], []
-        for _ in range(args.pairs):
-            os.remove(picture)
-            t_job, status = run_once([zarn], replies, console)
-            if status != 0:
-                fail(f"job ended with status {status}")
-            t_idle, _ = run_once([nothing], replies, console)
-            job.append(t_job)
-            idle.append(t_idle)
-            ratios.append(t_job / t_idle)
+        jobs = [(shape, name, binary) for shape in shapes
+                for name, binary in binaries]
+        entries = [(scratch, nothing)] + [
+            (os.path.join(scratch, shape), binary) for shape, _, binary in jobs]
+        timed_rounds(timer, 5, entries)  # warm-up
+        times = timed_rounds(timer, args.rounds, entries)
         # Right after a job the do-nothing program runs slower than in a row
         # of its own (the job leaves caches and the core's state behind), so
         # it is also timed alone, for the stricter ratio.
-        alone = [run_once([nothing], replies, console)[0]
-                 for _ in range(args.pairs)]
+        alone = timed_rounds(timer, args.rounds, [(scratch, nothing)])[0]
 
-        instructions = None
+        counts = {}
         if not args.no_callgrind and shutil.which("valgrind"):
-            instructions = count_instructions(zarn, scratch, replies)
+            for shape, name, binary in jobs:
+                counts[shape, name] = count_instructions(
+                    binary, os.path.join(scratch, shape))
     finally:
-        os.chdir(ROOT)
         shutil.rmtree(scratch, ignore_errors=True)
 
-    job_ms = statistics.median(job) * 1e3
-    idle_ms = statistics.median(idle) * 1e3
-    ratio = statistics.median(ratios)
+    idle_ms = statistics.median(times[0]) * 1e3
     alone_ms = statistics.median(alone) * 1e3
-    strict = job_ms / alone_ms
-    rows = []
-    if instructions is None:
-        rows.append(("instructions (callgrind)", "not counted", ""))
-    else:
-        rows.append(("instructions (callgrind)", f"{instructions / 1e6:.2f} M",
-                     f"goal <= {GOAL_INSTRUCTIONS / 1e6:.0f} M: "
-                     f"{verdict(instructions <= GOAL_INSTRUCTIONS)}"))
-    rows += [
-        ("median wall time, job", f"{job_ms:.3f} ms", ""),
-        ("median wall time, nothing", f"{idle_ms:.3f} ms", ""),
-        ("median ratio job/nothing", f"{ratio:.2f}",
-         f"goal <= {GOAL_RATIO}: {verdict(ratio <= GOAL_RATIO)}"),
-        ("median wall time, nothing alone", f"{alone_ms:.3f} ms", ""),
-        ("job / nothing alone", f"{strict:.2f}",
-         f"goal <= {GOAL_RATIO}: {verdict(strict <= GOAL_RATIO)}"),
-    ]
-    print(f"zarn: {zarn}")
-    print(f"job: {POINTS} points ({args.shape}: {SHAPES[args.shape][0]}), "
-          f"option {OPTION}, {RECORDS} records; {args.pairs} interleaved pairs")
-    for name, figure, goal in rows:
-        print(f"{name + ':':33}{figure:>12}   {goal}".rstrip())
+    print(f"zarn: {zarn}" + (f"; before: {binaries[0][1]}" if args.before
+                             else ""))
+    print(f"job: {POINTS} points, option {OPTION}, {RECORDS} records; "
+          f"{args.rounds} rounds in turn")
+    print(f"do-nothing program ({'statically' if static else 'dynamically'} "
+          f"linked): {idle_ms:.3f} ms in turn with the jobs, "
+          f"{alone_ms:.3f} ms alone")
+    print(f"{'shape':10} {'binary':7} {'instructions':>12} {'wall':>9} "
+          f"{'ratio':>6} {'/ alone':>7}")
+    met = True
+    for k, (shape, name, _) in enumerate(jobs, start=1):
+        job_ms = statistics.median(times[k]) * 1e3
+        ratio = statistics.median(j / i for j, i in zip(times[k], times[0]))
+        strict = job_ms / alone_ms
+        if name == "now":
+            met = met and ratio <= GOAL_RATIO and strict <= GOAL_RATIO
+        count = counts.get((shape, name))
+        figure = f"{count / 1e6:.2f} M" if count else "-"
+        print(f"{shape:10} {name:7} {figure:>12} {job_ms:>6.3f} ms "
+              f"{ratio:>6.2f} {strict:>7.2f}")
+    print(f"goal: both ratios <= {GOAL_RATIO} for every shape: "
+          f"{'met' if met else 'NOT met'}")
     return 0
 
 
