@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 namespace textio {
@@ -12,6 +13,11 @@ namespace textio {
 enum class Access { kReadWrite, kRead, kWrite, kReadOnlyOutput };
 
 namespace detail {
+
+// Frees a block of malloc's.
+struct FreeBlock {
+  void operator()(char* p) const { std::free(p); }
+};
 
 // Every member starts as zero, so that the units take no room in the program
 // file and no page before they are used; the state comes before the arrays,
@@ -38,6 +44,15 @@ struct UnitState {
   std::size_t in_length_ = 0;
   std::unique_ptr<char[]> overflow_;  // a record longer than the buffer
   std::size_t overflow_size_ = 0;
+  // The run's own file holds its records here, unwritten, until it is read
+  // back; null for every other file, whose records go to buffer_.
+  std::unique_ptr<char, FreeBlock> held_;
+  std::size_t held_size_ = 0;  // the block's room, kSlack more after it
+  // After a rewind: the file's content, which was never written, and its
+  // length; the window's bytes while they come from it (null: in_).
+  std::unique_ptr<char, FreeBlock> unwritten_;
+  std::size_t unwritten_length_ = 0;
+  const char* window_ = nullptr;
   char name_[kNameSize] = {};
   char buffer_[kBufferSize + kSlack] = {};
   char in_[kBufferSize] = {};

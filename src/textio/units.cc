@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <utility>
 
 #include "textio/signal_block.h"
 
@@ -22,6 +24,14 @@
 //   only when committed. A record that no longer fits where it is moves to
 //   the buffer's start once the bytes before it are written, and to the
 //   overflow block when even the whole buffer cannot hold it.
+// - The run's own file, which is removed when it is closed, is held: its
+//   records are built in held_ instead of buffer_, a block that grows and
+//   is never written out, so that they cost no system call and no page of
+//   the file system. A rewind makes that block the file's unwritten
+//   content and the window. What was held or unwritten reaches the file
+//   before anything else is written to it, and when the file is closed and
+//   not removed (its name taken over); a file removed at its close was
+//   never written.
 // - The input window is in_[in_next_, in_length_). The at-end flag is set
 //   only with the window used up, and everything that clears it empties the
 //   window, so no reader is handed a byte past the end of the stream.
@@ -31,6 +41,10 @@ namespace textio {
 Unit detail::units[7];
 
 namespace {
+
+// The first block of a held file: as large as malloc serves with pages of
+// their own, which only the records touch.
+constexpr std::size_t kHeldStart = 4 * Unit::kBufferSize;
 
 // Writes all of s, retrying after interrupts; a failing write is given up
 // silently and reports how much reached the file.
@@ -60,6 +74,7 @@ bool Unit::write_out(const char* s, std::size_t n) {
 }
 
 Unit::Room Unit::room(char* at, std::size_t n) {
+  if (held_) return room_held(at, n);
   char* const start = spilled_ ? overflow_.get() : buffer_ + length_;
   const std::size_t used = static_cast<std::size_t>(at - start);
   if (!spilled_ && used + n <= kBufferSize) {
@@ -87,6 +102,37 @@ Unit::Room Unit::room(char* at, std::size_t n) {
   return {overflow_.get() + used, overflow_.get() + overflow_size_};
 }
 
+// A held file's block grows to take the record, which moves with it.
+Unit::Room Unit::room_held(char* at, std::size_t n) {
+  const std::size_t used =
+      static_cast<std::size_t>(at - (held_.get() + length_));
+  const std::size_t need = length_ + used + n;
+  if (need <= held_size_) return {at, held_.get() + held_size_};
+  std::size_t size = held_size_;
+  while (size < need) size *= 2;
+  // A handler may write the block out: not while it moves.
+  SignalBlock block(kBlockedSignals);
+  char* const more =
+      static_cast<char*>(std::realloc(held_.get(), size + kSlack));
+  if (more == nullptr) {
+    failure_ = {number(), kNoMemory, "malloc failure"};
+    return {nullptr, nullptr};
+  }
+  static_cast<void>(held_.release());
+  held_.reset(more);
+  held_size_ = size;
+  return {more + length_ + used, more + size};
+}
+
+// The content of a rewound held file goes to the file, at its start, where
+// nothing was written.
+bool Unit::write_unwritten() {
+  SignalBlock block(kBlockedSignals);
+  if (!write_out(unwritten_.get(), unwritten_length_)) return false;
+  unwritten_length_ = 0;
+  return true;
+}
+
 Unit::Room Unit::commit_elsewhere(char* end) {
   if (!flush()) return {nullptr, nullptr};
   {
@@ -101,7 +147,7 @@ Unit::Room Unit::commit_elsewhere(char* end) {
 }
 
 bool Unit::put(const char* s, std::size_t n) {
-  if (n > kBufferSize) {
+  if (n > kBufferSize && !held_) {
     // Too long for the buffer: written out at once, after what it holds.
     if (!flush()) return false;
     SignalBlock block(kBlockedSignals);
@@ -115,6 +161,8 @@ bool Unit::put(const char* s, std::size_t n) {
 }
 
 bool Unit::flush() {
+  if (held_) return true;  // its records stay in memory
+  if (unwritten_length_ > 0 && !write_unwritten()) return false;
   if (length_ == 0) return true;
   SignalBlock block(kBlockedSignals);
   // A failed write leaves the buffer as it is: the run ends on it.
@@ -125,6 +173,7 @@ bool Unit::flush() {
 
 int Unit::refill() {
   if (at_end_) return kEnd;
+  window_ = nullptr;  // the window's bytes from memory are used up
   ssize_t r;
   do {
     r = ::read(fd(), in_, kBufferSize);
@@ -149,11 +198,27 @@ bool Unit::end_writing_now() {
 }
 
 bool Unit::rewind() {
+  if (held_) {
+    // Nothing was written: the file ends where its records end, and they
+    // are read back from memory.
+    SignalBlock block(kBlockedSignals);
+    unwritten_length_ = length_;
+    unwritten_ = std::move(held_);
+    held_size_ = 0;
+    length_ = 0;
+    last_written_ = false;
+    at_end_ = false;
+    window_ = unwritten_.get();
+    in_next_ = 0;
+    in_length_ = unwritten_length_;
+    return true;
+  }
   if (!flush()) return false;
   if (last_written_ && ::ftruncate(fd(), position_) != 0) return false;
   last_written_ = false;
   position_ = 0;
   at_end_ = false;
+  window_ = nullptr;
   in_next_ = in_length_ = 0;
   return ::lseek(fd(), 0, SEEK_SET) == 0;
 }
@@ -175,6 +240,11 @@ void Unit::connect(int fd, const char* name, Access access) {
   position_ = 0;
   length_ = 0;
   spilled_ = false;
+  held_.reset();
+  held_size_ = 0;
+  unwritten_.reset();
+  unwritten_length_ = 0;
+  window_ = nullptr;
   in_next_ = in_length_ = 0;
   fd_ = fd;
   connected_ = true;
@@ -187,34 +257,48 @@ void Unit::connect_own(int fd, const char* name) {
     device_ = st.st_dev;
     inode_ = st.st_ino;
     temporary_ = true;
+    // Without the block the file is written as any other.
+    held_.reset(static_cast<char*>(std::malloc(kHeldStart + kSlack)));
+    if (held_) held_size_ = kHeldStart;
   }
 }
 
 void Unit::flush_for_exit() {
-  if (connected_ && length_ > 0) {
-    position_ += static_cast<off_t>(write_all(fd_, buffer_, length_));
+  if (!connected_) return;
+  if (unwritten_length_ > 0) {
+    position_ +=
+        static_cast<off_t>(write_all(fd_, unwritten_.get(), unwritten_length_));
+    unwritten_length_ = 0;
+    last_written_ = true;
+  }
+  if (length_ > 0) {
+    position_ += static_cast<off_t>(write_all(fd_, out(), length_));
     length_ = 0;
   }
 }
 
 void Unit::close() {
   if (!connected_) return;
-  flush_for_exit();
-  if (last_written_) {
-    // Position as the bytes written so far count it, so that the cut is
-    // exact even when the buffer was written by this call.
-    off_t end = position_;
-    (void)::ftruncate(fd_, end);
-  }
+  bool removed = false;
   if (temporary_) {
     // Removed only while its name still refers to it, and before its
     // descriptor is given up, so that no file put in its place can have
-    // taken its device and inode. A failed removal leaves it, unreported.
+    // taken its device and inode; what it holds is then never written. A
+    // failed removal leaves it, unreported, and written as any other.
     temporary_ = false;
     struct stat st;
     if (::lstat(name_, &st) == 0 && st.st_dev == device_ &&
         st.st_ino == inode_) {
-      (void)::unlink(name_);
+      removed = ::unlink(name_) == 0;
+    }
+  }
+  if (!removed) {
+    flush_for_exit();
+    if (last_written_) {
+      // Position as the bytes written so far count it, so that the cut is
+      // exact even when the buffer was written by this call.
+      off_t end = position_;
+      (void)::ftruncate(fd_, end);
     }
   }
   connected_ = false;

@@ -30,7 +30,7 @@ class Unit : private detail::UnitState {
     char* end;
   };
   /// The room of a new record; no other may be under way.
-  Room record_room() { return {buffer_ + length_, buffer_ + kBufferSize}; }
+  Room record_room() { return {out() + length_, out() + out_size()}; }
   /// Room for n more bytes after `at`, the end of the record under way so
   /// far; the record moves with the room when it must. A null room when
   /// memory for it runs out or a write fails (failure()).
@@ -66,10 +66,10 @@ class Unit : private detail::UnitState {
     const char* begin;
     const char* end;
   };
-  Window window() const { return {in_ + in_next_, in_ + in_length_}; }
+  Window window() const { return {in() + in_next_, in() + in_length_}; }
   /// Consumes the window up to `to`, a place in it.
   void consume(const char* to) {
-    in_next_ = static_cast<std::size_t>(to - in_);
+    in_next_ = static_cast<std::size_t>(to - in());
   }
   /// Reads more into a window used up: kMore, kEnd (the at-end flag set)
   /// or kError (error() is the system error).
@@ -93,19 +93,27 @@ class Unit : private detail::UnitState {
   /// Connects the unit to an open descriptor under a name (may be null).
   void connect(int fd, const char* name, Access access);
   /// Connects a file this run has just created, which close() removes
-  /// while its name still refers to it.
+  /// while its name still refers to it. Its records stay in memory until
+  /// they are read back, and reach the file only when it is not removed.
   void connect_own(int fd, const char* name);
   void set_name(std::string_view name);  // its first kNameSize - 1 bytes
   /// Writes out, cuts a file last written (false, with errno, when the write
   /// or the cut fails) and reads it again from its start.
   bool rewind();
-  /// Writes out, cuts a file last written, removes the run's own file and
-  /// closes it, with system calls safe in a signal handler.
+  /// Writes out, cuts a file last written, removes the run's own file (then
+  /// writing nothing) and closes it, with system calls safe in a signal
+  /// handler.
   void close();
   void flush_for_exit();  // writes out as close() does, closing nothing
 
  private:
   int number() const;  // its place among the units
+  // Where the records are built and the window's bytes lie.
+  char* out() { return held_ ? held_.get() : buffer_; }
+  std::size_t out_size() const { return held_ ? held_size_ : kBufferSize; }
+  const char* in() const { return window_ ? window_ : in_; }
+  Room room_held(char* at, std::size_t n);
+  bool write_unwritten();
   Room commit_elsewhere(char* end);
   bool end_writing_now();
   bool write_out(const char* s, std::size_t n);
@@ -140,8 +148,9 @@ Unit::Room Unit::commit(char* end, Failed failed) {
   }
   // The bytes are in place before the length that shows them to a handler.
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  length_ = static_cast<std::size_t>(end - buffer_);
-  return {end, buffer_ + kBufferSize};
+  char* const out = this->out();
+  length_ = static_cast<std::size_t>(end - out);
+  return {end, out + out_size()};
 }
 
 }  // namespace textio

@@ -80,6 +80,41 @@ TEST(UnitsTest, RewindCutsAndReadsBackFromTheStart) {
   EXPECT_EQ("ab\n", read_file(path));
 }
 
+// The run's own file keeps what it is handed in memory: nothing reaches the
+// file, the rewind reads it all back from there, and the close removes the
+// file unwritten. Written to after the rewind, the file gets that content
+// first.
+TEST(UnitsTest, TheRunsOwnFileIsReadBackWithoutBeingWritten) {
+  ScratchDir dir;
+  const std::string path = dir.file("zarn88.txt");
+  ASSERT_EQ(0, textio::open_output(textio::kMarker, path.c_str(), true));
+  textio::Unit& u = unit(textio::kMarker);
+  u.begin_write();
+  std::string expected;
+  // Records of many lengths, some longer than the buffer, up to several
+  // buffers in all.
+  for (std::size_t k = 0; expected.size() < 9 * textio::Unit::kBufferSize;
+       ++k) {
+    const std::size_t length = (k * 7919) % (textio::Unit::kBufferSize + 99);
+    const std::string record =
+        std::string(length, static_cast<char>('a' + k % 26)) + "\n";
+    ASSERT_TRUE(u.put(record.data(), record.size()));
+    expected += record;
+  }
+  ASSERT_TRUE(u.flush());
+  EXPECT_EQ("", read_file(path));
+  ASSERT_TRUE(u.rewind());
+  EXPECT_EQ("", read_file(path));
+  EXPECT_TRUE(expected == rest_of(u));
+  EXPECT_TRUE(u.at_end());
+  u.begin_write();
+  ASSERT_TRUE(u.put("new\n", 4));
+  ASSERT_TRUE(u.flush());
+  EXPECT_TRUE(expected + "new\n" == read_file(path));
+  u.close();
+  EXPECT_EQ("<missing>", read_file(path));
+}
+
 TEST(UnitsTest, ExclusiveOpenRefusesEveryExistingName) {
   ScratchDir dir;
   write_file(dir.file("file"), "keep");
@@ -138,7 +173,8 @@ std::string held(const std::string& path) {
 
 // A temporary file is removed when its unit is closed, but only while its
 // name still refers to it: whatever was put in its place stays, and so does
-// the file itself when it was moved away.
+// the file itself when it was moved away, with what it was handed, read
+// back or not.
 TEST(UnitsTest, TemporaryFileIsRemovedOnlyUnderItsOwnName) {
   struct Case {
     const char* what;
@@ -156,18 +192,23 @@ TEST(UnitsTest, TemporaryFileIsRemovedOnlyUnderItsOwnName) {
        "ab\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchDir dir;
-    const std::string path = dir.file("zarn88.txt");
-    ASSERT_EQ(0, textio::open_output(textio::kMarker, path.c_str(), true));
-    textio::Unit& u = unit(textio::kMarker);
-    u.begin_write();
-    u.put("ab\n", 3);
-    const std::string cmd = "cd '" + dir.path() + "' && " + c.shell;
-    ASSERT_EQ(0, std::system(cmd.c_str()));
-    u.close();
-    EXPECT_EQ(c.name, held(path));
-    EXPECT_EQ(c.moved, held(dir.file("moved.txt")));
+    for (bool rewound : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (rewound ? ", rewound" : ""));
+      ScratchDir dir;
+      const std::string path = dir.file("zarn88.txt");
+      ASSERT_EQ(0, textio::open_output(textio::kMarker, path.c_str(), true));
+      textio::Unit& u = unit(textio::kMarker);
+      u.begin_write();
+      u.put("ab\n", 3);
+      if (rewound) {
+        ASSERT_TRUE(u.rewind());
+      }
+      const std::string cmd = "cd '" + dir.path() + "' && " + c.shell;
+      ASSERT_EQ(0, std::system(cmd.c_str()));
+      u.close();
+      EXPECT_EQ(c.name, held(path));
+      EXPECT_EQ(c.moved, held(dir.file("moved.txt")));
+    }
   }
   // A file opened as an output file is never removed.
   ScratchDir dir;
@@ -190,44 +231,63 @@ TEST(UnitsTest, InputOpenRefusesDirectoriesAndMissingFiles) {
 
 // Records built in the rooms the unit gives, of every length up to three
 // buffers, some with bytes stored in the slack past their room: the file
-// gets the records handed over, whole, and nothing of one under way.
+// gets the records handed over, whole, and nothing of one under way. The
+// run's own file gets nothing and reads them all back.
 TEST(UnitsTest, RecordsBuiltInRoomsReachTheStreamWhole) {
-  const int fd = testing_support::empty_fd();
-  textio::Unit& u = unit(textio::kOutput);
-  u.connect(fd, "out.tex", textio::Access::kReadWrite);
-  u.begin_write();
-  std::string expected;
-  std::size_t length = 1;
-  for (int k = 0; k < 60; ++k) {
-    length = (length * 7 + 1234) % (3 * textio::Unit::kBufferSize);
-    const char c = static_cast<char>('a' + k % 26);
-    // Built in pieces of up to 5000 bytes, each asked for as it comes.
-    textio::Unit::Room room = u.record_room();
-    for (std::size_t done = 0; done < length;) {
-      const std::size_t piece = std::min<std::size_t>(5000, length - done);
-      if (static_cast<std::size_t>(room.end - room.at) < piece) {
-        room = u.room(room.at, piece);
-        // What the move wrote out is records handed over, and only those.
-        const std::string now = testing_support::contents(fd);
-        ASSERT_LE(now.size(), expected.size()) << "record " << k;
-        ASSERT_EQ(0, expected.compare(0, now.size(), now)) << "record " << k;
+  for (bool own : {false, true}) {
+    SCOPED_TRACE(own ? "the run's own file" : "an output file");
+    ScratchDir dir;
+    textio::Unit& u = unit(own ? textio::kMarker : textio::kOutput);
+    if (own) {
+      ASSERT_EQ(0, textio::open_output(textio::kMarker,
+                                       dir.file("zarn88.txt").c_str(), true));
+    } else {
+      u.connect(testing_support::empty_fd(), "out.tex",
+                textio::Access::kReadWrite);
+    }
+    const int fd = u.fd();
+    const std::size_t reaching = own ? 0 : std::string::npos;
+    u.begin_write();
+    std::string expected;
+    std::size_t length = 1;
+    for (int k = 0; k < 60; ++k) {
+      length = (length * 7 + 1234) % (3 * textio::Unit::kBufferSize);
+      const char c = static_cast<char>('a' + k % 26);
+      // Built in pieces of up to 5000 bytes, each asked for as it comes.
+      textio::Unit::Room room = u.record_room();
+      for (std::size_t done = 0; done < length;) {
+        const std::size_t piece = std::min<std::size_t>(5000, length - done);
+        if (static_cast<std::size_t>(room.end - room.at) < piece) {
+          room = u.room(room.at, piece);
+          // What the move wrote out is records handed over, and only those.
+          const std::string now = testing_support::contents(fd);
+          ASSERT_LE(now.size(), std::min(reaching, expected.size()))
+              << "record " << k;
+          ASSERT_EQ(0, expected.compare(0, now.size(), now)) << "record " << k;
+        }
+        std::memset(room.at, c, piece);
+        room.at += piece;
+        done += piece;
+        // The slack takes stores that do not count.
+        std::memset(room.at, '#', textio::Unit::kSlack);
       }
-      std::memset(room.at, c, piece);
-      room.at += piece;
-      done += piece;
-      // The slack takes stores that do not count.
-      std::memset(room.at, '#', textio::Unit::kSlack);
+      u.commit(room.at, [] { std::abort(); });
+      expected += std::string(length, c);
+      if (k % 7 == 0) {
+        u.flush();
+        ASSERT_TRUE(expected.substr(0, reaching) ==
+                    testing_support::contents(fd))
+            << "record " << k;
+      }
     }
-    u.commit(room.at, [] { std::abort(); });
-    expected += std::string(length, c);
-    if (k % 7 == 0) {
-      u.flush();
-      ASSERT_TRUE(expected == testing_support::contents(fd)) << "record " << k;
+    u.flush();
+    EXPECT_TRUE(expected.substr(0, reaching) == testing_support::contents(fd));
+    if (own) {
+      ASSERT_TRUE(u.rewind());
+      EXPECT_TRUE(expected == rest_of(u));
     }
+    u.close();
   }
-  u.flush();
-  EXPECT_TRUE(expected == testing_support::contents(fd));
-  u.close();
 }
 
 // A record that outgrows the memory the process may have gets no room; the
