@@ -1,6 +1,7 @@
 #include "figure/axes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "figure/coordinate.h"
@@ -125,6 +126,7 @@ std::string axes_code(const Style& style, const PlotArea& frame,
   }
   double number_y = frame.y0 - m.out - m.gap;
   for (std::size_t i = 0; i < x.ticks.size(); ++i) {
+    if (!std::isfinite(x.ticks[i])) continue;
     // The order of zarn's placement at angle 0: scale, then shift.
     double px = placement.xmult * x.ticks[i] + placement.shift;
     code += put(px, frame.y0, stroke("line", box ? "(0,1)" : "(0,-1)", m.tick));
@@ -135,6 +137,7 @@ std::string axes_code(const Style& style, const PlotArea& frame,
   }
   double number_x = frame.x0 - m.out - m.gap;
   for (std::size_t i = 0; i < y.ticks.size(); ++i) {
+    if (!std::isfinite(y.ticks[i])) continue;
     double py = placement.ymult * y.ticks[i];
     code += put(frame.x0, py, stroke("line", box ? "(1,0)" : "(-1,0)", m.tick));
     if (box) code += put(frame.x1, py, stroke("line", "(-1,0)", m.tick));

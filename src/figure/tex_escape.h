@@ -3,15 +3,25 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace figure {
 
 /// `text` as TeX that typesets it as it reads and runs nothing: each of
 /// # $ % & _ { } as \# \$ \% \& \_ \{ \}, and \ ^ ~ < > | as \textbackslash{}
-/// \^{} \~{} \textless{} \textgreater{} \textbar{}; well-formed UTF-8 kept;
-/// a control character or a byte that is not UTF-8 as '?'. Never fails.
+/// \^{} \~{} \textless{} \textgreater{} \textbar{}; UTF-8 kept where a LaTeX
+/// document sets the character up by default (set_up_by_default); any
+/// other character, a control character or a byte that is not UTF-8 as
+/// '?'. Never fails.
 ///   "time_s" -> "time\_s";  "50% {x}" -> "50\% \{x\}"
 ///   "a\\b" -> "a\textbackslash{}b";  "x^2~y" -> "x\^{}2\~{}y"
+///   "ok \xE2\x9C\x93" (U+2713) -> "ok ?"
 std::string tex_escaped(std::string_view text);
+
+/// What tex_escaped writes as '?', each once in order of appearance: a
+/// character as "U+2713", a byte that is not UTF-8 as "byte 0xFF"; empty
+/// when it keeps every character.
+///   "a\tb\xE2\x9C\x93\xFF" -> {"U+0009", "U+2713", "byte 0xFF"}
+std::vector<std::string> unset_characters(std::string_view text);
 
 }  // namespace figure

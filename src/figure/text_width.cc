@@ -5,6 +5,9 @@
 namespace figure {
 namespace {
 
+// The medium spaces on both sides of a binary operator: 2 x 4 mu.
+constexpr double kOperatorSpace = 8.0 / 18;
+
 bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 double char_em(char c) {
@@ -52,20 +55,28 @@ double char_em(char c) {
 double number_em(std::string_view number) {
   double em = 0.0;
   double size = 1.0;
+  bool after_operand = false;  // a sign or \times here is a binary operator
   for (std::size_t i = 0; i < number.size(); ++i) {
     char c = number[i];
+    const bool binary = after_operand;
+    after_operand = false;
     if (c == '\\') {  // \times, the only control sequence written
       while (i + 1 < number.size() && letter(number[i + 1])) ++i;
-      em += 0.78 * size;
+      em += (0.78 + (binary ? kOperatorSpace : 0.0)) * size;
     } else if (c == '^') {
       size = 0.8;  // a seven-point superscript's glyphs, at ten points
       em += 0.05;  // the space after a script
+    } else if (c == '}') {
+      size = 1.0;
+      after_operand = true;
     } else if (textio::is_digit(c)) {
       em += 0.5 * size;
+      after_operand = true;
     } else if (c == '.') {
       em += 0.28 * size;
-    } else if (c == '-') {
-      em += 0.78 * size;
+      after_operand = true;
+    } else if (c == '-' || c == '+') {
+      em += (0.78 + (binary ? kOperatorSpace : 0.0)) * size;
     }
   }
   return em;

@@ -7,9 +7,11 @@
 namespace figure {
 
 /// The width of a number as axis_numbers writes it ("$-1.5$",
-/// "$\times 10^{-6}$"): digits 0.5 em, '.' 0.28, a minus 0.78, \times 0.78,
-/// a superscript at eight tenths and 0.05 after it. Never fails.
+/// "$\times 10^{-6}+2024.239$"): digits 0.5 em, '.' 0.28, a sign or \times
+/// 0.78 and 4/9 more between operands, a superscript at eight tenths and
+/// 0.05 after it. Never fails.
 ///   number_em("$-1.5$") -> 0.78 + 0.5 + 0.28 + 0.5 = 2.06
+///   number_em("$1+2$") -> 0.5 + 0.78 + 4/9 + 0.5
 double number_em(std::string_view number);
 
 /// The width of a label in text mode: 0.55 em a character, wide ones

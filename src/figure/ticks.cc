@@ -1,5 +1,6 @@
 #include "figure/ticks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -83,6 +84,13 @@ std::vector<double> round_ticks(double lo, double hi) {
 
 TickList parse_ticks(std::string_view text) {
   TickList list;
+  const std::size_t items =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1;
+  if (items > kMostHandTicks) {
+    list.error = std::to_string(items) + " ticks given, more than the " +
+                 std::to_string(kMostHandTicks) + " an axis takes";
+    return list;
+  }
   std::size_t item = 1;
   std::size_t start = 0;
   while (true) {

@@ -17,14 +17,20 @@ namespace figure {
 ///   round_ticks(-0.37, 1.2) -> {-0.25, 0, 0.25, 0.5, 0.75, 1}
 std::vector<double> round_ticks(double lo, double hi);
 
+/// The most ticks an axis takes by hand: more would not read apart, and
+/// thousands stop TeX (its capacity exceeded).
+constexpr std::size_t kMostHandTicks = 50;
+
 struct TickList {
   std::vector<double> values;  // in the order given
   std::string error;           // empty when every item is a number
 };
 
 /// The comma-separated numbers of `text` (an --xticks or --yticks argument);
-/// an empty item or one that is not a plain decimal gives an error naming it.
+/// an empty item or one that is not a plain decimal gives an error naming
+/// it, and so do more than kMostHandTicks items.
 ///   "0,0.5,1" -> {0, 0.5, 1};  "1,,2" -> error "empty item 2 in '1,,2'"
+///   51 items -> error "51 ticks given, more than the 50 an axis takes"
 TickList parse_ticks(std::string_view text);
 
 }  // namespace figure

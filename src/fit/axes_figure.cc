@@ -42,12 +42,27 @@ std::string shortest(double v) {
   return text;
 }
 
+// The note of a header name that the label cannot write as it stands.
+std::string unset_note(char axis, const std::string& name) {
+  const std::vector<std::string> unset = figure::unset_characters(name);
+  if (unset.empty()) return "";
+  std::string list;
+  for (const std::string& u : unset) list += (list.empty() ? "" : ", ") + u;
+  return std::string("the ") + axis +
+         " column's name holds characters that a LaTeX document does not "
+         "typeset by default (" +
+         list + "); the label has '?' in their place; --" + axis +
+         "label gives it as TeX";
+}
+
 // The ticks given by hand, or round ones, over [lo, hi] in the data's
-// units, their numbers, and the label given or the header's name.
-figure::Axis axis_of(bool ticks_given, const std::vector<double>& hand,
-                     const Range& range, bool label_given,
-                     const std::string& label, const std::string& name,
-                     const char* option, std::vector<std::string>& warnings) {
+// units, their numbers, and the label given or the header's name, of the
+// axis 'x' or 'y'.
+figure::Axis axis_of(char axis, bool ticks_given,
+                     const std::vector<double>& hand, const Range& range,
+                     bool label_given, const std::string& label,
+                     const std::string& name,
+                     std::vector<std::string>& warnings) {
   figure::Axis a;
   if (!range.empty()) {
     if (!ticks_given) {
@@ -57,16 +72,20 @@ figure::Axis axis_of(bool ticks_given, const std::vector<double>& hand,
         if (t >= range.lo && t <= range.hi) {
           a.ticks.push_back(t);
         } else {
-          warnings.push_back(std::string(option) + ": " + shortest(t) +
-                             " lies outside the figure's range, " +
-                             shortest(range.lo) + " to " + shortest(range.hi) +
-                             ", and is left out");
+          warnings.push_back(
+              std::string("--") + axis + "ticks: " + shortest(t) +
+              " lies outside the figure's range, " + shortest(range.lo) +
+              " to " + shortest(range.hi) + ", and is left out");
         }
       }
     }
   }
   a.numbers = figure::axis_numbers(a.ticks);
   a.label = label_given ? label : figure::tex_escaped(name);
+  if (!label_given) {
+    const std::string note = unset_note(axis, name);
+    if (!note.empty()) warnings.push_back(note);
+  }
   return a;
 }
 
@@ -101,11 +120,11 @@ Margins first_margins(const FigureOptions& f, const tex::Length& unitlength,
                       const FigureData& data) {
   std::vector<std::string> unused;
   const figure::Axis x =
-      axis_of(f.xticks_given, f.xticks, range_of(data.x), f.xlabel_given,
-              f.xlabel, data.x_name, "--xticks", unused);
+      axis_of('x', f.xticks_given, f.xticks, range_of(data.x), f.xlabel_given,
+              f.xlabel, data.x_name, unused);
   const figure::Axis y =
-      axis_of(f.yticks_given, f.yticks, range_of(data.y), f.ylabel_given,
-              f.ylabel, data.y_name, "--yticks", unused);
+      axis_of('y', f.yticks_given, f.yticks, range_of(data.y), f.ylabel_given,
+              f.ylabel, data.y_name, unused);
   return whole_margins(figure::estimate_room(style_of(f, unitlength), x, y));
 }
 
@@ -146,10 +165,10 @@ FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
   if (f.axes != figure::AxesStyle::kNone) {
     const Range x = in_data({parts.frame.x0, parts.frame.x1}, s.xmult, s.shift);
     const Range y = in_data({parts.frame.y0, parts.frame.y1}, s.ymult, 0.0);
-    parts.x = axis_of(f.xticks_given, f.xticks, x, f.xlabel_given, f.xlabel,
-                      data.x_name, "--xticks", parts.warnings);
-    parts.y = axis_of(f.yticks_given, f.yticks, y, f.ylabel_given, f.ylabel,
-                      data.y_name, "--yticks", parts.warnings);
+    parts.x = axis_of('x', f.xticks_given, f.xticks, x, f.xlabel_given,
+                      f.xlabel, data.x_name, parts.warnings);
+    parts.y = axis_of('y', f.yticks_given, f.yticks, y, f.ylabel_given,
+                      f.ylabel, data.y_name, parts.warnings);
   }
   return parts;
 }

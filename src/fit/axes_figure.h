@@ -21,7 +21,7 @@ struct FigureParts {
   figure::Scaling placement;
   std::vector<double> px, py;         // the points shown, placed
   double mark_units = 0.0;            // their circles' diameter
-  std::vector<std::string> warnings;  // ticks given by hand left out
+  std::vector<std::string> warnings;  // hand ticks left out, names with '?'
 };
 
 /// The data the figure is made from: the rows shown with --show-points (in

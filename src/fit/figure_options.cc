@@ -1,5 +1,8 @@
 #include "fit/figure_options.h"
 
+#include <string_view>
+
+#include "figure/tex_chars.h"
 #include "figure/ticks.h"
 
 namespace fit {
@@ -23,6 +26,24 @@ tex::Length length_of(const char* text) {
 }
 
 std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
+
+// The usage error of a label that holds a control character, which no
+// line of TeX holds (a newline would end the picture command); else "".
+std::string label_error(const char* name, std::string_view label) {
+  for (std::size_t i = 0; i < label.size();) {
+    const figure::Utf8Char u = figure::utf8_char(label.substr(i));
+    if (u.length == 0) {
+      ++i;
+      continue;
+    }
+    if (figure::control_char(u.code)) {
+      return std::string(name) + ": the label holds a control character (" +
+             figure::code_name(u.code) + "); give it on one line, as TeX";
+    }
+    i += u.length;
+  }
+  return "";
+}
 
 // The largest open circle plain LaTeX draws: 40pt.
 constexpr tex::Scaled kLargestCircle = 40 * 65536;
@@ -53,13 +74,14 @@ std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
       return "";
     }
     case kXlabel:
-      f.xlabel = arg;
-      f.xlabel_given = true;
+    case kYlabel: {
+      const std::string problem =
+          label_error(id == kXlabel ? "--xlabel" : "--ylabel", arg);
+      if (!problem.empty()) return problem;
+      (id == kXlabel ? f.xlabel : f.ylabel) = arg;
+      (id == kXlabel ? f.xlabel_given : f.ylabel_given) = true;
       return "";
-    case kYlabel:
-      f.ylabel = arg;
-      f.ylabel_given = true;
-      return "";
+    }
     case kShowPoints:
       f.show_points = true;
       return "";

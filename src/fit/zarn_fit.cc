@@ -35,15 +35,35 @@ int fail(const std::string& message) {
   return kBadUsage;
 }
 
-// A name that TeX's \input and a shell take as it stands.
-bool plain_name(const std::string& name) {
-  if (name.empty() || name[0] == '-') return false;
+// The usage error of a name of the files that TeX's \input or a shell
+// would take apart, or that leaves them no name of their own (out/, ., ..,
+// out/.x: hidden files, which zarn-preview and a paranoid TeX refuse); ""
+// for a name that they take as it stands.
+std::string name_error(const std::string& name) {
+  const std::string quoted = "the name '" + name + "'";
+  const std::size_t slash = name.rfind('/');
+  const std::string base =
+      slash == std::string::npos ? name : name.substr(slash + 1);
+  bool plain = !name.empty() && name[0] != '-' && base[0] != '-';
   for (char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       textio::is_digit(c) || std::strchr("._+/-", c);
-    if (!plain) return false;
+    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      textio::is_digit(c) || std::strchr("._+/-", c));
   }
-  return true;
+  if (!plain) {
+    return quoted +
+           " holds characters that TeX or a shell would take apart; give -o "
+           "NAME of letters, digits and ._+-/";
+  }
+  if (base.empty()) {
+    return quoted + " ends in '/', which leaves the files no name; give -o " +
+           name + "NAME";
+  }
+  if (base[0] == '.') {
+    return quoted + " would make hidden files (" + base + ".dat, " + base +
+           ".tex, ...); give -o NAME whose last part starts with a letter, "
+           "a digit, _ or +";
+  }
+  return "";
 }
 
 std::string replies(const fit::Plan& plan, const fit::Names& n) {
@@ -198,12 +218,8 @@ int main(int argc, char** argv) {
   const std::string problem = fit::parse_options(argc, argv, o);
   if (!problem.empty()) return tool::usage_error("zarn-fit", problem);
   if (answer_help_or_version(o)) return kMet;
-  if (!plain_name(o.name)) {
-    return tool::usage_error(
-        "zarn-fit", "the name '" + o.name +
-                        "' holds characters that TeX or a shell would take "
-                        "apart; give -o NAME of letters, digits and ._+-/");
-  }
+  const std::string bad_name = name_error(o.name);
+  if (!bad_name.empty()) return tool::usage_error("zarn-fit", bad_name);
   const fit::Names names = fit::names_of(o.name);
   if (const std::string* out = replaced_data(o, names)) {
     return fail(*out + " would replace the data file; give -o NAME");

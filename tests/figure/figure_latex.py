@@ -8,7 +8,11 @@ Runs zarn-fit in scratch directories on data sets made here (a few units,
 special characters) with each axes style, and checks from the files alone,
 not from zarn-fit's code: every tick at the place of its value as the
 replies place it (within 0.1 unit), automatic tick values round and 4 to 8
-an axis, the numbers as the rule writes them, the frame around every drawn
+an axis, the numbers as the rule writes them and distinct ones read apart
+(ticks a minute apart in decimal years and near 1e15 through an offset
+written once, the least double given by hand neither inf nor nan), a header
+name of thousands of characters whose kept ones compile and whose others
+are '?' and named in a note, the frame around every drawn
 coordinate, the ink of the figure as latex and dvips draw it within the
 declared box of --size, and that the figure compiles with latex and
 pdflatex, plain and with pict2e.
@@ -96,9 +100,22 @@ def number_value(text):
     return float(text.strip("$")), decimals
 
 
-def factor_power(text):
-    m = re.fullmatch(r"\$\\times 10\^\{(-?\d+)\}\$", text)
-    return int(m.group(1)) if m else None
+ONCE = re.compile(r"\$(?:\\times 10\^\{(-?\d+)\})?"
+                  r"(?:([+-])(\d+(?:\.\d+)?)(?:\\times 10\^\{(-?\d+)\})?)?\$")
+
+
+def factor_of(text):
+    """The power of ten and the offset of what an axis writes once:
+    "$\\times 10^{-6}+2024.239$" -> (-6, 2024.239); None if not that form."""
+    m = ONCE.fullmatch(text)
+    if not m or text == "$$":
+        return None
+    power = int(m.group(1)) if m.group(1) else 0
+    offset = 0.0
+    if m.group(3):
+        offset = float(m.group(3)) * 10.0 ** int(m.group(4) or 0)
+        offset = -offset if m.group(2) == "-" else offset
+    return power, offset
 
 
 def frame_of(fig, style):
@@ -145,11 +162,18 @@ def check_axis(name, axis, ticks, numbers, factor, place, lo, hi, automatic):
                "%d ticks, %d numbers" % (len(ticks), len(numbers)))
     if not ok:
         return
-    power = factor_power(factor) if factor else 0
+    once = factor_of(factor) if factor else (0, 0.0)
+    check(name + ": what is written once is a factor and an offset",
+          once is not None, factor)
+    power, offset = once or (0, 0.0)
     parsed = [number_value(n) for n in numbers]
     check(name + ": numbers in math mode", all(p[0] is not None for p in parsed),
           str(numbers))
-    values = [p[0] * 10.0 ** power for p in parsed]
+    if not all(p[0] is not None for p in parsed):
+        return
+    values = [p[0] * 10.0 ** power + offset for p in parsed]
+    check(name + ": distinct ticks read apart",
+          len(set(numbers)) == len(numbers), str(numbers))
     misplaced = [(v, t) for v, t in zip(values, ticks)
                  if abs(place(v) - t) > 0.1]
     check(name + ": every tick where its value is placed", not misplaced,
@@ -160,19 +184,23 @@ def check_axis(name, axis, ticks, numbers, factor, place, lo, hi, automatic):
     mantissas = [p[0] for p in parsed]
     fewer = d > 0 and all(abs(round(m, d - 1) - m) < 1e-9 for m in mantissas)
     check(name + ": the fewest decimals", not fewer, str(numbers))
-    # The factor exactly when every tick but zero needs more than 4 digits
-    # and the factor writes them shorter.
     full_d = fewest_decimals(values)
-    long_ticks = [digits_needed(v, full_d) > 4 for v in values if v != 0]
-    want = bool(long_ticks) and all(long_ticks)
-    if want:
-        k = math.floor(math.log10(max(abs(v) for v in values)))
-        mantissas = [v / 10.0 ** k for v in values]
-        md = fewest_decimals(mantissas)
-        want = (max(digits_needed(m, md) for m in mantissas) <
-                max(digits_needed(v, full_d) for v in values))
-    check(name + ": a common factor only where every tick is long",
-          want == (power != 0), "%s factor %s" % (values, factor))
+    if offset != 0.0:
+        check(name + ": an offset only where a tick needs more than 8 digits",
+              max(digits_needed(v, full_d) for v in values) > 8, str(values))
+    else:
+        # The factor exactly when every tick but zero needs more than 4
+        # digits and the factor writes them shorter.
+        long_ticks = [digits_needed(v, full_d) > 4 for v in values if v != 0]
+        want = bool(long_ticks) and all(long_ticks)
+        if want:
+            k = math.floor(math.log10(max(abs(v) for v in values)))
+            mantissas = [v / 10.0 ** k for v in values]
+            md = fewest_decimals(mantissas)
+            want = (max(digits_needed(m, md) for m in mantissas) <
+                    max(digits_needed(v, full_d) for v in values))
+        check(name + ": a common factor only where every tick is long",
+              want == (power != 0), "%s factor %s" % (values, factor))
     check(name + ": minus signs only in math mode",
           all(n.startswith("$") for n in numbers))
     if automatic:
@@ -367,6 +395,8 @@ def main():
                 check_ink(case, work, figure_text, 1)
                 check_compiles(case, work, name)
         check_other_units(zarn_fit, root)
+        check_read_apart(zarn_fit, root)
+        check_unset_names(zarn_fit, root)
         check_hand_ticks(zarn_fit, root)
         check_refusals(zarn_fit, root)
     finally:
@@ -447,6 +477,80 @@ def check_hand_ticks(zarn_fit, root):
     labels = [t[3] for t in fig["texts"] if not t[3].startswith("$")]
     check(case + ": labels given are TeX as given",
           sorted(labels) == ["time $t$ (s)", "voltage $U$"], str(labels))
+
+
+def check_read_apart(zarn_fit, root):
+    """Ticks a minute apart on a date axis (decimal years), ticks near 1e15
+    and the least double given by hand: distinct numbers, none inf or nan,
+    each where its value is placed."""
+    n = 200
+    minutes = [(2024.2390712 + 1.9e-6 * i / (n - 1), math.sin(i / 30.0))
+               for i in range(n)]
+    near = [(1e15 + 49 * i / (n - 1), math.sin(i / 30.0)) for i in range(n)]
+    for name, rows, extra, hand in (
+            ("minutes", minutes, [], False),
+            ("e15", near, [], True),
+            ("least", data_sets()[0][2], ["--xticks", "5e-324,0.5"], True)):
+        case = name + "/box"
+        work = os.path.join(root, name + "-apart")
+        os.makedirs(work)
+        write_data(os.path.join(work, name + ".txt"), None,
+                   [(x, y) for x, y in rows])
+        if name != "least":  # %.10g would round them together
+            with open(os.path.join(work, name + ".txt"), "w") as f:
+                f.writelines("%r %r\n" % row for row in rows)
+        if hand:
+            HAND[(case, "x")] = True
+        r = run_case(zarn_fit, work, name, "box", extra)
+        if not check(case + ": zarn-fit runs", r.returncode in (0, 1),
+                     r.stderr):
+            continue
+        read = lambda suffix: open(os.path.join(work, name + suffix)).read()
+        figure_text = read("-figure.tex")
+        check(case + ": no inf or nan written",
+              not re.search(r"inf|nan", figure_text), figure_text)
+        check_figure(case, work, "box", parse_figure(figure_text),
+                     read(".tex"), replies(read(".replies")), (100, 62))
+        check_compiles(case, work, name)
+
+
+def check_unset_names(zarn_fit, root):
+    """A header name of every character from U+00A1 to U+2FFF and U+FB00 to
+    U+FFFD: those kept compile in latex and pdflatex, the others are '?' and
+    named in zarn-fit's note, among them U+2713 and U+200B."""
+    work = os.path.join(root, "unset")
+    os.makedirs(work)
+    codes = [c for c in list(range(0xA1, 0x3000)) + list(range(0xFB00, 0xFFFE))
+             if not (0xD800 <= c < 0xE000) and not chr(c).isspace() and
+             c not in (0x2C,)]
+    name_x = "".join(chr(c) for c in codes)
+    with open(os.path.join(work, "unset.txt"), "w", encoding="utf-8") as f:
+        f.write(name_x + " y\n")
+        f.writelines("%d %d\n" % (i, i * i) for i in range(20))
+    r = run_case(zarn_fit, work, "unset", "box", [])
+    if not check("unset names: zarn-fit runs", r.returncode in (0, 1),
+                 r.stderr[:300]):
+        return
+    fig = parse_figure(open(os.path.join(work, "unset-figure.tex"),
+                            encoding="utf-8").read())
+    labels = [t[3] for t in fig["texts"] if t[0] == "t" and
+              not t[3].startswith("$")]
+    label = labels[0] if labels else ""
+    replaced = [c for c, k in zip(codes, label) if k == "?"]
+    check("unset names: each character kept or '?' in its place",
+          len(label) == len(codes) and
+          all(k in (chr(c), "?") for c, k in zip(codes, label)),
+          "%d characters for %d" % (len(label), len(codes)))
+    note = re.search(r"by default \(([^)]*)\)", r.stderr)
+    named = note.group(1).split(", ") if note else []
+    check("unset names: the note names every character written as '?'",
+          named == ["U+%04X" % c for c in replaced],
+          "%d named, %d replaced" % (len(named), len(replaced)))
+    check("unset names: U+2713 and U+200B among them",
+          0x2713 in replaced and 0x200B in replaced)
+    check("unset names: most of Latin-1 kept",
+          sum(1 for c, k in zip(codes, label) if c < 0x100 and k != "?") > 80)
+    check_compiles("unset names", work, "unset")
 
 
 def check_refusals(zarn_fit, root):

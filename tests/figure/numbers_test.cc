@@ -37,6 +37,25 @@ TEST(NumbersTest, FewestDecimalsMathMinusAndCommonFactor) {
       {{1e-12, 1}, {"$0$", "$1$"}, ""},
       {{1e-12, 2e-12}, {"$1$", "$2$"}, "$\\times 10^{-12}$"},
       {{0}, {"$0$"}, ""},
+      // Ticks that differ read apart: an offset written once where the
+      // digits that tell them apart lie far after the first.
+      {{1e15, 1e15 + 49}, {"$0$", "$49$"}, "$+1\\times 10^{15}$"},
+      {{2024.2390715, 2024.239072},
+       {"$0.5$", "$1.0$"},
+       "$\\times 10^{-6}+2024.239071$"},
+      {{-2024.239072, -2024.2390715},
+       {"$1.0$", "$1.5$"},
+       "$\\times 10^{-6}-2024.239073$"},
+      {{1, 1 + 1e-12}, {"$0$", "$1$"}, "$\\times 10^{-12}+1$"},
+      // The least double and its double: nothing finite is written as inf.
+      {{5e-324}, {"$4.94065646$"}, "$\\times 10^{-324}$"},
+      {{5e-324, 1e-323},
+       {"$4.94065646$", "$9.88131292$"},
+       "$\\times 10^{-324}$"},
+      // Nothing but their own scientific forms tells them apart.
+      {{0, 5e-324, 1},
+       {"$0\\times 10^{0}$", "$5\\times 10^{-324}$", "$1\\times 10^{0}$"},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.ticks));
@@ -68,6 +87,33 @@ TEST(NumbersTest, RoundTicksOfTinyAndHugeRangesAreShort) {
         figure::axis_numbers(figure::round_ticks(r.lo, r.hi));
     EXPECT_EQ(r.texts, n.texts);
     EXPECT_EQ(r.factor, n.factor);
+  }
+}
+
+TEST(NumbersTest, DistinctTicksReadApart) {
+  // Ticks a minute apart on an axis of years (1.9e-6), and ticks a unit
+  // apart near 1e15, round or given by hand.
+  const double minute = 1 / 525600.0, start = 2024.2390712;
+  std::vector<std::vector<double>> sets = {
+      figure::round_ticks(2024.2390711, 2024.2390729),
+      figure::round_ticks(1e15, 1e15 + 7),
+      figure::round_ticks(-1e15 - 7, -1e15),
+      {1e15, 1e15 + 1, 1e15 + 2},
+      {0.1, 0.1 + 1e-17, 0.3},
+  };
+  std::vector<double> minutes;
+  for (int i = 0; i < 6; ++i) minutes.push_back(start + i * minute);
+  sets.push_back(minutes);
+  for (const std::vector<double>& ticks : sets) {
+    SCOPED_TRACE(testing::PrintToString(ticks));
+    const figure::AxisNumbers n = figure::axis_numbers(ticks);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (ticks[i] != ticks[j]) {
+          EXPECT_NE(n.texts[i], n.texts[j]);
+        }
+      }
+    }
   }
 }
 

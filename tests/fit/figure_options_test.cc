@@ -44,6 +44,8 @@ TEST(FigureOptionsTest, DefaultsAndValuesTaken) {
 }
 
 TEST(FigureOptionsTest, UsageErrors) {
+  std::string fifty_one = "0";
+  for (int i = 1; i < 51; ++i) fifty_one += "," + std::to_string(i);
   struct Case {
     std::vector<const char*> args;
     const char* error;
@@ -51,6 +53,22 @@ TEST(FigureOptionsTest, UsageErrors) {
       {{"--axes", "up"}, "--axes needs box, left or none, not 'up'"},
       {{"--xticks", "1,,2"}, "--xticks: empty item 2 in '1,,2'"},
       {{"--yticks", "a"}, "--yticks: 'a' in 'a' is not a number"},
+      {{"--xticks", fifty_one.c_str()},
+       "--xticks: 51 ticks given, more than the 50 an axis takes"},
+      {{"--xlabel", "a\nb"},
+       "--xlabel: the label holds a control character (U+000A); give it on "
+       "one line, as TeX"},
+      {{"--ylabel", "\tT"},
+       "--ylabel: the label holds a control character (U+0009); give it on "
+       "one line, as TeX"},
+      {{"--xlabel", "a\rb"},
+       "--xlabel: the label holds a control character (U+000D); give it on "
+       "one line, as TeX"},
+      {{"--xlabel",
+        "\xC2\x9B"
+        "1m"},
+       "--xlabel: the label holds a control character (U+009B); give it on "
+       "one line, as TeX"},
       {{"--mark-size", "41pt"},
        "--mark-size '41pt': plain LaTeX draws no open circle wider than 40pt"},
       {{"--angle", "30"},
@@ -67,6 +85,9 @@ TEST(FigureOptionsTest, UsageErrors) {
   }
   fit::Options o;
   EXPECT_NE("", parse({"--font-size", "10"}, o));
+  const std::string fifty = fifty_one.substr(0, fifty_one.rfind(','));
+  EXPECT_EQ("", parse({"--yticks", fifty.c_str()}, o));
+  EXPECT_EQ(50u, o.figure.yticks.size());
   const char* smooth[] = {"zarn-fit", "--smooth", "--show-points",
                           "-o",       "g",        "-"};
   EXPECT_EQ(

@@ -717,6 +717,25 @@ TEST(ZarnFitTest, BadUsageAndUnreadableFiles) {
        "zarn-fit: the name 'my fig' holds characters that TeX or a shell "
        "would take apart; give -o NAME of letters, digits and ._+-/\nTry "
        "'zarn-fit --help'.\n"},
+      {{"-o", "out/-x", "g.csv"},
+       "zarn-fit: the name 'out/-x' holds characters that TeX or a shell "
+       "would take apart; give -o NAME of letters, digits and ._+-/\nTry "
+       "'zarn-fit --help'.\n"},
+      {{"-o", "out/", "g.csv"},
+       "zarn-fit: the name 'out/' ends in '/', which leaves the files no "
+       "name; give -o out/NAME\nTry 'zarn-fit --help'.\n"},
+      {{"-o", ".", "g.csv"},
+       "zarn-fit: the name '.' would make hidden files (..dat, ..tex, ...); "
+       "give -o NAME whose last part starts with a letter, a digit, _ or "
+       "+\nTry 'zarn-fit --help'.\n"},
+      {{"-o", "out/..", "g.csv"},
+       "zarn-fit: the name 'out/..' would make hidden files (...dat, ...tex, "
+       "...); give -o NAME whose last part starts with a letter, a digit, _ "
+       "or +\nTry 'zarn-fit --help'.\n"},
+      {{"-o", "fig/.x", "g.csv"},
+       "zarn-fit: the name 'fig/.x' would make hidden files (.x.dat, .x.tex, "
+       "...); give -o NAME whose last part starts with a letter, a digit, _ "
+       "or +\nTry 'zarn-fit --help'.\n"},
       {{"missing.csv"},
        "zarn-fit: cannot read missing.csv: No such file or directory\n"},
       {{"g.dat"},

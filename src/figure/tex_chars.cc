@@ -1,0 +1,83 @@
+#include "figure/tex_chars.h"
+
+#include <cstdio>
+
+namespace figure {
+namespace {
+
+// The characters beyond ASCII that latex and pdflatex (TeX Live 2022) set
+// in \documentclass{article} with no package, found by typesetting every
+// character of U+00A0 to U+2FFF and U+FB00 to U+FFFF: the definitions of
+// LaTeX's UTF-8 input for the encodings it loads (OT1, OMS, TS1), less
+// those whose command OT1 lacks (ogonek letters, guillemets, eth, thorn).
+// A test typesets every one of them again.
+struct Range {
+  std::uint32_t first, last;
+};
+constexpr Range kSetUp[] = {
+    {0x00A0, 0x00AA}, {0x00AC, 0x00BA}, {0x00BC, 0x00CF}, {0x00D1, 0x00DD},
+    {0x00DF, 0x00EF}, {0x00F1, 0x00FD}, {0x00FF, 0x0103}, {0x0106, 0x010F},
+    {0x0112, 0x0117}, {0x011A, 0x0125}, {0x0128, 0x012D}, {0x0130, 0x0137},
+    {0x0139, 0x013E}, {0x0141, 0x0148}, {0x014C, 0x0165}, {0x0168, 0x0171},
+    {0x0174, 0x017E}, {0x0192, 0x0192}, {0x01C4, 0x01D4}, {0x01E2, 0x01E3},
+    {0x01E6, 0x01E9}, {0x01F0, 0x01F0}, {0x01F4, 0x01F5}, {0x0218, 0x021B},
+    {0x0232, 0x0233}, {0x0237, 0x0237}, {0x02C6, 0x02C7}, {0x02D8, 0x02D9},
+    {0x02DC, 0x02DD}, {0x0E3F, 0x0E3F}, {0x1E02, 0x1E03}, {0x1E0D, 0x1E0D},
+    {0x1E1E, 0x1E21}, {0x1E25, 0x1E25}, {0x1E30, 0x1E31}, {0x1E37, 0x1E37},
+    {0x1E43, 0x1E43}, {0x1E45, 0x1E45}, {0x1E47, 0x1E47}, {0x1E5B, 0x1E5B},
+    {0x1E63, 0x1E63}, {0x1E6D, 0x1E6D}, {0x1E8E, 0x1E91}, {0x1E9E, 0x1E9E},
+    {0x1EF2, 0x1EF3}, {0x200C, 0x200C}, {0x2010, 0x2016}, {0x2018, 0x2019},
+    {0x201C, 0x201D}, {0x2020, 0x2022}, {0x2026, 0x2026}, {0x2030, 0x2031},
+    {0x203B, 0x203B}, {0x203D, 0x203D}, {0x2044, 0x2044}, {0x204E, 0x204E},
+    {0x2052, 0x2052}, {0x20A1, 0x20A1}, {0x20A4, 0x20A4}, {0x20A6, 0x20A6},
+    {0x20A9, 0x20A9}, {0x20AB, 0x20AC}, {0x20B1, 0x20B1}, {0x2103, 0x2103},
+    {0x2116, 0x2117}, {0x211E, 0x211E}, {0x2120, 0x2120}, {0x2122, 0x2122},
+    {0x2126, 0x2127}, {0x212E, 0x212E}, {0x2190, 0x2193}, {0x2329, 0x232A},
+    {0x2422, 0x2423}, {0x25E6, 0x25E6}, {0x25EF, 0x25EF}, {0x266A, 0x266A},
+    {0x27E8, 0x27E9}, {0xFB00, 0xFB06}, {0xFEFF, 0xFEFF},
+};
+
+}  // namespace
+
+Utf8Char utf8_char(std::string_view s) {
+  if (s.empty()) return {};
+  auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i]));
+  };
+  const std::uint32_t lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  const std::size_t n = lead >= 0xF0   ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC2 ? 2
+                                       : 0;
+  if (n == 0 || lead > 0xF4 || s.size() < n) return {};
+  std::uint32_t code = lead & (0x7F >> n);
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {};
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  const bool overlong = (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  if (overlong || surrogate || code > 0x10FFFF) return {};
+  return {code, n};
+}
+
+bool control_char(std::uint32_t code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+bool set_up_by_default(std::uint32_t code) {
+  if (code < 0x80) return !control_char(code);
+  for (const Range& r : kSetUp) {
+    if (code >= r.first && code <= r.last) return true;
+  }
+  return false;
+}
+
+std::string code_name(std::uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+}  // namespace figure
