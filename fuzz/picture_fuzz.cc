@@ -81,10 +81,10 @@ void check_records(const tex::Picture& p,
 void check_held(const tex::Box& box, double lo, double hi, double bottom,
                 double top) {
   const double slack = 1e-9;
-  if (box.empty || static_cast<double>(box.x_lo) > lo + slack ||
-      static_cast<double>(box.x_hi) < hi - slack ||
-      static_cast<double>(box.y_lo) > bottom + slack ||
-      static_cast<double>(box.y_hi) < top - slack) {
+  if (box.empty() || static_cast<double>(box.x.lo) > lo + slack ||
+      static_cast<double>(box.x.hi) < hi - slack ||
+      static_cast<double>(box.y.lo) > bottom + slack ||
+      static_cast<double>(box.y.hi) < top - slack) {
     fuzz::mismatch(
         "box holds the point",
         "(" + std::to_string(lo) + ", " + std::to_string(bottom) + ")",
@@ -116,14 +116,14 @@ void check_box(const tex::Picture& p, const tex::Box& box) {
         m.v[1].value() + r);
   }
   if (lo == HUGE_VAL) {
-    if (!box.empty) fuzz::mismatch("box of nothing", "empty", box.line());
+    if (!box.empty()) fuzz::mismatch("box of nothing", "empty", box.line());
     return;
   }
   const double slack = 1e-6;
-  if (static_cast<double>(box.x_lo) <= lo - 1 - slack ||
-      static_cast<double>(box.x_hi) >= hi + 1 + slack ||
-      static_cast<double>(box.y_lo) <= bottom - 1 - slack ||
-      static_cast<double>(box.y_hi) >= top + 1 + slack) {
+  if (static_cast<double>(box.x.lo) <= lo - 1 - slack ||
+      static_cast<double>(box.x.hi) >= hi + 1 + slack ||
+      static_cast<double>(box.y.lo) <= bottom - 1 - slack ||
+      static_cast<double>(box.y.hi) >= top + 1 + slack) {
     fuzz::mismatch("box within a unit", "", box.line());
   }
 }

@@ -59,8 +59,8 @@ void size_lines(const tex::Box& box, const Request& r, Report& report) {
             "multipliers or a smaller \\unitlength");
     report.warned = true;
   }
-  const std::int64_t w = box.empty ? 0 : box.x_hi - box.x_lo;
-  const std::int64_t h = box.empty ? 0 : box.y_hi - box.y_lo;
+  const std::int64_t w = box.x.size();
+  const std::int64_t h = box.y.size();
   const double u = r.unitlength.number;
   report.text += "size: " + tool::format_number(static_cast<double>(w) * u, 6) +
                  r.unitlength.unit + " x " +

@@ -3,26 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "figure/marks.h"
 #include "figure/tex_escape.h"
 #include "figure/ticks.h"
+#include "tex/extent.h"
 
 namespace fit {
 namespace {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-struct Range {
-  double lo = kInf, hi = -kInf;
-  void add(double v) {
-    if (!std::isfinite(v)) return;
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  }
-  bool empty() const { return lo > hi; }
-};
 
 figure::Style style_of(const FigureOptions& f, const tex::Length& unitlength) {
   figure::Style s;
@@ -59,9 +47,9 @@ std::string unset_note(char axis, const std::string& name) {
 // units, their numbers, and the label given or the header's name, of the
 // axis 'x' or 'y'.
 figure::Axis axis_of(char axis, bool ticks_given,
-                     const std::vector<double>& hand, const Range& range,
-                     bool label_given, const std::string& label,
-                     const std::string& name,
+                     const std::vector<double>& hand,
+                     const tex::Extent<double>& range, bool label_given,
+                     const std::string& label, const std::string& name,
                      std::vector<std::string>& warnings) {
   figure::Axis a;
   if (!range.empty()) {
@@ -89,8 +77,8 @@ figure::Axis axis_of(char axis, bool ticks_given,
   return a;
 }
 
-Range range_of(const std::vector<double>* v) {
-  Range r;
+tex::Extent<double> range_of(const std::vector<double>* v) {
+  tex::Extent<double> r;
   if (v != nullptr) {
     for (double value : *v) r.add(value);
   }
@@ -98,8 +86,9 @@ Range range_of(const std::vector<double>* v) {
 }
 
 // A placed range back in the data's units, through v = m t (+ shift).
-Range in_data(const Range& placed, double mult, double shift) {
-  Range r;
+tex::Extent<double> in_data(const tex::Extent<double>& placed, double mult,
+                            double shift) {
+  tex::Extent<double> r;
   if (placed.empty() || !(mult != 0.0)) return r;
   r.add((placed.lo - shift) / mult);
   r.add((placed.hi - shift) / mult);
@@ -135,7 +124,7 @@ FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
   const picture::Settings& s = placement.settings;
   const picture::Rotation& r = placement.rotation;
   parts.placement = {s.xmult, s.ymult, s.shift};
-  Range px, py;
+  tex::Extent<double> px, py;
   for (const tex::Curve& c : placement.records.curves) {
     if (!c.drawn) continue;
     for (int i = 0; i < 6; i += 2) {
@@ -163,8 +152,10 @@ FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
   // x, and the points shown.
   if (!px.empty() && !py.empty()) parts.frame = {px.lo, px.hi, py.lo, py.hi};
   if (f.axes != figure::AxesStyle::kNone) {
-    const Range x = in_data({parts.frame.x0, parts.frame.x1}, s.xmult, s.shift);
-    const Range y = in_data({parts.frame.y0, parts.frame.y1}, s.ymult, 0.0);
+    const tex::Extent<double> x =
+        in_data({parts.frame.x0, parts.frame.x1}, s.xmult, s.shift);
+    const tex::Extent<double> y =
+        in_data({parts.frame.y0, parts.frame.y1}, s.ymult, 0.0);
     parts.x = axis_of('x', f.xticks_given, f.xticks, x, f.xlabel_given,
                       f.xlabel, data.x_name, parts.warnings);
     parts.y = axis_of('y', f.yticks_given, f.yticks, y, f.ylabel_given,
@@ -175,12 +166,12 @@ FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
 
 Margins figure_margins(const FigureParts& parts, const tex::Box& box) {
   figure::Room m = figure::estimate_room(parts.style, parts.x, parts.y);
-  if (!box.empty) {
+  if (!box.empty()) {
     const figure::PlotArea& f = parts.frame;
-    m.left += std::max(0.0, static_cast<double>(box.x_lo) - f.x0);
-    m.right += std::max(0.0, f.x1 - static_cast<double>(box.x_hi));
-    m.bottom += std::max(0.0, static_cast<double>(box.y_lo) - f.y0);
-    m.top += std::max(0.0, f.y1 - static_cast<double>(box.y_hi));
+    m.left += std::max(0.0, static_cast<double>(box.x.lo) - f.x0);
+    m.right += std::max(0.0, f.x1 - static_cast<double>(box.x.hi));
+    m.bottom += std::max(0.0, static_cast<double>(box.y.lo) - f.y0);
+    m.top += std::max(0.0, f.y1 - static_cast<double>(box.y.hi));
   }
   return whole_margins(m);
 }

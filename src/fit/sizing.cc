@@ -25,19 +25,9 @@ Reply below(const Reply& r, double factor) {
   return next;
 }
 
-struct Extent {
-  double lo = HUGE_VAL, hi = -HUGE_VAL;
-  void add(double v) {
-    if (!std::isfinite(v)) return;
-    if (v < lo) lo = v;
-    if (v > hi) hi = v;
-  }
-  double size() const { return hi > lo ? hi - lo : 0.0; }
-};
-
 // The placed extent of the curves' points (ends and control points).
 struct Placed {
-  Extent x, y;
+  tex::Extent<double> x, y;
 };
 
 Placed placed_extent(const dialogue::Drawing& d, const picture::Settings& s,
@@ -154,7 +144,7 @@ bool place_box(const dialogue::Drawing& d, bool markers, double disc,
                double nudge, bool predicted, Placement& p) {
   p.settings = {p.xmult.value, p.ymult.value, p.angle.value, 0.0};
   const Placed e = placed_extent(d, p.settings, p.rotation);
-  if (!(e.x.hi >= e.x.lo)) return false;
+  if (e.x.empty()) return false;
   p.shift = shift_for(e.x.lo - disc / 2 - nudge);
   p.settings.shift = p.shift.value;
   if (predicted) {
@@ -163,14 +153,14 @@ bool place_box(const dialogue::Drawing& d, bool markers, double disc,
   } else {
     p.records = build_records(d, p.settings, p.rotation, markers);
     p.box = tex::picture_box(p.records);
-    if (p.box.empty) return false;
+    if (p.box.empty()) return false;
   }
   return true;
 }
 
-bool same_box(const tex::Box& x, const tex::Box& y) {
-  return x.x_lo == y.x_lo && x.x_hi == y.x_hi && x.y_lo == y.y_lo &&
-         x.y_hi == y.y_hi;
+bool same_box(const tex::Box& a, const tex::Box& b) {
+  return a.x.lo == b.x.lo && a.x.hi == b.x.hi && a.y.lo == b.y.lo &&
+         a.y.hi == b.y.hi;
 }
 
 }  // namespace
@@ -221,13 +211,13 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
   bool predicted = true;  // the box foreseen from the extremes, not built
   for (int tries = 0; tries < 60; ++tries) {
     if (!place_box(d, markers, disc, nudge, predicted, p)) return p;
-    if (p.box.x_lo < 0) {
+    if (!p.box.empty() && p.box.x.lo < 0) {
       // The shift's tenth fell short of the least x as the field shows it.
       nudge += 0.1;
       continue;
     }
-    const auto bw = static_cast<double>(p.box.x_hi - p.box.x_lo);
-    const auto bh = static_cast<double>(p.box.y_hi - p.box.y_lo);
+    const auto bw = static_cast<double>(p.box.x.size());
+    const auto bh = static_cast<double>(p.box.y.size());
     if (bw <= room_w && bh <= room_h) {
       if (!predicted) {
         p.fits = true;
@@ -240,7 +230,7 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
         return p;
       }
       const tex::Box built = tex::picture_box(p.records);
-      if (!built.empty && same_box(built, p.box)) {
+      if (!built.empty() && same_box(built, p.box)) {
         p.fits = true;
         return p;
       }

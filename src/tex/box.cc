@@ -24,39 +24,31 @@ std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
 // Widens to hold [lo, hi] x [bottom, top], given in steps.
 void add_steps(Box& box, std::int64_t lo, std::int64_t hi, std::int64_t bottom,
                std::int64_t top) {
-  const std::int64_t x_lo = floor_div(lo, kSteps), x_hi = ceil_div(hi, kSteps);
-  const std::int64_t y_lo = floor_div(bottom, kSteps);
-  const std::int64_t y_hi = ceil_div(top, kSteps);
-  if (box.empty) {
-    box = {false, x_lo, x_hi, y_lo, y_hi};
-    return;
-  }
-  if (x_lo < box.x_lo) box.x_lo = x_lo;
-  if (x_hi > box.x_hi) box.x_hi = x_hi;
-  if (y_lo < box.y_lo) box.y_lo = y_lo;
-  if (y_hi > box.y_hi) box.y_hi = y_hi;
+  box.x.add(floor_div(lo, kSteps));
+  box.x.add(ceil_div(hi, kSteps));
+  box.y.add(floor_div(bottom, kSteps));
+  box.y.add(ceil_div(top, kSteps));
 }
 
 std::int64_t steps(const Coordinate& c) { return c.tenths * (kSteps / 10); }
 
 }  // namespace
 
-void Box::add(double x, double y) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return;
-  x = std::fmax(-kFarthest, std::fmin(kFarthest, x));
-  y = std::fmax(-kFarthest, std::fmin(kFarthest, y));
-  const auto lo = static_cast<std::int64_t>(std::floor(x));
-  const auto hi = static_cast<std::int64_t>(std::ceil(x));
-  const auto bottom = static_cast<std::int64_t>(std::floor(y));
-  const auto top = static_cast<std::int64_t>(std::ceil(y));
+void Box::add(double px, double py) {
+  if (!std::isfinite(px) || !std::isfinite(py)) return;
+  px = std::fmax(-kFarthest, std::fmin(kFarthest, px));
+  py = std::fmax(-kFarthest, std::fmin(kFarthest, py));
+  const auto lo = static_cast<std::int64_t>(std::floor(px));
+  const auto hi = static_cast<std::int64_t>(std::ceil(px));
+  const auto bottom = static_cast<std::int64_t>(std::floor(py));
+  const auto top = static_cast<std::int64_t>(std::ceil(py));
   add_steps(*this, lo * kSteps, hi * kSteps, bottom * kSteps, top * kSteps);
 }
 
 std::string Box::line() const {
-  const std::int64_t w = empty ? 0 : x_hi - x_lo, h = empty ? 0 : y_hi - y_lo;
-  return "\\begin{picture}(" + std::to_string(w) + "," + std::to_string(h) +
-         ")(" + std::to_string(empty ? 0 : x_lo) + "," +
-         std::to_string(empty ? 0 : y_lo) + ")";
+  return "\\begin{picture}(" + std::to_string(x.size()) + "," +
+         std::to_string(y.size()) + ")(" + std::to_string(empty() ? 0 : x.lo) +
+         "," + std::to_string(empty() ? 0 : y.lo) + ")";
 }
 
 Box picture_box(const Picture& picture) {

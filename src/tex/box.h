@@ -4,17 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "tex/extent.h"
 #include "tex/picture_file.h"
 
 namespace tex {
 
 /// Bounds in whole units, rounded outward from what they hold.
 struct Box {
-  bool empty = true;
-  std::int64_t x_lo = 0, x_hi = 0, y_lo = 0, y_hi = 0;
+  Extent<std::int64_t> x, y;
 
-  /// Widens the box to hold (x, y); a point that is not finite is left out.
-  void add(double x, double y);
+  /// True until a point is added; both extents are empty together.
+  bool empty() const { return x.empty(); }
+  /// Widens the box to hold (px, py); a point that is not finite is left
+  /// out.
+  void add(double px, double py);
   /// "\begin{picture}(w,h)(x0,y0)"; an empty box gives (0,0)(0,0).
   std::string line() const;
 };

@@ -204,11 +204,11 @@ std::int64_t largest_drawn_disc(Scaled unitlength) {
 }
 
 BoxTooLarge box_too_large(const Box& box, Scaled unitlength) {
-  if (box.empty) return {};
-  const BoxTooLarge order[] = {{"height", box.y_hi - box.y_lo},
-                               {"width", box.x_hi - box.x_lo},
-                               {"left edge", box.x_lo},
-                               {"bottom", box.y_lo}};
+  if (box.empty()) return {};
+  const BoxTooLarge order[] = {{"height", box.y.size()},
+                               {"width", box.x.size()},
+                               {"left edge", box.x.lo},
+                               {"bottom", box.y.lo}};
   for (const BoxTooLarge& part : order) {
     Scaled v;
     if (!times_length(whole_number(part.units), unitlength, v)) return part;
