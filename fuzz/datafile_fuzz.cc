@@ -1,18 +1,24 @@
 // The data file reader of zarn-points and its point file, on arbitrary
 // text.
 //
-// Input: one byte of settings (bit 0: decimal comma; bits 1-2: the x
-// column less 1; bits 3-4: the y column less 1; bit 5: x as dates; bit 6:
-// missing values are errors; bit 7: smoothed), two bytes of --max (taken
-// modulo 2002; below 2 means none), then the data file's text. A run must
-// end in a point file or in one message of one line that names the file;
-// a point file must hold 2 to 2001 points of the data file with x strictly
-// ascending, the first and the last of them included, all of them when they
-// fit, and zarn's own intake must read it back to the same doubles. Smoothed,
-// any number of rows may give at most 2001 points, whose x's are the data's
-// and whose y's are finite. Every
-// field of the first lines is also checked against a model of the number
-// syntax and the standard conversion.
+// Input: one byte of the dialect (bit 0: a table of the bytes' making, see
+// below; bits 1-2: the mark given, none, '.' or ','; bit 3: a separator
+// given, bits 4-5 which), one byte of settings (bits 1-2: the x column less
+// 1; bits 3-4: the y column less 1; bit 5: x as dates; bit 6: missing values
+// are errors; bit 7: smoothed), two bytes of --max (taken modulo 2002; below
+// 2 means none), then the data file's text. A run must end in a point file
+// or in one message of one line that names the file; a point file must hold
+// 2 to 2001 points of the data file with x strictly ascending, the first and
+// the last of them included, all of them when they fit, and zarn's own
+// intake must read it back to the same doubles. Smoothed, any number of rows
+// may give at most 2001 points, whose x's are the data's and whose y's are
+// finite. Every field of the first lines is also checked against a model of
+// the number syntax and the standard conversion.
+//
+// With bit 0 of the first byte, the rest of the bytes choose a table in a
+// dialect, with metadata, names, quotes and number forms
+// (testing_support::random_data_table), which must be read to exactly the
+// values and names written into it, or refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +30,11 @@
 #include <utility>
 #include <vector>
 
-#include "datafile/convert.h"
+#include "data_table.h"
+#include "datafile/date.h"
+#include "datafile/dialect.h"
 #include "datafile/fields.h"
+#include "datafile/load.h"
 #include "datafile/number.h"
 #include "datafile/order.h"
 #include "datafile/point_file.h"
@@ -44,8 +53,59 @@ std::uint64_t bits(double v) {
   return b;
 }
 
-std::string shown(const datafile::Points& p, std::size_t i) {
+struct Points {
+  std::vector<double> x, y;
+};
+
+std::string shown(const Points& p, std::size_t i) {
   return datafile::shortest(p.x[i]) + " " + datafile::shortest(p.y[i]);
+}
+
+// The lines of `text`, numbered from 1, as the reader takes them.
+std::vector<datafile::SourceLine> lines_of(std::string_view text) {
+  std::vector<datafile::SourceLine> lines;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  for (std::size_t start = 0, number = 1; start < text.size(); ++number) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back({number, line});
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The points of a data file that the whole of fits in the first lines that
+// the dialect is told from: each line from the first data line on, read as
+// the dialect and the header say.
+Points points_of(std::string_view text, const datafile::DataOptions& o) {
+  const std::vector<datafile::SourceLine> lines = lines_of(text);
+  const datafile::Prefix p =
+      datafile::read_prefix(lines, o.dialect, {o.x, o.y});
+  Points points;
+  if (p.status != datafile::PrefixStatus::kRead) return points;
+  datafile::LineReading reading{
+      p.dialect, datafile::pick_column(o.x, p.header.names).column,
+      datafile::pick_column(o.y, p.header.names).column, o.x_date, o.strict};
+  std::vector<std::string_view> fields;
+  for (const datafile::SourceLine& line : lines) {
+    if (line.number < p.first_data) continue;
+    if (line.number == p.first_data && !reading.x_date) {
+      datafile::split_fields(line.text, p.dialect, fields);
+      reading.x_date = reading.x <= fields.size() &&
+                       datafile::dash_date(fields[reading.x - 1]);
+    }
+    double x = 0, y = 0;
+    datafile::ReadResult fault;
+    const datafile::LineKind kind =
+        datafile::read_line(line.text, reading, fields, x, y, fault);
+    if (kind == datafile::LineKind::kFault) break;
+    if (kind != datafile::LineKind::kPoint) continue;
+    points.x.push_back(x);
+    points.y.push_back(y);
+  }
+  return points;
 }
 
 // The number syntax written once more, as a pattern, and the standard
@@ -85,25 +145,28 @@ void check_field(std::string_view field, char mark) {
   }
 }
 
-void check_fields(std::string_view text, bool decimal_comma) {
+void check_fields(std::string_view text, const datafile::Dialect& dialect) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
   for (int line = 0; line < 4 && start < text.size(); ++line) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    datafile::split_fields(text.substr(start, end - start), decimal_comma,
-                           fields);
+    datafile::split_fields(text.substr(start, end - start), dialect, fields);
     for (std::string_view f : fields) {
-      for (char c : f) {
-        if (c == ' ' || c == '\t' || c == ';' || (c == ',' && !decimal_comma)) {
-          fuzz::mismatch("a separator inside a field", "none", std::string(f));
-        }
-      }
       // The pattern matcher recurses once a character: short fields only.
-      if (f.size() <= 64) check_field(f, decimal_comma ? ',' : '.');
+      if (f.size() <= 64) check_field(f, dialect.mark);
     }
     start = end + 1;
   }
+}
+
+// A table of the bytes' making, read back.
+void check_table(fuzz::Bytes& bytes) {
+  const testing_support::DataTable table = testing_support::random_data_table(
+      [&bytes](std::size_t n) { return std::size_t{bytes.u32()} % n; });
+  const datafile::DataSet d = datafile::data_from_text(table.text, "d", {});
+  const std::string wrong = testing_support::misread(table, d);
+  if (!wrong.empty()) fuzz::mismatch(wrong, table.dialect, table.text);
 }
 
 // The point file as zarn reads it, on unit 1.
@@ -137,33 +200,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   fuzz::throw_on_abnormal_end();
   fuzz::Bytes bytes(data, size);
+  const std::uint8_t dialect = bytes.byte();
+  if ((dialect & 1) != 0) {
+    check_table(bytes);
+    return 0;
+  }
   const std::uint8_t settings = bytes.byte();
   datafile::DataOptions request;
-  request.columns.decimal_comma = (settings & 1) != 0;
-  request.columns.x = 1 + (settings >> 1 & 3);
-  request.columns.y = 1 + (settings >> 3 & 3);
-  request.columns.x_date = (settings >> 5 & 1) != 0;
-  request.columns.strict = (settings >> 6 & 1) != 0;
+  const char marks[4] = {0, '.', ',', 0};
+  request.dialect.mark = marks[dialect >> 1 & 3];
+  request.dialect.separator_given = (dialect >> 3 & 1) != 0;
+  request.dialect.separator =
+      static_cast<datafile::Separator>(dialect >> 4 & 3);
+  request.x = {1 + (settings >> 1 & 3), ""};
+  request.y = {1 + (settings >> 3 & 3), ""};
+  request.x_date = (settings >> 5 & 1) != 0;
+  request.strict = (settings >> 6 & 1) != 0;
   request.smooth = (settings >> 7 & 1) != 0;
   const std::size_t max =
       (std::size_t{bytes.byte()} << 8 | bytes.byte()) % (datafile::nmax + 1);
   request.max = max < 2 ? 0 : max;
   const std::string text = bytes.rest();
 
-  check_fields(text, request.columns.decimal_comma);
-  const datafile::Conversion c = datafile::convert(text, "d.txt", request);
+  for (const datafile::Separator s :
+       {datafile::Separator::kComma, datafile::Separator::kSemicolon,
+        datafile::Separator::kTab, datafile::Separator::kBlanks}) {
+    check_fields(text, {s, request.dialect.mark == ',' ? ',' : '.'});
+  }
+  const datafile::DataSet c = datafile::data_from_text(text, "d.txt", request);
   if (!c.done) {
     if (c.error.empty() || c.error.find('\n') != std::string::npos ||
-        c.error.compare(0, 5, "d.txt") != 0 || !c.point_file.empty() ||
-        !c.notes.empty()) {
+        c.error.compare(0, 5, "d.txt") != 0 || !c.x.empty()) {
       fuzz::mismatch("a failed conversion", "one line that names d.txt",
                      c.error);
     }
     return 0;
   }
+  const std::string point_file = datafile::point_file(c.x, c.y);
 
-  datafile::Points source, written;
-  datafile::read_data(text, request.columns, source);
+  const Points source = points_of(text, request);
   bool turned_note = false;
   for (const std::string& note : c.notes) {
     if (note.find('\n') != std::string::npos ||
@@ -172,26 +247,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
     turned_note = turned_note || note.find("x descends") != std::string::npos;
   }
-  if (datafile::read_data(c.point_file, {}, written).status !=
-      datafile::ReadStatus::kRead) {
+  const datafile::DataSet back =
+      datafile::data_from_text(point_file, "p", datafile::DataOptions{});
+  if (!back.done) {
     fuzz::mismatch("the point file does not read back", "the points",
-                   c.point_file);
+                   point_file + back.error);
   }
+  const Points written{back.x, back.y};
   const std::size_t n = written.x.size();
   const std::size_t keep = request.max != 0 ? request.max
                            : request.smooth ? datafile::nmax
                                             : 0;
   const std::size_t wanted =
       keep == 0 || source.x.size() < keep ? source.x.size() : keep;
-  if (c.point_file.compare(0, c.point_file.find('\n') + 1,
-                           std::to_string(n) + "\n") != 0 ||
+  if (point_file.compare(0, point_file.find('\n') + 1,
+                         std::to_string(n) + "\n") != 0 ||
       n != wanted || n < 2 || n > datafile::nmax) {
     fuzz::mismatch("the count of a point file", std::to_string(wanted),
-                   c.point_file);
+                   point_file);
   }
   if (datafile::x_order(written.x).order != datafile::XOrder::kAscending) {
     fuzz::mismatch("x of a point file is not ascending", "ascending",
-                   c.point_file);
+                   point_file);
   }
   // Smoothed, only the x's are the data's.
   auto y_bits = [&request](double y) {
@@ -216,11 +293,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                   y_bits(source.y[turned ? 0 : last])} ||
       turned_note != turned) {
     fuzz::mismatch("the ends of a point file",
-                   "the first and last points of the data", c.point_file);
+                   "the first and last points of the data", point_file);
   }
 
   std::vector<double> x, y;
-  read_as_zarn(c.point_file, x, y);
+  read_as_zarn(point_file, x, y);
   for (std::size_t i = 0; i < n; ++i) {
     if (bits(x[i]) != bits(written.x[i]) || bits(y[i]) != bits(written.y[i])) {
       fuzz::mismatch("zarn reads other doubles", shown(written, i),

@@ -97,4 +97,20 @@ bool date_then_time(std::string_view date, std::string_view time) {
          time_part(time, seconds);
 }
 
+bool dash_date(std::string_view field) {
+  double value = 0.0;
+  return field.size() >= 10 && field[4] == '-' && decimal_year(field, value);
+}
+
+bool eight_digit_date(std::string_view field) {
+  Date d;
+  std::size_t used = 0;
+  return field.size() == 8 && date_part(field, d, used) && used == 8;
+}
+
+bool time_of_day(std::string_view field) {
+  double seconds = 0.0;
+  return time_part(field, seconds);
+}
+
 }  // namespace datafile

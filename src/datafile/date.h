@@ -14,6 +14,21 @@ namespace datafile {
 ///   "20240329" -> 2024 + 88/366;  "2023-02-29", "2024-3-9" -> false
 bool decimal_year(std::string_view field, double& value);
 
+/// True when `field` is a date as decimal_year reads it written with dashes
+/// (YYYY-MM-DD, with or without a time), the form that marks a column of
+/// dates. Never fails.
+///   "2024-03-29", "2024-03-29T12:30" -> true;  "20240329" -> false
+bool dash_date(std::string_view field);
+
+/// True when `field` is eight digits that make a date YYYYMMDD. Never fails.
+///   "20240329" -> true;  "20241329", "2024032" -> false
+bool eight_digit_date(std::string_view field);
+
+/// True when `field` is a time of day as decimal_year reads it after a date
+/// (hh:mm, hh:mm:ss or hh:mm:ss.fraction, optionally Z). Never fails.
+///   "12:30", "23:59:59.5Z" -> true;  "24:00", "12" -> false
+bool time_of_day(std::string_view field);
+
 /// True when `date` is a date YYYY-MM-DD and `time` a time as above: the
 /// two halves of one date and time that a blank has split into two fields.
 /// Never fails.

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "datafile/date.h"
 #include "datafile/order.h"
 #include "datafile/point_file.h"
-#include "datafile/reader.h"
 #include "datafile/smooth.h"
 #include "datafile/thin.h"
 #include "textio/chars.h"
@@ -21,9 +21,16 @@ std::string count(std::size_t n, const char* thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-std::string column(int c, const Columns& columns) {
-  const char* axis = c == columns.x ? (c == columns.y ? "x and y" : "x") : "y";
+std::string column(std::size_t c, const LineReading& r) {
+  const char* axis = c == r.x ? (c == r.y ? "x and y" : "x") : "y";
   return "column " + std::to_string(c) + " (" + axis + ")";
+}
+
+// A column as the options choose it, before the header is known.
+std::string chosen(const ColumnChoice& c, const char* axis) {
+  const std::string which =
+      c.name.empty() ? std::to_string(c.number) : "'" + c.name + "'";
+  return "column " + which + " (" + axis + ")";
 }
 
 // A field as it stands, cut short when it is long.
@@ -41,12 +48,12 @@ std::string at_line(const std::string& name, std::size_t line) {
   return name + ":" + std::to_string(line) + ": ";
 }
 
-std::string fault_message(const ReadResult& r, const std::string& name,
-                          const Columns& columns) {
-  const std::string where = at_line(name, r.line) + column(r.column, columns);
+std::string fault_message(const ReadResult& r, std::size_t line,
+                          const std::string& name, const LineReading& reading) {
+  const std::string where = at_line(name, line) + column(r.column, reading);
   switch (r.status) {
     case ReadStatus::kNoColumn:
-      return at_line(name, r.line) + "no " + column(r.column, columns) +
+      return at_line(name, line) + "no " + column(r.column, reading) +
              ": the line has " + count(r.columns, "column");
     case ReadStatus::kNotANumber:
       if (r.field.empty()) return where + " is empty";
@@ -56,34 +63,31 @@ std::string fault_message(const ReadResult& r, const std::string& name,
       return where + " is not a date: " + quoted(r.field);
     case ReadStatus::kOutOfRange:
       return where + " is beyond the range of a double: " + quoted(r.field);
-    case ReadStatus::kNoData:
     case ReadStatus::kRead:
       break;
   }
   return where;
 }
 
-std::string no_data_message(const std::string& name, const Columns& columns,
-                            std::size_t first_line, std::size_t first_columns,
-                            bool empty) {
+std::string no_data_message(const std::string& name, const DataOptions& o,
+                            const Prefix& p, bool empty) {
   std::string message = name + ": no data line with numbers in ";
-  if (columns.x == columns.y) {
-    message += column(columns.x, columns);
+  if (o.x.number == o.y.number && o.x.name == o.y.name) {
+    message += chosen(o.x, "x and y");
   } else {
-    message +=
-        column(columns.x, columns) + " and " + column(columns.y, columns);
+    message += chosen(o.x, "x") + " and " + chosen(o.y, "y");
   }
-  if (first_line != 0) {
-    return message + "; the first line (line " + std::to_string(first_line) +
-           ") has " + count(first_columns, "column");
+  if (p.first_line != 0) {
+    return message + "; the first line (line " + std::to_string(p.first_line) +
+           ") has " + count(p.first_fields, "column");
   }
   return message + (empty ? "; the file is empty"
                           : "; the file holds only empty lines and comments");
 }
 
-std::string shown(double v, const Columns& columns) {
+std::string shown(double v, char mark) {
   std::string s = shortest(v);
-  if (columns.decimal_comma) std::replace(s.begin(), s.end(), '.', ',');
+  if (mark == ',') std::replace(s.begin(), s.end(), '.', ',');
   return s;
 }
 
@@ -124,57 +128,162 @@ bool Intake::line(std::string_view line) {
     line.remove_prefix(kByteOrderMark.size());
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  double x = 0.0, y = 0.0;
-  ReadResult fault;
-  const LineKind kind =
-      read_line(line, options_.columns, !x_.empty() || first_point_line_ != 0,
-                fields_, x, y, fault);
-  if (kind == LineKind::kSkipped) return true;
-  if (first_line_ == 0) {
-    first_line_ = number_;
-    first_columns_ = fields_.size();
+  if (decided_) return take(line, number_);
+  return hold(line);
+}
+
+bool Intake::hold(std::string_view line) {
+  held_.append(line.data(), line.size());
+  held_ += '\n';
+  if (data_from_ == std::string::npos && !skipped_line(line) &&
+      data_line(line)) {
+    data_from_ = held_.size() - line.size() - 1;
   }
-  switch (kind) {
-    case LineKind::kFault:
-      fault.line = number_;
-      error_ = fault_message(fault, name_, options_.columns);
+  const bool enough = data_from_ != std::string::npos
+                          ? held_.size() - data_from_ >= kDataPrefix
+                          : held_.size() >= kWholePrefix;
+  return !enough || decide();
+}
+
+bool Intake::decide() {
+  decided_ = true;
+  std::string held;
+  held.swap(held_);
+  std::vector<SourceLine> lines;
+  for (std::size_t start = 0, number = 1; start < held.size(); ++number) {
+    const std::size_t end = held.find('\n', start);
+    lines.push_back(
+        {number, std::string_view(held).substr(start, end - start)});
+    start = end + 1;
+  }
+  const Prefix p =
+      read_prefix(lines, options_.dialect, {options_.x, options_.y});
+  if (p.status == PrefixStatus::kInDoubt) {
+    error_ = name_ +
+             ": cannot tell the separator and the decimal mark: " + p.doubt +
+             "; --separator, --decimal-comma or --decimal-point says "
+             "which";
+    refused_ = true;
+    return false;
+  }
+  if (p.status == PrefixStatus::kNoData) {
+    error_ = no_data_message(name_, options_, p, number_ == 0);
+    return false;
+  }
+  if (!take_header(p, lines)) return false;
+  for (const SourceLine& line : lines) {
+    if (line.number >= p.first_data && !take(line.text, line.number))
       return false;
-    case LineKind::kHeader: {
-      const std::size_t cx = static_cast<std::size_t>(options_.columns.x);
-      const std::size_t cy = static_cast<std::size_t>(options_.columns.y);
-      if (!named_ && cx <= fields_.size() && cy <= fields_.size()) {
-        named_ = true;
-        x_name_ = std::string(fields_[cx - 1]);
-        y_name_ = std::string(fields_[cy - 1]);
-      }
-      return true;
-    }
-    case LineKind::kMissing:
-      if (missing_++ < kMissingLinesShown) missing_lines_.push_back(number_);
-      return true;
-    case LineKind::kPoint:
-      point(line, x, y);
-      return true;
-    case LineKind::kSkipped:
-      break;
   }
   return true;
 }
 
-void Intake::point(std::string_view line, double x, double y) {
-  const bool comma =
-      !options_.columns.decimal_comma && comma_between_digits(line);
+bool Intake::take_header(const Prefix& p,
+                         const std::vector<SourceLine>& lines) {
+  // A note of what was told from the file, where it is not the plainest.
+  const DialectRequest& given = options_.dialect;
+  const bool odd_separator = !given.separator_given &&
+                             p.dialect.separator != Separator::kComma &&
+                             p.dialect.separator != Separator::kBlanks;
+  const bool odd_mark = given.mark == 0 && p.dialect.mark == ',' && p.marked;
+  if (odd_separator || odd_mark) {
+    const std::string words = given.separator_given
+                                  ? "with decimal commas"
+                                  : "as " + dialect_words(p.dialect, odd_mark);
+    notes_.push_back(name_ + ": note: read " + words);
+  }
+  const Header& h = p.header;
+  if (p.metadata > 0) {
+    notes_.push_back(
+        name_ + ": note: " + count(p.metadata, "line") +
+        (h.line != 0 ? " above the header (line " + std::to_string(h.line) + ")"
+                     : " above the first data line (line " +
+                           std::to_string(p.first_data) + ")") +
+        " skipped");
+  }
+  if (h.line != 0 && h.names.empty()) {
+    notes_.push_back(name_ + ": note: the header (line " +
+                     std::to_string(h.line) + ") has " +
+                     count(h.fields, "name") + " for " +
+                     count(p.fields, "column") + "; its names are not used");
+  }
+  std::size_t picked[2] = {0, 0};
+  const ColumnChoice* choices[2] = {&options_.x, &options_.y};
+  for (int k = 0; k < 2; ++k) {
+    const ColumnPick pick = pick_column(*choices[k], h.names);
+    if (pick.column != 0) {
+      picked[k] = pick.column;
+      continue;
+    }
+    if (h.line != 0 && h.names.empty()) {
+      error_ = at_line(name_, h.line) + "no column is named '" +
+               choices[k]->name + "': the header has " +
+               count(h.fields, "name") + " for " + count(p.fields, "column");
+    } else {
+      error_ = name_ + ": " + pick.error;
+    }
+    refused_ = true;
+    return false;
+  }
+  reading_ = LineReading{p.dialect, picked[0], picked[1], options_.x_date,
+                         options_.strict};
+  if (!h.names.empty()) {
+    if (picked[0] <= h.names.size()) x_name_ = h.names[picked[0] - 1];
+    if (picked[1] <= h.names.size()) y_name_ = h.names[picked[1] - 1];
+  }
+  if (!reading_.x_date) {
+    std::vector<std::string_view> fields;
+    for (const SourceLine& line : lines) {
+      if (line.number != p.first_data) continue;
+      split_fields(line.text, p.dialect, fields);
+      if (picked[0] <= fields.size() && dash_date(fields[picked[0] - 1])) {
+        reading_.x_date = true;
+        notes_.push_back(name_ + ": note: " + column(picked[0], reading_) +
+                         " holds ISO 8601 dates, read as decimal years");
+      }
+    }
+  }
+  eight_digits_ = !reading_.x_date;
+  return true;
+}
+
+bool Intake::take(std::string_view line, std::size_t number) {
+  if (!error_.empty()) return false;
+  double x = 0.0, y = 0.0;
+  ReadResult fault;
+  switch (read_line(line, reading_, fields_, x, y, fault)) {
+    case LineKind::kSkipped:
+      return true;
+    case LineKind::kFault:
+      error_ = fault_message(fault, number, name_, reading_);
+      return false;
+    case LineKind::kMissing:
+      if (missing_++ < kMissingLinesShown) missing_lines_.push_back(number);
+      return true;
+    case LineKind::kPoint:
+      if (eight_digits_) {
+        eight_digits_ = eight_digit_date(fields_[reading_.x - 1]);
+      }
+      point(line, number, x, y);
+      return true;
+  }
+  return true;
+}
+
+void Intake::point(std::string_view line, std::size_t number, double x,
+                   double y) {
+  const bool comma = reading_.dialect.mark == '.' && comma_between_digits(line);
   if (order_error_.empty() && !order_.take(x)) {
     const double last = x_.back();
     const bool rises = last < x;
-    const Columns& c = options_.columns;
+    const char mark = reading_.dialect.mark;
     order_error_ = name_ + ": lines " + std::to_string(last_point_line_) +
-                   " and " + std::to_string(number_) + ": x ";
+                   " and " + std::to_string(number) + ": x ";
     if (order_.order() == XOrder::kRepeated) {
-      order_error_ += "is " + shown(x, c) + " on both";
+      order_error_ += "is " + shown(x, mark) + " on both";
     } else {
       order_error_ += std::string(rises ? "rises" : "falls") + " from " +
-                      shown(last, c) + " to " + shown(x, c) +
+                      shown(last, mark) + " to " + shown(x, mark) +
                       (rises ? " after falling" : " after rising");
     }
     order_error_ += "; x must be strictly ascending or strictly descending";
@@ -183,8 +292,8 @@ void Intake::point(std::string_view line, double x, double y) {
           "; if ',' is the decimal mark in these lines, use --decimal-comma";
     }
   }
-  if (first_point_line_ == 0) first_point_line_ = number_;
-  last_point_line_ = number_;
+  if (first_point_line_ == 0) first_point_line_ = number;
+  last_point_line_ = number;
   last_comma_ = comma;
   // Once the order is broken the points are of no more use.
   if (!order_error_.empty()) return;
@@ -207,8 +316,11 @@ std::string Intake::missing_note() const {
 std::string Intake::fault() const {
   if (!error_.empty()) return error_;
   if (first_point_line_ == 0) {
-    return no_data_message(name_, options_.columns, first_line_, first_columns_,
-                           number_ == 0);
+    return name_ + ": no data line with numbers in " +
+           (reading_.x == reading_.y ? column(reading_.x, reading_)
+                                     : column(reading_.x, reading_) + " and " +
+                                           column(reading_.y, reading_)) +
+           "; every data line misses a value";
   }
   if (x_.size() < 2 && order_error_.empty()) {
     return at_line(name_, first_point_line_) +
@@ -267,6 +379,7 @@ std::string Intake::smoothing_note(std::size_t n, const DataSet& d) const {
 }
 
 DataSet Intake::finish() {
+  if (!decided_) decide();
   DataSet d;
   d.x_name = x_name_;
   d.y_name = y_name_;
@@ -286,6 +399,13 @@ DataSet Intake::finish() {
       d.x.push_back(x_[i]);
       d.y.push_back(y_[i]);
     }
+  }
+  d.notes = notes_;
+  if (eight_digits_ && n > 0) {
+    d.notes.push_back(name_ + ": note: " + column(reading_.x, reading_) +
+                      " holds eight-digit numbers that are all dates "
+                      "YYYYMMDD: read as numbers; --x-date reads them as "
+                      "dates");
   }
   if (missing_ > 0) d.notes.push_back(missing_note());
   if (descending) {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "datafile/data_set.h"
+#include "datafile/dialect.h"
 #include "datafile/options.h"
 #include "datafile/order.h"
+#include "datafile/reader.h"
 
 namespace datafile {
 
@@ -33,7 +35,16 @@ class Intake {
   DataSet finish();
 
  private:
-  void point(std::string_view line, double x, double y);
+  // A line of the first ones, from which the dialect is told; false when
+  // telling it failed.
+  bool hold(std::string_view line);
+  // The dialect, header and columns told from the lines held, which are
+  // then taken; false with the error.
+  bool decide();
+  bool take_header(const Prefix& prefix, const std::vector<SourceLine>& lines);
+  // A line from the first data line on.
+  bool take(std::string_view line, std::size_t number);
+  void point(std::string_view line, std::size_t number, double x, double y);
   std::string missing_note() const;
   // The one error that stops the points of the lines taken; "" for none.
   std::string fault() const;
@@ -44,21 +55,25 @@ class Intake {
 
   DataOptions options_;
   std::string name_;
+  std::size_t number_ = 0;  // lines taken
+  bool decided_ = false;    // the dialect is told; held_ is spent
+  std::string held_;        // the first lines, each ended by '\n'
+  // Where the first line of held_ that some dialect reads as data begins.
+  std::size_t data_from_ = std::string::npos;
+  LineReading reading_;
+  std::vector<std::string> notes_;  // of the reading, before the others
   std::vector<std::string_view> fields_;
-  std::size_t number_ = 0;      // lines taken
-  std::size_t first_line_ = 0;  // the first line not skipped, its columns
-  std::size_t first_columns_ = 0;
   std::string error_;         // a fault in a line
-  bool refused_ = false;      // error_ is a line too long
+  bool refused_ = false;      // error_ is not an error in the data
   std::string order_error_;   // the first break in the order of x
   std::deque<double> x_, y_;  // the points in file order
   XOrderCheck order_;         // of x_, and of the x that broke it
   std::size_t first_point_line_ = 0;
   std::size_t last_point_line_ = 0;
-  bool last_comma_ = false;  // a comma between digits on that line
-  std::size_t missing_ = 0;  // rows skipped for a missing value
+  bool last_comma_ = false;    // a comma between digits on that line
+  bool eight_digits_ = false;  // every x so far is a date YYYYMMDD
+  std::size_t missing_ = 0;    // rows skipped for a missing value
   std::vector<std::size_t> missing_lines_;  // the first few of them
-  bool named_ = false;                      // x_name_ and y_name_ are taken
   std::string x_name_, y_name_;
 };
 

@@ -16,8 +16,9 @@ namespace datafile {
 /// as data_from_text.
 DataSet load_points(const std::string& path, const DataOptions& options);
 
-/// The points of the data in `text` (see read_data), x made ascending when
-/// it strictly descends, thinned to `options.max` points, or smoothed with
+/// The points of the data in `text`, read as load_points reads a file, x made
+/// ascending when it strictly descends, thinned to `options.max` points, or
+/// smoothed with
 /// --smooth. Fails, with a one-line message that names `name` and the lines
 /// and field at fault (and --decimal-comma where the fault looks like decimal
 /// commas), when the text has a bad line after its first data line, no data

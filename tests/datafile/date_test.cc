@@ -80,3 +80,23 @@ TEST(DateTest, DateThenTimeJoinsOnlyAnExtendedDateAndATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The forms that tell a column of dates from one of numbers.
+TEST(DateTest, DashDatesEightDigitDatesAndTimes) {
+  EXPECT_TRUE(datafile::dash_date("2024-03-29"));
+  EXPECT_TRUE(datafile::dash_date("2024-03-29T12:30"));
+  EXPECT_FALSE(datafile::dash_date("20240329"));
+  EXPECT_FALSE(datafile::dash_date("2024-02-30"));
+  EXPECT_TRUE(datafile::eight_digit_date("20240329"));
+  EXPECT_FALSE(datafile::eight_digit_date("20241329"));
+  EXPECT_FALSE(datafile::eight_digit_date("2024032"));
+  EXPECT_FALSE(datafile::eight_digit_date("2024-3-9"));
+  EXPECT_TRUE(datafile::time_of_day("12:30"));
+  EXPECT_TRUE(datafile::time_of_day("23:59:59.5Z"));
+  EXPECT_FALSE(datafile::time_of_day("24:00"));
+  EXPECT_FALSE(datafile::time_of_day("12"));
+}
+
+}  // namespace

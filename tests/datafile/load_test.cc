@@ -12,8 +12,9 @@ using datafile::DataOptions;
 using datafile::DataSet;
 using Values = std::vector<double>;
 
-// The names of the chosen columns come from the first header line that has
-// both; the notes come in a fixed order.
+// The names of the chosen columns come from the last line above the data
+// with as many fields (the units below the names here); the notes come in a
+// fixed order.
 TEST(LoadTest, NamesRowsAndNotes) {
   const struct {
     std::string text;
@@ -25,12 +26,12 @@ TEST(LoadTest, NamesRowsAndNotes) {
   } cases[] = {
       {"# scan\ntime,voltage,current\ns,V,A\n0,1,2\n1,3,4\n",
        3,
-       "time",
-       "current",
+       "s",
+       "A",
        2,
        {0, 1},
        {2, 4},
-       {}},
+       {"d: note: 1 line above the header (line 3) skipped"}},
       {"t\nt v\n2 1\n1 NA\n0 2\n",
        2,
        "t",
@@ -38,7 +39,8 @@ TEST(LoadTest, NamesRowsAndNotes) {
        2,
        {0, 2},
        {2, 1},
-       {"d: note: 1 row with a missing value (empty, NA or NaN) skipped: "
+       {"d: note: 1 line above the header (line 2) skipped",
+        "d: note: 1 row with a missing value (empty, NA or NaN) skipped: "
         "line 4",
         "d: note: x descends; the points are written in ascending order"}},
       {"0 1\n1 2\n", 2, "", "", 2, {0, 1}, {1, 2}, {}},
@@ -46,7 +48,7 @@ TEST(LoadTest, NamesRowsAndNotes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     DataOptions o;
-    o.columns.y = c.y;
+    o.y.number = c.y;
     const DataSet d = datafile::data_from_text(c.text, "d", o);
     ASSERT_TRUE(d.done) << d.error;
     EXPECT_EQ(c.x_name, d.x_name);

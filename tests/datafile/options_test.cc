@@ -41,14 +41,17 @@ std::string parse(std::vector<std::string> args, DataOptions& options) {
 
 TEST(DataOptionsTest, GetoptLongTakesEveryDataOption) {
   DataOptions o;
-  EXPECT_EQ("", parse({"-x3", "-y", "4", "--decimal-comma", "--x-date",
-                       "--strict", "--max=500", "--own", "--smooth=0.25"},
-                      o));
-  EXPECT_EQ(3, o.columns.x);
-  EXPECT_EQ(4, o.columns.y);
-  EXPECT_TRUE(o.columns.decimal_comma);
-  EXPECT_TRUE(o.columns.x_date);
-  EXPECT_TRUE(o.columns.strict);
+  EXPECT_EQ("",
+            parse({"-x3", "-y", "4", "--decimal-comma", "--x-date", "--strict",
+                   "--max=500", "--own", "--smooth=0.25", "--separator=tab"},
+                  o));
+  EXPECT_EQ(3, o.x.number);
+  EXPECT_EQ(4, o.y.number);
+  EXPECT_EQ(',', o.dialect.mark);
+  EXPECT_TRUE(o.dialect.separator_given);
+  EXPECT_EQ(datafile::Separator::kTab, o.dialect.separator);
+  EXPECT_TRUE(o.x_date);
+  EXPECT_TRUE(o.strict);
   EXPECT_EQ(500u, o.max);
   EXPECT_TRUE(o.smooth);
   EXPECT_EQ(0.25, o.lambda);
@@ -59,7 +62,19 @@ TEST(DataOptionsTest, GetoptLongTakesEveryDataOption) {
   EXPECT_EQ(2001u, chosen.max);
   EXPECT_TRUE(chosen.smooth);
   EXPECT_EQ(0.0, chosen.lambda);
-  EXPECT_FALSE(chosen.columns.strict);
+  EXPECT_FALSE(chosen.strict);
+  EXPECT_EQ(0, chosen.dialect.mark);
+  EXPECT_FALSE(chosen.dialect.separator_given);
+
+  // Anything but digits names a column; the last mark given counts.
+  DataOptions named;
+  EXPECT_EQ("", parse({"-x", "time [s]", "-y2.5", "--decimal-comma",
+                       "--decimal-point", "--separator", ";"},
+                      named));
+  EXPECT_EQ("time [s]", named.x.name);
+  EXPECT_EQ("2.5", named.y.name);
+  EXPECT_EQ('.', named.dialect.mark);
+  EXPECT_EQ(datafile::Separator::kSemicolon, named.dialect.separator);
 }
 
 // A value it cannot take is refused with the reason; an id that is not a
@@ -72,11 +87,13 @@ TEST(DataOptionsTest, BadValuesSayWhy) {
     std::string error;
   } cases[] = {
       {'x', "0", OptionUse::kBad,
-       "-x needs a column number (1 or more), not '0'"},
-      {'y', "2.5", OptionUse::kBad,
-       "-y needs a column number (1 or more), not '2.5'"},
-      {'y', "+2", OptionUse::kBad,
-       "-y needs a column number (1 or more), not '+2'"},
+       "-x needs a column number (1 or more) or name, not '0'"},
+      {'y', "", OptionUse::kBad,
+       "-y needs a column number (1 or more) or name, not ''"},
+      {'y', "99999999999", OptionUse::kBad,
+       "-y needs a column number (1 or more) or name, not '99999999999'"},
+      {datafile::kSeparatorOption, "|", OptionUse::kBad,
+       "--separator needs ',', ';', 'tab' or 'blanks', not '|'"},
       {datafile::kMaxOption, "1", OptionUse::kBad,
        "--max needs a number from 2 to 2001, not '1'"},
       {datafile::kMaxOption, "2002", OptionUse::kBad,

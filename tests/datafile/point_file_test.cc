@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/dialect.h"
 #include "datafile/reader.h"
 #include "dialogue/points.h"
 #include "gtest/gtest.h"
@@ -130,16 +131,37 @@ TEST(PointFileTest, ZarnsIntakeReadsBackTheSameDoubles) {
   }
 }
 
-// A point file is a data file too: its count line, of one column, is a
-// header, and its pairs read back unchanged.
+// A point file is a data file too: its count line, of one column, is not
+// yet data, and its pairs read back unchanged, blank-separated.
 TEST(PointFileTest, DataReaderReadsBackTheSameDoubles) {
   for (const std::vector<double>& values : awkward_point_sets()) {
     const std::vector<double> y(values.rbegin(), values.rend());
-    datafile::Points p;
-    ASSERT_EQ(datafile::ReadStatus::kRead,
-              datafile::read_data(point_file(values, y), {}, p).status);
-    expect_same_bits(values, p.x);
-    expect_same_bits(y, p.y);
+    const std::string file = point_file(values, y);
+    std::vector<datafile::SourceLine> lines;
+    for (std::size_t start = 0, number = 1; start < file.size(); ++number) {
+      const std::size_t end = file.find('\n', start);
+      lines.push_back(
+          {number, std::string_view(file).substr(start, end - start)});
+      start = end + 1;
+    }
+    const datafile::Prefix prefix =
+        datafile::read_prefix(lines, {}, {{1, ""}, {2, ""}});
+    ASSERT_EQ(datafile::PrefixStatus::kRead, prefix.status);
+    EXPECT_EQ(datafile::Separator::kBlanks, prefix.dialect.separator);
+    EXPECT_EQ(2u, prefix.first_data);
+    std::vector<double> got_x, got_y;
+    std::vector<std::string_view> fields;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      double px = 0, py = 0;
+      datafile::ReadResult fault;
+      ASSERT_EQ(datafile::LineKind::kPoint,
+                datafile::read_line(lines[i].text, {prefix.dialect}, fields, px,
+                                    py, fault));
+      got_x.push_back(px);
+      got_y.push_back(py);
+    }
+    expect_same_bits(values, got_x);
+    expect_same_bits(y, got_y);
   }
 }
 

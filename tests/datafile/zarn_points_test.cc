@@ -130,12 +130,20 @@ TEST(ZarnPointsTest, DataFilesBecomePointFiles) {
        "3\n10 1\n20 2\n30 3\n",
        "",
        0},
-      {"decimal comma, semicolons",
+      {"decimal comma, semicolons, told from the file",
        {{"d.txt", "t;v\n0;1,5\n0,5;-2,25e1\n1;3,\n"}},
-       {"--decimal-comma", "d.txt"},
+       {"d.txt"},
        "",
        "3\n0 1.5\n0.5 -22.5\n1 3\n",
+       "zarn-points: d.txt: note: read as semicolon-separated with decimal "
+       "commas\n",
+       0},
+      {"decimal commas, semicolons, a separator given",
+       {{"d.txt", "t;v\n0,5;1,5\n0,75;2,5\n"}},
+       {"--separator=;", "d.txt"},
        "",
+       "2\n0.5 1.5\n0.75 2.5\n",
+       "zarn-points: d.txt: note: read with decimal commas\n",
        0},
       {"decimal comma, blanks",
        {{"d.txt", "0 1,5\n1 2,5\n"}},
@@ -332,15 +340,14 @@ TEST(ZarnPointsTest, ErrorsInTheDataWriteNothing) {
                  {"--x-date"},
                  "d.txt: lines 1 and 2: x is 2024 on both; x must be strictly "
                  "ascending or strictly descending"),
-      data_error("decimal commas read as columns", "t;v\n0,5;1,5\n0,75;2,5\n",
+      data_error("decimal commas that split the fields", "t,v\n0,5,1\n0,75,2\n",
                  {},
                  "d.txt: lines 2 and 3: x is 0 on both; x must be strictly "
                  "ascending or strictly descending; if ',' is the decimal "
                  "mark in these lines, use --decimal-comma"),
       data_error("decimal commas, x falls", "1,5 3\n2 4\n1,25 5\n", {},
-                 "d.txt: lines 2 and 3: x falls from 2 to 1 after rising; x "
-                 "must be strictly ascending or strictly descending; if ',' "
-                 "is the decimal mark in these lines, use --decimal-comma"),
+                 "d.txt: lines 2 and 3: x falls from 2 to 1,25 after rising; x "
+                 "must be strictly ascending or strictly descending"),
       data_error("a number out of range", "0 1\n1 1e400\n", {},
                  "d.txt:2: column 2 (y) is beyond the range of a double: "
                  "'1e400'"),
@@ -415,12 +422,15 @@ TEST(ZarnPointsTest, BadUsage) {
       usage_error({"-o"}, "option -o needs a value"),
       usage_error({"d.txt", "--max"}, "option --max needs a value"),
       usage_error({"-x", "0", "d.txt"},
-                  "-x needs a column number (1 or more), not '0'"),
-      usage_error({"-y", "two"},
-                  "-y needs a column number (1 or more), not 'two'"),
-      usage_error({"-y3x"}, "-y needs a column number (1 or more), not '3x'"),
+                  "-x needs a column number (1 or more) or name, not '0'"),
+      usage_error({"-y", ""},
+                  "-y needs a column number (1 or more) or name, not ''"),
       usage_error({"-x", "99999999999"},
-                  "-x needs a column number (1 or more), not '99999999999'"),
+                  "-x needs a column number (1 or more) or name, not "
+                  "'99999999999'"),
+      usage_error({"--separator", "|", "d.txt"},
+                  "--separator needs ',', ';', 'tab' or 'blanks', not '|'"),
+      usage_error({"--separator"}, "option --separator needs a value"),
       usage_error({"--max", "1", "d.txt"},
                   "--max needs a number from 2 to 2001, not '1'"),
       usage_error({"--max=2002"},

@@ -66,7 +66,7 @@ TEST(FitOptionsTest, NameAndValues) {
             fit::parse_options(static_cast<int>(argv.size()), argv.data(), o));
   EXPECT_EQ("runs/g.v2", o.name);
   EXPECT_EQ("runs/g.v2.csv", o.data);
-  EXPECT_EQ(2, o.reading.columns.x);
+  EXPECT_EQ(2, o.reading.x.number);
   EXPECT_TRUE(o.markers);
   EXPECT_EQ(12, o.option);
   EXPECT_EQ("4x2in", o.size.text);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/tex_escape.h"
 #include "gtest/gtest.h"
 #include "run_tool.h"
 #include "scratch.h"
@@ -458,7 +459,13 @@ TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
     std::string first_x;  // of the point file
     std::string note;     // the start of the note on standard error, or ""
   } cases[] = {
-      {"decimal commas", comma, {"--decimal-comma"}, 200, "0", ""},
+      {"decimal commas",
+       comma,
+       {},
+       200,
+       "0",
+       "zarn-fit: data.csv: note: read as semicolon-separated with decimal "
+       "commas\n"},
       {"descending x",
        cooling,
        {},
@@ -467,6 +474,13 @@ TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
        "zarn-fit: data.csv: note: x descends"},
       {"missing values", missing, {}, 188, "0", "zarn-fit: data.csv: note: "},
       {"dates", dates, {"--x-date"}, 200, "2024", ""},
+      {"dates told from the file",
+       dates,
+       {},
+       200,
+       "2024",
+       "zarn-fit: data.csv: note: column 1 (x) holds ISO 8601 dates, read as "
+       "decimal years\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -477,8 +491,8 @@ TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
     const ToolRun run = zarn_fit(dir, args);
     EXPECT_EQ(0, run.exit_code) << run.err;
     EXPECT_EQ(0u, run.err.find(c.note)) << run.err;
-    if (c.note.empty()) {
-      EXPECT_EQ("", run.err);
+    if (c.note.empty() || c.note.back() == '\n') {
+      EXPECT_EQ(c.note, run.err);
     }
     const Drawn d = read_run(dir, "f");
     ASSERT_EQ(c.points, d.data.size());
@@ -487,6 +501,60 @@ TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
                   c.first_x));
     EXPECT_EQ(0, spikes(d));
     EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+  }
+}
+
+// The axes are labelled with the whole names of the chosen columns, as the
+// header gives them in the file's own dialect, quotes removed and escaped
+// for TeX.
+TEST(ZarnFitTest, LabelsAreTheHeadersWholeNames) {
+  const struct {
+    std::string what, text;
+    std::vector<std::string> args;
+    std::string x_name, y_name;
+  } cases[] = {
+      {"an instrument export",
+       "Instrument,DSO-X 2014A\nSerial,MY52160123\n\ntime [s],voltage "
+       "[mV],current [A]\n0.0,1.5,3\n0.1,2.5,2\n0.2,2.0,1\n0.3,1.0,0\n",
+       {},
+       "time [s]",
+       "voltage [mV]"},
+      {"a spreadsheet export, y by name",
+       "Temperatur (\xC2\xB0"
+       "C);Strom (mA);Widerstand (Ohm)\n-20,0;1;92,160\n-10,0;2;96,090\n"
+       "0,0;3;100,000\n10,0;4;103,900\n",
+       {"-y", "Widerstand (Ohm)"},
+       "Temperatur (\xC2\xB0"
+       "C)",
+       "Widerstand (Ohm)"},
+      {"quoted names",
+       "\"YEAR\",\"SUNACTIVITY\"\n1700,5\n1701,11\n1702,16\n",
+       {},
+       "YEAR",
+       "SUNACTIVITY"},
+      {"numpy's comment header",
+       "# wavelength_nm absorbance\n4.000000000000000000e+02 "
+       "1.0e-01\n4.01e+02 1.5e-01\n4.02e+02 1.2e-01\n",
+       {},
+       "wavelength_nm",
+       "absorbance"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    testing_support::write_file(dir.file("data.csv"), c.text);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", "f", "data.csv"});
+    const ToolRun run = zarn_fit(dir, args);
+    ASSERT_EQ(0, run.exit_code) << run.err;
+    const std::string figure =
+        testing_support::read_file(dir.file("f-figure.tex"));
+    EXPECT_NE(std::string::npos,
+              figure.find("[t]{" + figure::tex_escaped(c.x_name) + "}}"))
+        << figure;
+    EXPECT_NE(std::string::npos,
+              figure.find("[b]{" + figure::tex_escaped(c.y_name) + "}}"))
+        << figure;
   }
 }
 

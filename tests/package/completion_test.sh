@@ -84,7 +84,7 @@ if has zarn-points; then
   expect "notes.txt" zarn-points -o n
   expect "" zarn-points --max ""
   expect "data.csv figures notes.txt" zarn-points --decimal-comma ""
-  expect "--smooth --strict" zarn-points --s
+  expect "--separator --smooth --strict" zarn-points --s
   expect "" zarn-points --smooth = ""
 fi
 if has zarn-preview; then
@@ -108,7 +108,7 @@ if has zarn-fit; then
   expect "10pc 10pt" zarn-fit --font-size 10p
   expect "1.2mm" zarn-fit --mark-size 1.2m
   expect "" zarn-fit --xlabel ""
-  expect "--show-points --size --smooth --strict" zarn-fit --s
+  expect "--separator --show-points --size --smooth --strict" zarn-fit --s
 fi
 echo "$cases command lines completed as expected"
 

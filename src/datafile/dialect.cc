@@ -1,0 +1,337 @@
+#include "datafile/dialect.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "datafile/date.h"
+#include "datafile/number.h"
+
+namespace datafile {
+namespace {
+
+constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
+
+// What one field of a data line is, and the value it stands for.
+enum class FieldKind { kNotData, kMissing, kValue };
+
+FieldKind kind_of(std::string_view field, char mark, double& value,
+                  bool& marked) {
+  if (missing_value(field)) return FieldKind::kMissing;
+  switch (plain_decimal(field, mark, value)) {
+    case NumberStatus::kNumber:
+      marked = marked || field.find(mark) != std::string_view::npos;
+      return FieldKind::kValue;
+    case NumberStatus::kOutOfRange:
+      value = std::numeric_limits<double>::infinity();
+      return FieldKind::kValue;
+    case NumberStatus::kNotANumber:
+      break;
+  }
+  if (decimal_year(field, value) && dash_date(field)) return FieldKind::kValue;
+  if (time_of_day(field)) {
+    value = -1.0 - static_cast<double>(field.size());
+    return FieldKind::kValue;
+  }
+  return FieldKind::kNotData;
+}
+
+// One way of reading the lines: a dialect, where its data begin, how far
+// its data lines go, and what they hold.
+struct Candidate {
+  Dialect dialect;
+  std::size_t first = kNowhere;  // index of the first data line
+  std::size_t fields = 0;
+  std::size_t reach = 0;  // index of the first line that breaks the data
+  bool marked = false;    // a number holds the mark
+  std::vector<std::uint64_t> values;  // line numbers and the values' bits
+  Header header;
+  std::size_t metadata = 0;
+  bool columns = false;  // the wanted columns are there
+};
+
+std::uint64_t bits_of(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// True for data fields, taking their values into `c`.
+bool data_fields(const std::vector<std::string_view>& fields, Candidate& c,
+                 bool first) {
+  bool any = false;
+  const std::size_t start = c.values.size();
+  for (std::string_view f : fields) {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    const FieldKind kind = kind_of(f, c.dialect.mark, value, c.marked);
+    if (kind == FieldKind::kNotData) {
+      c.values.resize(start);
+      return false;
+    }
+    any = any || kind == FieldKind::kValue;
+    c.values.push_back(bits_of(value));
+  }
+  if (first && !any) c.values.resize(start);
+  return !first || any;
+}
+
+bool whole_number(std::string_view field) {
+  return !field.empty() &&
+         field.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool all_data(const std::vector<std::string_view>& fields, char mark) {
+  bool marked = false;
+  for (std::string_view f : fields) {
+    double value = 0.0;
+    if (kind_of(f, mark, value, marked) == FieldKind::kNotData) return false;
+  }
+  return true;
+}
+
+// The header above the first data line: the last line above it with as
+// many fields, not all of them data; else a line of two fields or more
+// directly above it, whose names are not taken; else a comment directly
+// above it with as many words after its '#'.
+void find_header(const std::vector<SourceLine>& lines, Candidate& c,
+                 std::vector<std::string_view>& fields) {
+  std::size_t above = 0;  // the line not skipped nearest above the data
+  bool first = true;
+  for (std::size_t i = 0; i < c.first; ++i) {
+    if (skipped_line(lines[i].text)) continue;
+    split_fields(lines[i].text, c.dialect, fields);
+    // The count line of a point file, a whole number first, is neither
+    // header nor metadata.
+    if (std::exchange(first, false) && !fields.empty() &&
+        whole_number(fields[0]))
+      continue;
+    ++c.metadata;
+    above = i + 1;
+    if (fields.size() != c.fields || all_data(fields, c.dialect.mark)) continue;
+    c.header = Header{lines[i].number, {}, fields.size()};
+    for (std::string_view f : fields) c.header.names.push_back(field_name(f));
+  }
+  if (c.header.line != 0) {
+    --c.metadata;
+    return;
+  }
+  if (above != 0) {
+    split_fields(lines[above - 1].text, c.dialect, fields);
+    if (fields.size() >= 2 && !all_data(fields, c.dialect.mark)) {
+      c.header = Header{lines[above - 1].number, {}, fields.size()};
+      --c.metadata;
+    }
+    return;
+  }
+  if (c.first == 0) return;
+  std::string_view comment = lines[c.first - 1].text;
+  const std::size_t hash = comment.find_first_not_of(" \t");
+  if (hash == std::string_view::npos || comment[hash] != '#') return;
+  comment.remove_prefix(hash + 1);
+  for (Separator s : {c.dialect.separator, Separator::kBlanks}) {
+    split_fields(comment, Dialect{s, c.dialect.mark}, fields);
+    if (fields.size() != c.fields) continue;
+    c.header = Header{lines[c.first - 1].number, {}, fields.size()};
+    for (std::string_view f : fields) c.header.names.push_back(field_name(f));
+    return;
+  }
+}
+
+Candidate read_as(const std::vector<SourceLine>& lines, const Dialect& d,
+                  const std::vector<ColumnChoice>& wanted) {
+  Candidate c;
+  c.dialect = d;
+  // The data begin with a line that has the columns chosen by number: a
+  // count or a lone number above them is not yet data.
+  std::size_t needed = 1;
+  for (const ColumnChoice& w : wanted) {
+    if (w.name.empty() && static_cast<std::size_t>(w.number) > needed)
+      needed = static_cast<std::size_t>(w.number);
+    // Two columns that differ need two fields.
+    if ((w.number != wanted[0].number || w.name != wanted[0].name) &&
+        needed < 2)
+      needed = 2;
+  }
+  std::vector<std::string_view> fields;
+  std::size_t i = 0;
+  for (; i < lines.size() && c.first == kNowhere; ++i) {
+    if (skipped_line(lines[i].text)) continue;
+    split_fields(lines[i].text, d, fields);
+    c.values.push_back(lines[i].number);
+    if (fields.size() >= needed && data_fields(fields, c, true)) {
+      c.first = i;
+      c.fields = fields.size();
+    } else {
+      c.values.pop_back();
+    }
+  }
+  c.reach = lines.size();
+  for (; i < lines.size(); ++i) {
+    if (skipped_line(lines[i].text)) continue;
+    split_fields(lines[i].text, d, fields);
+    c.values.push_back(lines[i].number);
+    if (fields.size() != c.fields || !data_fields(fields, c, false)) {
+      c.values.pop_back();
+      c.reach = i;
+      break;
+    }
+  }
+  if (c.first == kNowhere) return c;
+  find_header(lines, c, fields);
+  c.columns = true;
+  for (const ColumnChoice& w : wanted) {
+    const ColumnPick pick = pick_column(w, c.header.names);
+    if (pick.column == 0 || pick.column > c.fields) c.columns = false;
+  }
+  return c;
+}
+
+// Which of two readings that give the same values is told: one whose
+// header has the data's fields, the nearer to the data the better, then the
+// plainer dialect.
+std::size_t preference(const Candidate& c) {
+  std::size_t score = c.header.names.empty() ? 0 : 16 * c.header.line;
+  if (c.dialect.mark == '.') score += 4;
+  switch (c.dialect.separator) {
+    case Separator::kBlanks:
+      return score + 3;
+    case Separator::kComma:
+      return score + 2;
+    case Separator::kSemicolon:
+      return score + 1;
+    case Separator::kTab:
+      break;
+  }
+  return score;
+}
+
+std::string separator_words(Separator s) {
+  switch (s) {
+    case Separator::kComma:
+      return "comma-separated";
+    case Separator::kSemicolon:
+      return "semicolon-separated";
+    case Separator::kTab:
+      return "tab-separated";
+    case Separator::kBlanks:
+      break;
+  }
+  return "blank-separated";
+}
+
+// The first line where two readings differ, as each splits it.
+std::string doubt_of(const std::vector<SourceLine>& lines, const Candidate& a,
+                     const Candidate& b) {
+  std::size_t at = a.first < b.first ? a.first : b.first;
+  std::vector<std::string_view> fa, fb;
+  for (; at < lines.size(); ++at) {
+    if (skipped_line(lines[at].text)) continue;
+    split_fields(lines[at].text, a.dialect, fa);
+    split_fields(lines[at].text, b.dialect, fb);
+    if (fa != fb || a.dialect.mark != b.dialect.mark) break;
+  }
+  if (at == lines.size()) at = a.first;
+  auto shown = [](const std::vector<std::string_view>& fields) {
+    std::string s;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      s += (i > 0 ? ", '" : "'") + std::string(fields[i]) + "'";
+    return s;
+  };
+  split_fields(lines[at].text, a.dialect, fa);
+  split_fields(lines[at].text, b.dialect, fb);
+  return "line " + std::to_string(lines[at].number) + " reads as " + shown(fa) +
+         " (" + dialect_words(a.dialect, true) + ") and as " + shown(fb) +
+         " (" + dialect_words(b.dialect, true) + ")";
+}
+
+}  // namespace
+
+bool data_line(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (Separator s : {Separator::kBlanks, Separator::kComma,
+                      Separator::kSemicolon, Separator::kTab}) {
+    for (char mark : {'.', ','}) {
+      const Dialect d{s, mark};
+      split_fields(line, d, fields);
+      Candidate c;
+      c.dialect = d;
+      if (data_fields(fields, c, true)) return true;
+    }
+  }
+  return false;
+}
+
+Prefix read_prefix(const std::vector<SourceLine>& lines,
+                   const DialectRequest& request,
+                   const std::vector<ColumnChoice>& wanted) {
+  std::vector<Candidate> found;
+  for (Separator s : {Separator::kBlanks, Separator::kComma,
+                      Separator::kSemicolon, Separator::kTab}) {
+    if (request.separator_given && s != request.separator) continue;
+    for (char mark : {'.', ','}) {
+      if (request.mark != 0 && mark != request.mark) continue;
+      Candidate c = read_as(lines, Dialect{s, mark}, wanted);
+      // Decimal commas between commas only where quotes show them.
+      const bool unseen = s == Separator::kComma && mark == ',' && !c.marked;
+      if (c.first != kNowhere && !unseen) found.push_back(std::move(c));
+    }
+  }
+  Prefix p;
+  if (found.empty()) {
+    // The first line not skipped, split by the separator that the request
+    // allows and that gives the most fields.
+    for (const SourceLine& line : lines) {
+      if (skipped_line(line.text)) continue;
+      std::vector<std::string_view> fields;
+      p.first_line = line.number;
+      for (Separator s : {Separator::kBlanks, Separator::kComma,
+                          Separator::kSemicolon, Separator::kTab}) {
+        if (request.separator_given && s != request.separator) continue;
+        split_fields(line.text, Dialect{s, '.'}, fields);
+        if (fields.size() > p.first_fields) p.first_fields = fields.size();
+      }
+      break;
+    }
+    return p;
+  }
+  bool any_columns = false;
+  for (const Candidate& c : found) any_columns = any_columns || c.columns;
+  // The readings that take the most lines as data.
+  std::size_t most = 0;
+  for (const Candidate& c : found) {
+    if (c.columns == any_columns && c.reach - c.first > most)
+      most = c.reach - c.first;
+  }
+  const Candidate* best = nullptr;
+  for (const Candidate& c : found) {
+    if (c.columns != any_columns || c.reach - c.first != most) continue;
+    if (best != nullptr &&
+        (c.values != best->values || c.fields != best->fields)) {
+      p.status = PrefixStatus::kInDoubt;
+      p.doubt = doubt_of(lines, *best, c);
+      return p;
+    }
+    if (best == nullptr || preference(c) > preference(*best)) best = &c;
+  }
+  p.status = PrefixStatus::kRead;
+  p.dialect = best->dialect;
+  p.fields = best->fields;
+  p.first_data = lines[best->first].number;
+  p.header = best->header;
+  p.metadata = best->metadata;
+  p.marked = best->marked;
+  return p;
+}
+
+std::string dialect_words(const Dialect& dialect, bool mark_seen) {
+  std::string words = separator_words(dialect.separator);
+  if (mark_seen) {
+    words +=
+        dialect.mark == ',' ? " with decimal commas" : " with decimal points";
+  }
+  return words;
+}
+
+}  // namespace datafile
