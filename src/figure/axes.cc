@@ -162,4 +162,18 @@ std::string axes_code(const Style& style, const PlotArea& frame,
   return code;
 }
 
+double title_room(const Style& style, const std::string& title) {
+  if (title.empty()) return 0.0;
+  const Measures m = measures(style);
+  return m.gap + m.label_height;
+}
+
+std::string title_code(const Style& style, const PlotArea& frame, double above,
+                       const std::string& title) {
+  if (title.empty()) return "";
+  const Measures m = measures(style);
+  return put((frame.x0 + frame.x1) / 2, frame.y1 + above + m.gap,
+             text_box("b", title));
+}
+
 }  // namespace figure

@@ -52,4 +52,13 @@ Room estimate_room(const Style& style, const Axis& x, const Axis& y);
 std::string axes_code(const Style& style, const PlotArea& frame,
                       const Scaling& placement, const Axis& x, const Axis& y);
 
+/// The room a title takes above the room of the axes: a gap and a line.
+/// 0 for an empty title. Never fails.
+double title_room(const Style& style, const std::string& title);
+
+/// The \put of `title` (TeX as given) centred over the frame, `above`
+/// units over its top, where the axes' room ends; "" for an empty title.
+std::string title_code(const Style& style, const PlotArea& frame, double above,
+                       const std::string& title);
+
 }  // namespace figure

@@ -121,6 +121,7 @@ FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
                          const Placement& placement, const FigureData& data) {
   FigureParts parts;
   parts.style = style_of(f, unitlength);
+  parts.title = f.title;
   const picture::Settings& s = placement.settings;
   const picture::Rotation& r = placement.rotation;
   parts.placement = {s.xmult, s.ymult, s.shift};
@@ -164,8 +165,46 @@ FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
   return parts;
 }
 
+FigureParts frame_parts(const FigureOptions& f, const tex::Length& unitlength,
+                        const FramePlacement& at,
+                        const std::vector<FigureData>& shown,
+                        const FigureData& names) {
+  FigureParts parts;
+  parts.style = style_of(f, unitlength);
+  const double xm = at.xmult.value, ym = at.ymult.value, shift = at.shift.value;
+  parts.placement = {xm, ym, shift};
+  parts.frame = at.frame;
+  parts.title = f.title;
+  if (f.show_points) {
+    for (const FigureData& data : shown) {
+      if (data.x == nullptr || data.y == nullptr) continue;
+      const std::size_t n = std::min(data.x->size(), data.y->size());
+      for (std::size_t i = 0; i < n; ++i) {
+        // zarn's placement at angle 0: scale, then shift.
+        parts.px.push_back(xm * (*data.x)[i] + shift);
+        parts.py.push_back(ym * (*data.y)[i]);
+      }
+    }
+    parts.mark_units = 2 * parts.style.mark_radius;
+  }
+  if (f.axes != figure::AxesStyle::kNone) {
+    parts.x = axis_of('x', f.xticks_given, f.xticks, at.x, f.xlabel_given,
+                      f.xlabel, names.x_name, parts.warnings);
+    parts.y = axis_of('y', f.yticks_given, f.yticks, at.y, f.ylabel_given,
+                      f.ylabel, names.y_name, parts.warnings);
+  }
+  return parts;
+}
+
+Margins frame_margins(const FigureParts& parts) {
+  figure::Room m = figure::estimate_room(parts.style, parts.x, parts.y);
+  m.top += figure::title_room(parts.style, parts.title);
+  return whole_margins(m);
+}
+
 Margins figure_margins(const FigureParts& parts, const tex::Box& box) {
   figure::Room m = figure::estimate_room(parts.style, parts.x, parts.y);
+  m.top += figure::title_room(parts.style, parts.title);
   if (!box.empty()) {
     const figure::PlotArea& f = parts.frame;
     m.left += std::max(0.0, static_cast<double>(box.x.lo) - f.x0);
@@ -187,8 +226,10 @@ Margins widest(const Margins& a, const Margins& b) {
 }
 
 std::string axes_text(const FigureParts& parts) {
+  const double above = figure::estimate_room(parts.style, parts.x, parts.y).top;
   return figure::axes_code(parts.style, parts.frame, parts.placement, parts.x,
-                           parts.y);
+                           parts.y) +
+         figure::title_code(parts.style, parts.frame, above, parts.title);
 }
 
 std::string points_text(const FigureParts& parts) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "figure/axes.h"
+#include "fit/data_frame.h"
 #include "fit/figure_options.h"
 #include "fit/sizing.h"
 #include "tex/box.h"
@@ -21,6 +22,7 @@ struct FigureParts {
   figure::Scaling placement;
   std::vector<double> px, py;         // the points shown, placed
   double mark_units = 0.0;            // their circles' diameter
+  std::string title;                  // TeX as given; empty for none
   std::vector<std::string> warnings;  // hand ticks left out, names with '?'
 };
 
@@ -37,9 +39,22 @@ struct FigureData {
 Margins first_margins(const FigureOptions& f, const tex::Length& unitlength,
                       const FigureData& data);
 
-/// The parts of the figure of the placed picture `placement`; never fails.
+/// The parts of the figure of the placed picture `placement`, framed by
+/// its drawn curves (a turned picture); never fails.
 FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
                          const Placement& placement, const FigureData& data);
+
+/// The parts of a figure framed as `at` places it, the points of every
+/// curve in `shown` drawn; the axes' labels are `names`' (the x name, and
+/// the y name, empty where the curves' names differ). Never fails.
+FigureParts frame_parts(const FigureOptions& f, const tex::Length& unitlength,
+                        const FramePlacement& at,
+                        const std::vector<FigureData>& shown,
+                        const FigureData& names);
+
+/// The room in whole units the parts need outside their frame; never
+/// fails.
+Margins frame_margins(const FigureParts& parts);
 
 /// The whole units the parts need around the picture box `box`: the room
 /// of their numbers and labels outside the frame, and how far the frame

@@ -2,18 +2,20 @@
 
 namespace fit {
 
-std::string compose_figure(const std::string& unitlength,
-                           const std::string& picture_name, const Frame& frame,
-                           const tex::Box& box, const std::string& axes,
+std::string compose_figure(const std::string& unitlength, const FigureBox& box,
+                           const std::string& axes,
+                           const std::vector<std::string>& pictures,
                            const std::string& points) {
-  // A box of nothing drawn stands at the origin, as its line says.
-  const std::int64_t x0 = (box.empty() ? 0 : box.x.lo) - frame.margins.left;
-  const std::int64_t y0 = (box.empty() ? 0 : box.y.lo) - frame.margins.bottom;
-  return "\\setlength{\\unitlength}{" + unitlength + "}%\n" +
-         "\\begin{picture}(" + std::to_string(frame.width) + "," +
-         std::to_string(frame.height) + ")(" + std::to_string(x0) + "," +
-         std::to_string(y0) + ")%\n" + axes + "\\input{" + picture_name +
-         "}%\n" + points + "\\end{picture}%\n";
+  std::string text =
+      "\\setlength{\\unitlength}{" + unitlength + "}%\n" + "\\begin{picture}(" +
+      std::to_string(box.width) + "," + std::to_string(box.height) + ")(" +
+      std::to_string(box.x0) + "," + std::to_string(box.y0) + ")%\n" + axes;
+  for (const std::string& p : pictures) text += p;
+  return text + points + "\\end{picture}%\n";
+}
+
+std::string input_line(const std::string& name) {
+  return "\\input{" + name + "}%\n";
 }
 
 }  // namespace fit

@@ -1,24 +1,32 @@
 // NAME-figure.tex: the figure that a document inputs, around the picture
-// file.
+// files.
 #pragma once
 
+#include <cstdint>
 #include <string>
-
-#include "fit/sizing.h"
-#include "tex/box.h"
+#include <vector>
 
 namespace fit {
 
-/// The figure of the picture file `picture_name` at `unitlength` (as
-/// given): a picture environment of the whole frame, the picture box's
-/// left edge and bottom at the free room's, the picture commands `axes`
-/// before the \input and `points` after it; never fails.
-///   compose_figure("1mm", "g.tex", {100, 62}, box (0,-31), "", "") ->
+/// The figure's picture environment: its size and lower left corner in
+/// whole units.
+struct FigureBox {
+  std::int64_t width = 0, height = 0, x0 = 0, y0 = 0;
+};
+
+/// The figure at `unitlength` (as given): a picture environment of `box`,
+/// the picture commands `axes` first, then `pictures` (each the lines that
+/// input one picture file), then `points`; never fails.
+///   compose_figure("1mm", {100, 62, 0, -31}, "", {"\\input{g.tex}%\n"}, "") ->
 ///   "\setlength{\unitlength}{1mm}%\n\begin{picture}(100,62)(0,-31)%\n"
 ///   "\input{g.tex}%\n\end{picture}%\n"
-std::string compose_figure(const std::string& unitlength,
-                           const std::string& picture_name, const Frame& frame,
-                           const tex::Box& box, const std::string& axes,
+std::string compose_figure(const std::string& unitlength, const FigureBox& box,
+                           const std::string& axes,
+                           const std::vector<std::string>& pictures,
                            const std::string& points);
+
+/// The line that inputs the picture file `name`.  "g.tex" ->
+/// "\input{g.tex}%\n"
+std::string input_line(const std::string& name);
 
 }  // namespace fit

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "datafile/date.h"
+#include "datafile/number.h"
 #include "figure/tex_chars.h"
 #include "figure/ticks.h"
 
@@ -17,6 +19,11 @@ enum : int {
   kShowPoints,
   kMarkSize,
   kFontSize,
+  kXmin,
+  kXmax,
+  kYmin,
+  kYmax,
+  kTitle,
 };
 
 tex::Length length_of(const char* text) {
@@ -99,9 +106,36 @@ std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
       (id == kMarkSize ? f.mark_size : f.font_size) = l;
       return "";
     }
+    case kXmin:
+    case kXmax:
+    case kYmin:
+    case kYmax: {
+      const char* names[] = {"--xmin", "--xmax", "--ymin", "--ymax"};
+      Bound* bounds[] = {&f.xmin, &f.xmax, &f.ymin, &f.ymax};
+      const int k = id - kXmin;
+      double value = 0.0;
+      // A date stands for its decimal year, as --x-date reads it.
+      if (datafile::plain_decimal(arg, '.', value) !=
+              datafile::NumberStatus::kNumber &&
+          !datafile::decimal_year(arg, value)) {
+        return std::string(names[k]) + " needs a number or a date, not " +
+               quoted(arg);
+      }
+      *bounds[k] = {true, value};
+      return "";
+    }
+    case kTitle:
+      f.title = arg;
+      return "";
     default:
       return "";
   }
+}
+
+// "--xmin 5 --xmax 1": the usage error of a range out of order, or "".
+std::string order_error(const Bound& lo, const Bound& hi, const char* axis) {
+  if (!lo.given || !hi.given || lo.value < hi.value) return "";
+  return std::string("--") + axis + "min must be less than --" + axis + "max";
 }
 
 }  // namespace
@@ -109,7 +143,7 @@ std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
 FigureOptions::FigureOptions()
     : mark_size(length_of("1.2mm")), font_size(length_of("10pt")) {}
 
-const ::option kFigureOptions[8] = {
+const ::option kFigureOptions[13] = {
     {"axes", required_argument, nullptr, kAxes},
     {"xticks", required_argument, nullptr, kXticks},
     {"yticks", required_argument, nullptr, kYticks},
@@ -118,11 +152,16 @@ const ::option kFigureOptions[8] = {
     {"show-points", no_argument, nullptr, kShowPoints},
     {"mark-size", required_argument, nullptr, kMarkSize},
     {"font-size", required_argument, nullptr, kFontSize},
+    {"xmin", required_argument, nullptr, kXmin},
+    {"xmax", required_argument, nullptr, kXmax},
+    {"ymin", required_argument, nullptr, kYmin},
+    {"ymax", required_argument, nullptr, kYmax},
+    {"title", required_argument, nullptr, kTitle},
 };
 
 bool take_figure_option(int id, const char* arg, FigureOptions& f,
                         std::string& error) {
-  if (id < kAxes || id > kFontSize) return false;
+  if (id < kAxes || id > kTitle) return false;
   error = apply_figure_option(id, arg, f);
   return true;
 }
@@ -140,7 +179,8 @@ std::string figure_error(const FigureOptions& f, double angle,
     return "--show-points with --smooth reads the data twice, so it needs a "
            "data file, not standard input";
   }
-  return "";
+  const std::string x = order_error(f.xmin, f.xmax, "x");
+  return x.empty() ? order_error(f.ymin, f.ymax, "y") : x;
 }
 
 }  // namespace fit

@@ -9,6 +9,7 @@
 
 #include "datafile/options.h"
 #include "figure/axes.h"
+#include "fit/data_frame.h"
 #include "tex/length.h"
 
 namespace fit {
@@ -18,15 +19,17 @@ struct FigureOptions {
   bool xticks_given = false, yticks_given = false;
   std::vector<double> xticks, yticks;  // --xticks, --yticks
   bool xlabel_given = false, ylabel_given = false;
-  std::string xlabel, ylabel;  // --xlabel, --ylabel: TeX as given
-  bool show_points = false;    // --show-points
-  tex::Length mark_size;       // --mark-size, default 1.2mm
-  tex::Length font_size;       // --font-size, default 10pt
+  std::string xlabel, ylabel;    // --xlabel, --ylabel: TeX as given
+  bool show_points = false;      // --show-points
+  tex::Length mark_size;         // --mark-size, default 1.2mm
+  tex::Length font_size;         // --font-size, default 10pt
+  Bound xmin, xmax, ymin, ymax;  // --xmin, --xmax, --ymin, --ymax
+  std::string title;             // --title: TeX as given; empty for none
   FigureOptions();
 };
 
 /// The long options above, for getopt_long's table, each with its id.
-extern const ::option kFigureOptions[8];
+extern const ::option kFigureOptions[13];
 
 /// Takes the option of id `id` with its argument when it is one of
 /// kFigureOptions; false for another id. A value it cannot take leaves the
@@ -34,9 +37,9 @@ extern const ::option kFigureOptions[8];
 bool take_figure_option(int id, const char* arg, FigureOptions& f,
                         std::string& error);
 
-/// The usage error of axes at an angle other than 0, or of --show-points
-/// with --smooth on standard input (the rows are read twice), else the
-/// empty string.
+/// The usage error of axes at an angle other than 0, of --show-points
+/// with --smooth on standard input (the rows are read twice), or of a
+/// range whose ends are not in order, else the empty string.
 std::string figure_error(const FigureOptions& f, double angle,
                          const datafile::DataOptions& reading,
                          const std::string& data);

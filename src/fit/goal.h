@@ -7,6 +7,7 @@
 
 #include "fit/axes_figure.h"
 #include "fit/conditions.h"
+#include "fit/data_frame.h"
 #include "fit/options.h"
 #include "fit/sizing.h"
 #include "tex/length.h"
@@ -22,6 +23,9 @@ struct Goal {
   bool markers = false;
   Conditions conditions;
   std::int32_t option = -1;  // --option K; -1: search
+  // The placement shared by every plan, or null where each plan's curves
+  // are fitted to `frame` (a turned picture).
+  const FramePlacement* at = nullptr;
 };
 
 /// The goal of the options `o` for a figure of `data`: the size in whole

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -75,6 +76,24 @@ std::string apply_option(const tool::Found& f, Options& o) {
       if (*arg == '\0') return "-o needs a name";
       o.name = arg;
       return "";
+    case 'y': {
+      // A list of columns, each taken as -y takes one; -y again adds more.
+      const std::string list = arg;
+      for (std::size_t at = 0;;) {
+        const std::size_t comma = list.find(',', at);
+        const std::string item = list.substr(
+            at, comma == std::string::npos ? std::string::npos : comma - at);
+        datafile::DataOptions trial = o.reading;
+        std::string error;
+        if (datafile::take_data_option('y', item.c_str(), trial, error) ==
+            datafile::OptionUse::kBad) {
+          return error;
+        }
+        o.y_columns.push_back(item);
+        if (comma == std::string::npos) return "";
+        at = comma + 1;
+      }
+    }
     case kSize: {
       const std::string problem = parse_size(arg, o.size);
       if (!problem.empty()) return "--size " + quoted(arg) + ": " + problem;
@@ -156,32 +175,59 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
   if (!problem.empty()) return problem;
   if (o.help || o.version) return "";
   if (operands.empty()) return "no data file given";
-  if (operands.size() > 1) {
-    return "only one data file may be given, not " +
-           quoted(operands[0].c_str()) + " and " + quoted(operands[1].c_str());
+  o.data = operands;
+  std::size_t inputs = 0;  // standard input, which can be read once
+  for (const std::string& data : o.data) {
+    if (data.empty()) return "the data file's name is empty";
+    if (data == "-") ++inputs;
+    const std::string figure = figure_error(o.figure, o.angle, o.reading, data);
+    if (!figure.empty()) return figure;
   }
-  o.data = operands[0];
-  if (o.data.empty()) return "the data file's name is empty";
-  const std::string figure = figure_error(o.figure, o.angle, o.reading, o.data);
-  if (!figure.empty()) return figure;
+  const std::size_t curves =
+      o.data.size() * std::max<std::size_t>(1, o.y_columns.size());
+  if (inputs > 0 && curves > 1) {
+    return "standard input can be read once, so it gives one curve only";
+  }
+  if (curves > 1 && o.angle != 0.0) {
+    return "several curves share one level placement, so they need --angle "
+           "0";
+  }
   if (o.name.empty()) {
-    if (o.data == "-") return "data from standard input needs -o NAME";
-    o.name = without_extension(o.data);
+    if (o.data[0] == "-") return "data from standard input needs -o NAME";
+    o.name = without_extension(o.data[0]);
   }
   return "";
 }
 
+std::vector<CurveSource> curve_sources(const Options& o) {
+  std::vector<CurveSource> curves;
+  for (const std::string& data : o.data) {
+    if (o.y_columns.empty()) curves.push_back({data, o.reading});
+    for (const std::string& column : o.y_columns) {
+      CurveSource c{data, o.reading};
+      std::string unused;
+      datafile::take_data_option('y', column.c_str(), c.reading, unused);
+      curves.push_back(c);
+    }
+  }
+  return curves;
+}
+
 std::string usage() {
-  return std::string(R"(Usage: zarn-fit [options] DATA
+  return std::string(R"(Usage: zarn-fit [options] DATA...
 Draws the curve of the data file DATA as a LaTeX picture in one run: it
 chooses the multipliers and the shift that fit the picture to a size, and
 the fewest segments that stay within a tolerance of the data, and writes
 NAME.dat (the point file), NAME.tex (the picture file zarn writes for the
 replies), NAME.replies (those replies: zarn < NAME.replies writes NAME.tex
-again) and NAME-figure.tex (the figure to \input in a document).
+again) and NAME-figure.tex (the figure to \input in a document). Several
+data files, or -y A,B,..., draw several curves in one frame: NAME-1.dat,
+NAME-1.tex, NAME-1.replies, NAME-2.dat, ... and one NAME-figure.tex.
 
 Options:
-  -o NAME          the files' name (default: DATA without its extension)
+  -o NAME          the files' name (default: the first DATA without its
+                   extension)
+  -y A,B,...       a curve for each y column, every file's (-y again adds)
 )") + datafile::kDataOptionsHelp +
          R"(  --size WxH       the figure's size with a TeX unit (default 100x62mm)
   --unitlength LEN the picture's unit length (default 1mm)
@@ -204,6 +250,11 @@ Options:
   --xlabel TEXT    the x axis's label, TeX as given (default: the header's
                    name of the x column, its special characters escaped)
   --ylabel TEXT    the same for y, set above the y axis
+  --xmin X, --xmax X, --ymin Y, --ymax Y
+                   the frame's ends (default: x the data's, y 5 % beyond
+                   the data's); rows outside the x range are dropped, a y
+                   range that cuts a curve is refused
+  --title TEXT     a title above the frame, TeX as given
   --show-points    draw each data row as a small open circle
   --mark-size LEN  the circles' diameter (default 1.2mm, at most 40pt)
   --font-size LEN  the document's font size, which the numbers and labels

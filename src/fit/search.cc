@@ -21,7 +21,9 @@ void make_plan(std::int32_t option, const dialogue::Sampling& sampling,
   if (!p.drawing) p.drawing.reset(new dialogue::Drawing);
   dialogue::cut(option, sampling, *p.drawing);
   p.placement =
-      fit_size(*p.drawing, goal.angle, goal.frame, goal.markers, exact);
+      goal.at != nullptr
+          ? placed_at(*p.drawing, *goal.at, goal.markers)
+          : fit_size(*p.drawing, goal.angle, goal.frame, goal.markers, exact);
   p.verdict =
       judge(*p.drawing, p.placement, data, goal.conditions, exact, far_point);
 }

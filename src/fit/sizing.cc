@@ -17,14 +17,6 @@ double last_digit(double v) {
   return std::pow(10.0, std::floor(std::log10(v)) - 3);
 }
 
-// The next four-digit value below `r`, times `factor` (at most 1) when that
-// is lower still.
-Reply below(const Reply& r, double factor) {
-  Reply next = four_digits(r.value * factor);
-  if (next.value >= r.value) next = four_digits(r.value - last_digit(r.value));
-  return next;
-}
-
 // The placed extent of the curves' points (ends and control points).
 struct Placed {
   tex::Extent<double> x, y;
@@ -56,15 +48,6 @@ tex::Box predicted_box(const Placed& e, double shift, std::int64_t radius) {
   box.add(static_cast<double>(tenths(e.x.hi + shift) + radius) / 10.0,
           static_cast<double>(tenths(e.y.hi) + radius) / 10.0);
   return box;
-}
-
-// The shift, in tenths, that puts x at 0 or just right of it.
-Reply shift_for(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", std::ceil(-x * 10.0) / 10.0);
-  Reply r = from_text(text);
-  if (r.value == 0.0) r = from_text("0");  // never "-0.0"
-  return r;
 }
 
 // Which multiplier sets the width: x's at 0 degrees, y's at 90, both
@@ -164,6 +147,20 @@ bool same_box(const tex::Box& a, const tex::Box& b) {
 }
 
 }  // namespace
+
+Reply below(const Reply& r, double factor) {
+  Reply next = four_digits(r.value * factor);
+  if (next.value >= r.value) next = four_digits(r.value - last_digit(r.value));
+  return next;
+}
+
+Reply shift_for(double x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", std::ceil(-x * 10.0) / 10.0);
+  Reply r = from_text(text);
+  if (r.value == 0.0) r = from_text("0");  // never "-0.0"
+  return r;
+}
 
 Reply four_digits(double v) {
   const double unit = last_digit(v);

@@ -43,6 +43,14 @@ struct Placement {
 /// four_digits(123456) -> "123400"
 Reply four_digits(double v);
 
+/// The next four-digit value below `r`, or `r` times `factor` (at most 1)
+/// when that is lower still.  below(1.2, 1) -> 1.199
+Reply below(const Reply& r, double factor);
+
+/// The shift of one decimal that puts x at 0 or at most a tenth right of
+/// it, never "-0.0".  shift_for(-3.14) -> "3.2"; shift_for(2) -> "-2.0"
+Reply shift_for(double x);
+
 /// The placement whose box, with the marker discs when `markers`, fills the
 /// frame's free room to within a unit or 1 % in the limiting direction
 /// (at 0 and 90 degrees in both), its left edge at x = 0; multipliers of

@@ -14,6 +14,33 @@ std::string distance(double units, const tex::Length& unitlength) {
          unitlength.unit + ")";
 }
 
+// The smoothing's line of a smoothed data set, or "".
+std::string smoothing_of(const datafile::DataSet& data) {
+  if (!data.smoothed) return "";
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "smoothing: lambda %.6g; the %zu rows lie %.6g (RMS) and "
+                "at most %.6g from the smoothed curve\n",
+                data.lambda, data.rows, data.rms, data.largest);
+  return line;
+}
+
+std::string plan_of(const Plan& plan) {
+  return "option " + std::to_string(plan.option) + ", " +
+         std::to_string(plan.drawing->nseg) +
+         (plan.drawing->nseg == 1 ? " segment" : " segments");
+}
+
+std::string distance_of(const Verdict& v, const tex::Length& unitlength) {
+  return v.measured ? distance(v.distance, unitlength)
+                    : std::string("none measured");
+}
+
+std::string placement_of(const Placement& p) {
+  return "multipliers: " + p.xmult.text + " " + p.ymult.text + ", angle " +
+         p.angle.text + ", shift " + p.shift.text + "\n";
+}
+
 }  // namespace
 
 Names names_of(const std::string& name) {
@@ -24,24 +51,11 @@ Names names_of(const std::string& name) {
 std::string summarize(const Plan& plan, const Goal& goal,
                       const datafile::DataSet& data, const Names& n) {
   const Placement& p = plan.placement;
-  const Verdict& v = plan.verdict;
-  std::string s = "plan: option " + std::to_string(plan.option) + ", " +
-                  std::to_string(plan.drawing->nseg) +
-                  (plan.drawing->nseg == 1 ? " segment\n" : " segments\n");
-  s += "largest distance: " +
-       (v.measured ? distance(v.distance, goal.unitlength)
-                   : std::string("none measured")) +
+  std::string s = "plan: " + plan_of(plan) + "\n";
+  s += "largest distance: " + distance_of(plan.verdict, goal.unitlength) +
        ", tolerance " + goal.tolerance.text + "\n";
-  if (data.smoothed) {
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "smoothing: lambda %.6g; the %zu rows lie %.6g (RMS) and "
-                  "at most %.6g from the smoothed curve\n",
-                  data.lambda, data.rows, data.rms, data.largest);
-    s += line;
-  }
-  s += "multipliers: " + p.xmult.text + " " + p.ymult.text + ", angle " +
-       p.angle.text + ", shift " + p.shift.text + "\n";
+  s += smoothing_of(data);
+  s += placement_of(p);
   s += "box: " + p.box.line() + " at \\unitlength " + goal.unitlength.text +
        "\n";
   s += "written: " + n.dat + " " + n.tex + " " + n.replies + " " + n.figure +
@@ -49,6 +63,36 @@ std::string summarize(const Plan& plan, const Goal& goal,
   s += "check: zarn-check --replies " + n.replies + " --unitlength " +
        goal.unitlength.text + " " + n.tex + "\n";
   s += "preview: zarn-preview --replies " + n.replies + " " + n.tex + "\n";
+  return s;
+}
+
+std::string summarize_curves(const std::vector<CurveReport>& curves,
+                             const Goal& goal, const Names& figure) {
+  std::string s, written, check;
+  tex::Box box;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const CurveReport& c = curves[i];
+    s += "curve " + std::to_string(i + 1) + " (" + c.source + ", " + c.column +
+         "): " + plan_of(*c.plan) + "; largest distance: " +
+         distance_of(c.plan->verdict, goal.unitlength) + "\n";
+    const std::string smoothing = smoothing_of(*c.data);
+    if (!smoothing.empty())
+      s += "curve " + std::to_string(i + 1) + " " + smoothing;
+    const tex::Box& b = c.plan->placement.box;
+    if (!b.empty()) {
+      box.add(static_cast<double>(b.x.lo), static_cast<double>(b.y.lo));
+      box.add(static_cast<double>(b.x.hi), static_cast<double>(b.y.hi));
+    }
+    written += c.names.dat + " " + c.names.tex + " " + c.names.replies + " ";
+    check += "check: zarn-check --replies " + c.names.replies +
+             " --unitlength " + goal.unitlength.text + " " + c.names.tex + "\n";
+  }
+  s += "tolerance: " + goal.tolerance.text + "\n";
+  s += placement_of(curves.front().plan->placement);
+  s += "box: " + box.line() + " at \\unitlength " + goal.unitlength.text + "\n";
+  s += "written: " + written + figure.figure + "\n";
+  s += check;
+  s += "preview: zarn-preview " + figure.figure + "\n";
   return s;
 }
 

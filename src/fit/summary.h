@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "datafile/data_set.h"
 #include "fit/goal.h"
@@ -22,6 +23,23 @@ Names names_of(const std::string& name);
 ///   "plan: option 12, 12 segments\n..."
 std::string summarize(const Plan& plan, const Goal& goal,
                       const datafile::DataSet& data, const Names& n);
+
+/// One curve of a figure of several, for the summary.
+struct CurveReport {
+  const Plan* plan = nullptr;
+  const datafile::DataSet* data = nullptr;
+  std::string source;  // the data file's name
+  std::string column;  // the y column's name, or "column N"
+  Names names;
+};
+
+/// The summary of a figure of several curves: a line for each (its data,
+/// plan, distance and smoothing), then the tolerance, the shared
+/// placement, the box that holds every picture, the files, the commands
+/// that check each picture, and the preview of the figure.
+///   "curve 1 (a.csv, volt): option 4, 4 segments; largest distance ...\n"
+std::string summarize_curves(const std::vector<CurveReport>& curves,
+                             const Goal& goal, const Names& figure);
 
 /// How often y turns between neighbouring points (the sign of the step
 /// changes; steps of zero are passed over).  {0, 1, 0, 1} -> 2

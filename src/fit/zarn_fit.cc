@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "datafile/load.h"
 #include "datafile/point_file.h"
@@ -13,6 +15,7 @@
 #include "fit/options.h"
 #include "fit/picture_text.h"
 #include "fit/point_values.h"
+#include "fit/records.h"
 #include "fit/search.h"
 #include "fit/summary.h"
 #include "tex/box.h"
@@ -86,12 +89,16 @@ bool answer_help_or_version(const fit::Options& o) {
   return false;
 }
 
-// The output file, if any, that is the data file itself.
-const std::string* replaced_data(const fit::Options& o,
-                                 const fit::Names& names) {
-  for (const std::string* out :
-       {&names.dat, &names.tex, &names.replies, &names.figure}) {
-    if (o.data != "-" && tool::same_file(o.data, *out)) return out;
+// The output file, if any, that is a data file itself.
+const std::string* replaced_data(const std::vector<std::string>& data,
+                                 const std::vector<fit::Names>& names) {
+  for (const std::string& d : data) {
+    if (d == "-") continue;
+    for (const fit::Names& n : names) {
+      for (const std::string* out : {&n.dat, &n.tex, &n.replies, &n.figure}) {
+        if (tool::same_file(d, *out)) return out;
+      }
+    }
   }
   return nullptr;
 }
@@ -105,20 +112,50 @@ struct Loaded {
   const datafile::DataSet& shown() const { return own_rows ? rows : set; }
 };
 
+// The rows of `set` whose x lies within the range given, the others
+// dropped with a note; never fails.
+void keep_range(const fit::FigureOptions& f, const std::string& data,
+                datafile::DataSet& set) {
+  if (!f.xmin.given && !f.xmax.given) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < set.x.size(); ++i) {
+    const bool low = f.xmin.given && set.x[i] < f.xmin.value;
+    const bool high = f.xmax.given && set.x[i] > f.xmax.value;
+    if (low || high) continue;
+    set.x[kept] = set.x[i];
+    set.y[kept] = set.y[i];
+    ++kept;
+  }
+  const std::size_t dropped = set.x.size() - kept;
+  set.x.resize(kept);
+  set.y.resize(kept);
+  if (dropped > 0) {
+    std::fprintf(stderr,
+                 "zarn-fit: %s: note: %zu %s outside --xmin..--xmax dropped\n",
+                 data.c_str(), dropped, dropped == 1 ? "row" : "rows");
+  }
+}
+
 // Reads the data file (its notes go to standard error); false with the
 // message in `error` when it does not read.
-bool load(const fit::Options& o, Loaded& l, std::string& error) {
-  datafile::DataOptions data_options = o.reading;
+bool load(const fit::Options& o, const fit::CurveSource& source, Loaded& l,
+          std::string& error) {
+  datafile::DataOptions data_options = source.reading;
   if (data_options.max == 0 && !data_options.smooth) {
     data_options.max = datafile::nmax;
   }
-  l.set = datafile::load_points(o.data, data_options);
+  l.set = datafile::load_points(source.data, data_options);
   if (!l.set.done) {
     error = l.set.error;
     return false;
   }
   for (const std::string& note : l.set.notes) {
     std::fprintf(stderr, "zarn-fit: %s\n", note.c_str());
+  }
+  keep_range(o.figure, source.data, l.set);
+  if (l.set.x.size() < 2) {
+    error = source.data + ": fewer than 2 rows within --xmin..--xmax";
+    return false;
   }
   l.point_file = datafile::point_file(l.set.x, l.set.y);
   // The rows the figure shows: the point file's, or with --smooth the rows
@@ -127,11 +164,12 @@ bool load(const fit::Options& o, Loaded& l, std::string& error) {
     datafile::DataOptions unsmoothed = data_options;
     unsmoothed.smooth = false;
     if (unsmoothed.max == 0) unsmoothed.max = datafile::nmax;
-    l.rows = datafile::load_points(o.data, unsmoothed);
+    l.rows = datafile::load_points(source.data, unsmoothed);
     if (!l.rows.done) {
       error = l.rows.error;
       return false;
     }
+    keep_range(o.figure, source.data, l.rows);
     l.own_rows = true;
   }
   return true;
@@ -151,13 +189,14 @@ std::string sample(const Loaded& l, const std::string& data_name,
   return "";
 }
 
-// The plan chosen and what its figure draws besides the picture.
+// The plan chosen for a turned picture, whose curves set the frame, and
+// what its figure draws besides the picture; goal's margins grow to the
+// room the axes take.
 struct Chosen {
   fit::Plan plan;
   fit::FigureParts parts;
 };
 
-// The plan chosen; goal's margins grow to the room the axes take.
 Chosen search(const dialogue::Sampling& sampling, const fit::Data& data,
               const fit::FigureOptions& figure,
               const fit::FigureData& figure_data, fit::Goal& goal) {
@@ -190,25 +229,143 @@ std::string recheck(const std::string& picture, const fit::Data& data,
            std::to_string(read_error.line) + ": " + read_error.reason;
   }
   plan.placement.box = tex::picture_box(plan.placement.records);
+  const bool fits = plan.placement.fits;
   plan.verdict =
       fit::judge(*plan.drawing, plan.placement, data, goal.conditions, true);
-  plan.verdict.fits = plan.placement.fits;
+  plan.verdict.fits = fits;
   return "";
 }
 
-// The summary on standard output and the message of a plan that fails;
+// One curve of the figure: its data, its plan and its files.
+struct Curve {
+  fit::CurveSource source;
+  Loaded loaded;
+  std::unique_ptr<fit::Data> data = std::make_unique<fit::Data>();
+  std::unique_ptr<dialogue::Sampling> sampling =
+      std::make_unique<dialogue::Sampling>();
+  fit::Names names;
+  fit::Plan plan;
+  std::string picture;
+};
+
+// The curves' shown rows, for the figure.
+std::vector<fit::FigureData> shown_of(const std::vector<Curve>& curves) {
+  std::vector<fit::FigureData> shown;
+  for (const Curve& c : curves) {
+    const datafile::DataSet& s = c.loaded.shown();
+    shown.push_back({&s.x, &s.y, s.x_name, s.y_name});
+  }
+  return shown;
+}
+
+// The names the axes are labelled with: the first curve's x name, and its
+// y name where every curve has the same.
+fit::FigureData axis_names(const std::vector<fit::FigureData>& shown) {
+  fit::FigureData names = shown.front();
+  for (const fit::FigureData& s : shown) {
+    if (s.y_name != names.y_name) names.y_name.clear();
+  }
+  return names;
+}
+
+// The frame's request from the curves' rows; "" or the usage problem of a
+// y range that would cut a curve.
+std::string frame_request(const fit::Options& o,
+                          const std::vector<Curve>& curves,
+                          fit::FrameRequest& r) {
+  r.xmin = o.figure.xmin;
+  r.xmax = o.figure.xmax;
+  r.ymin = o.figure.ymin;
+  r.ymax = o.figure.ymax;
+  for (const Curve& c : curves) {
+    for (const datafile::DataSet* s : {&c.loaded.set, &c.loaded.shown()}) {
+      for (double v : s->x) r.x.add(v);
+      tex::Extent<double> y;
+      for (double v : s->y) y.add(v);
+      r.y.add(y.lo);
+      r.y.add(y.hi);
+      const auto cut = [&](const char* option, double end, double v) {
+        return std::string(option) + " " + datafile::shortest(end) +
+               " would cut the curve of " + c.source.data + ", which reaches " +
+               datafile::shortest(v) + ", and a picture cannot clip it";
+      };
+      if (o.figure.ymin.given && y.lo < o.figure.ymin.value) {
+        return cut("--ymin", o.figure.ymin.value, y.lo);
+      }
+      if (o.figure.ymax.given && y.hi > o.figure.ymax.value) {
+        return cut("--ymax", o.figure.ymax.value, y.hi);
+      }
+    }
+  }
+  if (o.figure.show_points) {
+    r.pad = static_cast<double>(o.figure.mark_size.sp) /
+            static_cast<double>(o.unitlength.sp) / 2;
+  }
+  if (o.markers) r.pad = std::fmax(r.pad, fit::kMarkerDiameter / 2e4);
+  return "";
+}
+
+// The placement of the frame and the figure's parts in it, the margins
+// grown until they hold the parts' room.
+fit::FramePlacement frame_of(const fit::Options& o, const fit::FrameRequest& r,
+                             const std::vector<fit::FigureData>& shown,
+                             fit::Frame& frame, fit::FigureParts& parts) {
+  const fit::FigureData names = axis_names(shown);
+  fit::FramePlacement at;
+  for (int round = 0; round < 4; ++round) {
+    at = fit::place_frame(r, frame);
+    parts = fit::frame_parts(o.figure, o.unitlength, at, shown, names);
+    const fit::Margins need = fit::frame_margins(parts);
+    if (fit::holds(frame.margins, need)) break;
+    frame.margins = fit::widest(frame.margins, need);
+  }
+  return at;
+}
+
+// The summary on standard output and the message of each plan that fails;
 // the exit status.
-int report(const fit::Plan& plan, const fit::Goal& goal,
-           const datafile::DataSet& set, const fit::Names& names,
-           const measure::PointSet& points) {
-  const std::string s = fit::summarize(plan, goal, set, names);
+int report(const std::vector<Curve>& curves, const fit::Goal& goal,
+           const fit::Names& figure_names) {
+  std::string s;
+  if (curves.size() == 1) {
+    const Curve& c = curves[0];
+    s = fit::summarize(c.plan, goal, c.loaded.set, c.names);
+  } else {
+    std::vector<fit::CurveReport> reports;
+    for (const Curve& c : curves) {
+      const std::string& y = c.loaded.set.y_name;
+      reports.push_back(
+          {&c.plan, &c.loaded.set, c.source.data,
+           y.empty() ? "column " + std::to_string(c.source.reading.y.number)
+                     : y,
+           c.names});
+    }
+    s = fit::summarize_curves(reports, goal, figure_names);
+  }
   std::fwrite(s.data(), 1, s.size(), stdout);
   if (std::fflush(stdout) != 0) return fail("cannot write standard output");
-  const std::string why =
-      fit::explain_failure(plan, goal, fit::count_turns(points), points.npts);
-  if (why.empty()) return kMet;
-  std::fprintf(stderr, "zarn-fit: %s\n", why.c_str());
-  return kNotMet;
+  int status = kMet;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const Curve& c = curves[i];
+    const std::string why = fit::explain_failure(
+        c.plan, goal, fit::count_turns(c.data->points), c.data->points.npts);
+    if (why.empty()) continue;
+    const std::string which =
+        curves.size() == 1 ? "" : "curve " + std::to_string(i + 1) + ": ";
+    std::fprintf(stderr, "zarn-fit: %s%s\n", which.c_str(), why.c_str());
+    status = kNotMet;
+  }
+  return status;
+}
+
+// Every file, in order; "" or why one could not be written.
+std::string write_files(
+    const std::vector<std::pair<std::string, std::string>>& files) {
+  std::string error;
+  for (const auto& [name, text] : files) {
+    if (!tool::write_file(name, text, error)) return error;
+  }
+  return "";
 }
 
 }  // namespace
@@ -220,48 +377,88 @@ int main(int argc, char** argv) {
   if (answer_help_or_version(o)) return kMet;
   const std::string bad_name = name_error(o.name);
   if (!bad_name.empty()) return tool::usage_error("zarn-fit", bad_name);
-  const fit::Names names = fit::names_of(o.name);
-  if (const std::string* out = replaced_data(o, names)) {
-    return fail(*out + " would replace the data file; give -o NAME");
+  std::vector<Curve> curves;
+  for (const fit::CurveSource& source : fit::curve_sources(o)) {
+    curves.emplace_back();
+    curves.back().source = source;
+  }
+  const fit::Names figure_names = fit::names_of(o.name);
+  std::vector<fit::Names> all_names;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    curves[i].names = curves.size() == 1
+                          ? figure_names
+                          : fit::names_of(o.name + "-" + std::to_string(i + 1));
+    curves[i].names.figure = figure_names.figure;
+    all_names.push_back(curves[i].names);
+  }
+  if (const std::string* out = replaced_data(o.data, all_names)) {
+    return fail(*out + " would replace " + (o.data.size() == 1 ? "the" : "a") +
+                " data file; give -o NAME");
   }
   textio::connect_console();
 
-  Loaded loaded;
   std::string error;
-  if (!load(o, loaded, error)) return fail(error);
-  const datafile::DataSet& shown = loaded.shown();
-  const fit::FigureData figure_data{&shown.x, &shown.y, loaded.set.x_name,
-                                    loaded.set.y_name};
-  auto data = std::make_unique<fit::Data>();
-  auto sampling = std::make_unique<dialogue::Sampling>();
-  error = sample(loaded, o.data, *data, *sampling);
-  if (!error.empty()) return fail(error);
-
-  fit::Goal goal = fit::derive_goal(o, figure_data);
-  Chosen chosen = search(*sampling, *data, o.figure, figure_data, goal);
-  fit::Plan& plan = chosen.plan;
-  std::string picture;
-  if (!fit::picture_text(*plan.drawing, plan.placement, names.dat, o.markers,
-                         picture, error)) {
-    return fail(error);
+  for (Curve& c : curves) {
+    if (!load(o, c.source, c.loaded, error)) return fail(error);
+    error = sample(c.loaded, c.source.data, *c.data, *c.sampling);
+    if (!error.empty()) return fail(error);
   }
-  error = recheck(picture, *data, goal, plan);
-  if (!error.empty()) return fail(error);
-  const fit::FigureParts& parts = chosen.parts;
+  const std::vector<fit::FigureData> shown = shown_of(curves);
+  fit::Goal goal = fit::derive_goal(o, shown.front());
+  fit::FigureParts parts;
+  fit::FigureBox box{goal.frame.width, goal.frame.height, 0, 0};
+  fit::FramePlacement at;
+  if (o.angle == 0.0) {
+    fit::FrameRequest request;
+    error = frame_request(o, curves, request);
+    if (!error.empty()) return fail(error);
+    goal.frame.margins = {};
+    at = frame_of(o, request, shown, goal.frame, parts);
+    goal.at = &at;
+    box.x0 = at.x0;
+    box.y0 = at.y0;
+  }
+  for (Curve& c : curves) {
+    if (goal.at != nullptr) {
+      int plans = 0;
+      c.plan = fit::choose_plan(*c.sampling, *c.data, goal, plans);
+    } else {
+      Chosen chosen =
+          search(*c.sampling, *c.data, o.figure, shown.front(), goal);
+      c.plan = std::move(chosen.plan);
+      parts = std::move(chosen.parts);
+    }
+    if (!fit::picture_text(*c.plan.drawing, c.plan.placement, c.names.dat,
+                           o.markers, c.picture, error)) {
+      return fail(error);
+    }
+    error = recheck(c.picture, *c.data, goal, c.plan);
+    if (!error.empty()) return fail(error);
+  }
+  if (goal.at == nullptr) {
+    const fit::Plan& plan = curves[0].plan;
+    // A box of nothing drawn stands at the origin, as its line says.
+    const tex::Box& drawn = plan.placement.box;
+    box.x0 = (drawn.empty() ? 0 : drawn.x.lo) - goal.frame.margins.left;
+    box.y0 = (drawn.empty() ? 0 : drawn.y.lo) - goal.frame.margins.bottom;
+  }
   for (const std::string& warning : parts.warnings) {
     std::fprintf(stderr, "zarn-fit: %s\n", warning.c_str());
   }
 
-  const std::string files[4][2] = {
-      {names.dat, loaded.point_file},
-      {names.tex, picture},
-      {names.replies, replies(plan, names)},
-      {names.figure,
-       fit::compose_figure(goal.unitlength.text, names.tex, goal.frame,
-                           plan.placement.box, fit::axes_text(parts),
-                           fit::points_text(parts))}};
-  for (const auto& file : files) {
-    if (!tool::write_file(file[0], file[1], error)) return fail(error);
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> inputs;
+  for (const Curve& c : curves) {
+    files.emplace_back(c.names.dat, c.loaded.point_file);
+    files.emplace_back(c.names.tex, c.picture);
+    files.emplace_back(c.names.replies, replies(c.plan, c.names));
+    inputs.push_back(fit::input_line(c.names.tex));
   }
-  return report(plan, goal, loaded.set, names, data->points);
+  files.emplace_back(
+      figure_names.figure,
+      fit::compose_figure(o.unitlength.text, box, fit::axes_text(parts), inputs,
+                          fit::points_text(parts)));
+  error = write_files(files);
+  if (!error.empty()) return fail(error);
+  return report(curves, goal, figure_names);
 }

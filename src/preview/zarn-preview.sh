@@ -293,13 +293,16 @@ if [ "$figure" = 1 ]; then
         stage = 2
       } else if (stage == 2) {
         if (line == "\\end{picture}") {
-          if (inputs != 1) refuse("the picture inputs no picture file")
+          if (inputs == 0) refuse("the picture inputs no picture file")
           stage = 3
         } else if (line ~ /^\\input\{(\.\/)?[A-Za-z0-9_+-][A-Za-z0-9_.+-]*\.tex\}$/) {
-          if (++inputs > 1) refuse("a second \\input")
+          # Each picture file as picture-N.tex; the data points of --points
+          # or --replies belong to a figure of one picture.
+          if (++inputs > 1 && points) refuse("a second \\input, and --points or --replies place the points of one picture")
           input = substr(line, 8, length(line) - 8)
           sub(/^\.\//, "", input)
-          line = "\\input{./picture.tex}"
+          input_list = input_list " " input
+          line = "\\input{./picture-" inputs ".tex}"
           if (points) line = line "%\n{\\color{red}\\input{./points.tex}}"
         } else if (line ~ ("^\\\\put" pair "\\{\\\\(line|vector)" slope "\\{" num "\\}\\}$") ||
                    line ~ ("^\\\\put" pair "\\{\\\\circle\\*?\\{" num "\\}\\}$")) {
@@ -318,14 +321,19 @@ if [ "$figure" = 1 ]; then
     END {
       if (failed) exit 1
       if (stage < 3) { NR = NR + 1; refuse("the figure does not end the picture") }
-      print unit, b[1], b[2], b[3], b[4], input
+      print unit, b[1], b[2], b[3], b[4] input_list
     }' "$picture" >"$work/figure.txt" 2>"$work/figure.err" ||
     die "$(head -n 1 "$work/figure.err")"
-  read -r unitlength width height x0 y0 input <"$work/figure.txt"
+  read -r unitlength width height x0 y0 inputs <"$work/figure.txt"
   [[ $unitlength =~ ^$length$ ]] ||
     die "$picture:1: not a figure of zarn's: \\unitlength $unitlength is not a length"
-  case $picture in */*) input=${picture%/*}/$input ;; esac
-  picture=$input
+  beside=''
+  case $picture in */*) beside=${picture%/*}/ ;; esac
+  pictures=()
+  for input in $inputs; do pictures+=("$beside$input"); done
+  picture=${pictures[0]}
+else
+  pictures=("$picture")
 fi
 
 # The programs: zarn-check beside this script or on the PATH, then LaTeX
@@ -367,8 +375,10 @@ args=(${placement[@]+"${placement[@]}"})
 args+=(--unitlength "$unitlength")
 [ "$plain" = 1 ] || args+=(--pict2e)
 status=0
-"$check" ${args[@]+"${args[@]}"} -- "$picture" >"$work/check.txt" || status=$?
-[ "$status" -le 1 ] || exit 2
+for each in "${pictures[@]}"; do
+  "$check" ${args[@]+"${args[@]}"} -- "$each" >>"$work/check.txt" || status=$?
+  [ "$status" -le 1 ] || exit 2
+done
 
 # zarn-check's warnings, counted by kind (the text before the first ": ")
 # in the order each kind first appears, then the first three of them.
@@ -423,6 +433,10 @@ fi
 # Every file LaTeX reads is named ./-relative, so that no file of the same
 # name on TEXINPUTS is typeset in its place.
 cp -- "$picture" "$work/picture.tex" 2>/dev/null || die "$picture: cannot be read"
+for ((k = 0; k < ${#pictures[@]}; ++k)); do
+  cp -- "${pictures[k]}" "$work/picture-$((k + 1)).tex" 2>/dev/null ||
+    die "${pictures[k]}: cannot be read"
+done
 {
   echo '\documentclass{article}'
   [ "$plain" = 1 ] || echo '\usepackage{pict2e}'

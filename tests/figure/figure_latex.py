@@ -84,6 +84,27 @@ def drawn_points(picture):
     return points
 
 
+def curve_points(picture, steps=16):
+    """Points along the drawn curves of a picture file (their ink)."""
+    points = []
+    for line in picture.splitlines():
+        m = QBEZIER.match(line)
+        if m:
+            v = [float(a) for a in m.groups()]
+            for i in range(steps + 1):
+                t = i / steps
+                u = 1 - t
+                points.append((u * u * v[0] + 2 * u * t * v[2] + t * t * v[4],
+                               u * u * v[1] + 2 * u * t * v[3] + t * t * v[5]))
+    return points
+
+
+def point_file(text):
+    """The points of a point file."""
+    return [tuple(float(v) for v in line.split())
+            for line in text.splitlines()[1:] if line.strip()]
+
+
 def replies(text):
     """xmult, ymult, angle and shift of a replies file."""
     lines = text.splitlines()
@@ -215,8 +236,29 @@ def check_axis(name, axis, ticks, numbers, factor, place, lo, hi, automatic):
               "%s in %g..%g" % (values, lo, hi))
 
 
-def check_figure(case, work, style, fig, picture, reply, size_units):
+def expected_frame(data, reply, radius, given=None):
+    """The frame (x0, x1, y0, y1) the data ask for, by this test's rule: x
+    at the data's ends, y 5 % of the data's y range below and above, each
+    at least the circles' radius past the data; an end given stands."""
     xmult, ymult, angle, shift = reply
+    given = given or {}
+    xs, ys = [p[0] for p in data], [p[1] for p in data]
+    margin = 0.05 * (max(ys) - min(ys))
+    x0 = xmult * given.get("xmin", min(xs)) + shift - (
+        0 if "xmin" in given else radius)
+    x1 = xmult * given.get("xmax", max(xs)) + shift + (
+        0 if "xmax" in given else radius)
+    y0 = (ymult * given["ymin"] if "ymin" in given else
+          min(ymult * (min(ys) - margin), ymult * min(ys) - radius))
+    y1 = (ymult * given["ymax"] if "ymax" in given else
+          max(ymult * (max(ys) + margin), ymult * max(ys) + radius))
+    return x0, x1, y0, y1
+
+
+def check_figure(case, work, style, fig, picture, reply, size_units,
+                 data=None, given=None, met=True):
+    xmult, ymult, angle, shift = reply
+    ink = curve_points(picture)
     points = drawn_points(picture) + [(c[0], c[1]) for c in fig["circles"]]
     box = fig["box"]
     check(case + ": the box is the size",
@@ -226,10 +268,28 @@ def check_figure(case, work, style, fig, picture, reply, size_units):
         check(case + ": no axes", not fig["strokes"] and not fig["texts"])
         return
     x0, x1, y0, y1, ticks = frame_of(fig, style)
-    outside = [p for p in points
-               if not (x0 <= p[0] <= x1 and y0 <= p[1] <= y1)]
-    check(case + ": the frame holds every drawn coordinate", not outside,
+    outside = [p for p in ink
+               if not (x0 - 0.05 <= p[0] <= x1 + 0.05 and
+                       y0 - 0.05 <= p[1] <= y1 + 0.05)]
+    # A plan that meets the conditions stays in the frame; the best of
+    # none may leave it, since the frame is the data's.
+    check(case + ": the frame holds every drawn curve", not met or not outside,
           "%s outside %s" % (outside[:3], (x0, x1, y0, y1)))
+    cut = [c for c in fig["circles"]
+           if not (x0 - 0.01 <= c[0] - c[2] / 2 and c[0] + c[2] / 2 <= x1 + 0.01
+                   and y0 - 0.01 <= c[1] - c[2] / 2 and
+                   c[1] + c[2] / 2 <= y1 + 0.01)]
+    check(case + ": no circle cut by the frame", not cut, str(cut[:3]))
+    if data is not None:
+        radius = fig["circles"][0][2] / 2 if fig["circles"] else 0.0
+        want = expected_frame(data, reply, radius, given)
+        # A left axis's arrows reach past the frame's far ends: its corner
+        # alone is held. Each end and length is written to two decimals.
+        held = (0, 1, 2, 3) if style == "box" else (0, 2)
+        have = (x0, x1, y0, y1)
+        off = max(abs(want[i] - have[i]) for i in held)
+        check(case + ": the frame at the data's x and 5 % beyond its y",
+              off <= 0.011, "frame %s, the data ask for %s" % (have, want))
     xticks = sorted(s[1] for s in ticks if s[3] == 0 and s[2] == y0)
     yticks = sorted(s[2] for s in ticks if s[4] == 0 and s[1] == x0)
     texts = fig["texts"]
@@ -239,10 +299,12 @@ def check_figure(case, work, style, fig, picture, reply, size_units):
             if t[0] == "r"]
     xfac = [t[3] for t in texts if t[0] == "tl"]
     yfac = [t[3] for t in texts if t[0] == "b" and t[3].startswith("$")]
-    # The range of what is drawn in the data's units, through the replies'
-    # placement.
-    lo_x, hi_x = min(p[0] for p in points), max(p[0] for p in points)
-    lo_y, hi_y = min(p[1] for p in points), max(p[1] for p in points)
+    # The range the frame shows (a left axis's arrows reach past it: there
+    # the range drawn), in the data's units through the replies' placement.
+    lo_x, hi_x, lo_y, hi_y = x0, x1, y0, y1
+    if style == "left":
+        lo_x, hi_x = min(p[0] for p in points), max(p[0] for p in points)
+        lo_y, hi_y = min(p[1] for p in points), max(p[1] for p in points)
     check_axis(case + " x", "x", xticks, xnum, xfac[0] if xfac else "",
                lambda v: xmult * v + shift, (lo_x - shift) / xmult,
                (hi_x - shift) / xmult, case_auto(case, "x"))
@@ -389,7 +451,8 @@ def main():
                 figure_text = read("-figure.tex")
                 fig = parse_figure(figure_text)
                 check_figure(case, work, style, fig, read(".tex"),
-                             replies(read(".replies")), (100, 62))
+                             replies(read(".replies")), (100, 62),
+                             point_file(read(".dat")))
                 if style != "none":
                     check_labels(case, fig, header)
                 check_ink(case, work, figure_text, 1)
@@ -397,6 +460,7 @@ def main():
         check_other_units(zarn_fit, root)
         check_read_apart(zarn_fit, root)
         check_unset_names(zarn_fit, root)
+        check_several_curves(zarn_fit, root)
         check_hand_ticks(zarn_fit, root)
         check_refusals(zarn_fit, root)
     finally:
@@ -510,7 +574,8 @@ def check_read_apart(zarn_fit, root):
         check(case + ": no inf or nan written",
               not re.search(r"inf|nan", figure_text), figure_text)
         check_figure(case, work, "box", parse_figure(figure_text),
-                     read(".tex"), replies(read(".replies")), (100, 62))
+                     read(".tex"), replies(read(".replies")), (100, 62),
+                     met=r.returncode == 0)
         check_compiles(case, work, name)
 
 
@@ -551,6 +616,77 @@ def check_unset_names(zarn_fit, root):
     check("unset names: most of Latin-1 kept",
           sum(1 for c, k in zip(codes, label) if c < 0x100 and k != "?") > 80)
     check_compiles("unset names", work, "unset")
+
+
+def write_columns(path, rows):
+    with open(path, "w") as f:
+        f.write("t,sine,cosine,wave\n")
+        for r in rows:
+            f.write(",".join("%.6f" % v for v in r) + "\n")
+
+
+def check_several_curves(zarn_fit, root):
+    """Several curves in one frame: one placement, a frame at the ends
+    given, a title, each picture as zarn writes it, the ink within --size."""
+    n = 401
+    rows = [(12 * i / (n - 1), math.sin(12 * i / (n - 1)),
+             math.cos(12 * i / (n - 1)),
+             math.exp(-i / 100.0) * math.cos(24 * i / (n - 1)))
+            for i in range(n)]
+    cases = [
+        ("curves/default", ["-y", "2,3,4"], {}),
+        ("curves/files", ["-y", "sine", "--title", "Two files, $t$ in s",
+                          "second.csv"], {}),
+        ("curves/ranges", ["-y", "2,3,4", "--xmin", "1", "--xmax", "11",
+                           "--ymin", "-1.25", "--ymax", "1.5", "--title",
+                           "Ranges"],
+         {"xmin": 1, "xmax": 11, "ymin": -1.25, "ymax": 1.5}),
+    ]
+    for case, args, given in cases:
+        work = os.path.join(root, case.replace("/", "-"))
+        os.makedirs(work)
+        write_columns(os.path.join(work, "three.csv"), rows)
+        write_columns(os.path.join(work, "second.csv"),
+                      [(t, 0.5 * a, b, c) for t, a, b, c in rows])
+        r = subprocess.run([zarn_fit, "-o", "cmp"] + args + ["three.csv"],
+                           cwd=work, stdin=subprocess.DEVNULL,
+                           capture_output=True, text=True, check=False)
+        if not check(case + ": zarn-fit runs", r.returncode in (0, 1),
+                     r.stderr):
+            continue
+        read = lambda name: open(os.path.join(work, name)).read()
+        figure_text = read("cmp-figure.tex")
+        fig = parse_figure(figure_text)
+        inputs = re.findall(r"^\\input\{(.*)\}%$", figure_text, re.M)
+        k = len(inputs)
+        check(case + ": a picture file a curve, in order",
+              inputs == ["cmp-%d.tex" % (i + 1) for i in range(k)] and
+              k == (2 if "second.csv" in args else 3), str(inputs))
+        check(case + ": a summary line a curve",
+              len(re.findall(r"^curve \d+ \(", r.stdout, re.M)) == k,
+              r.stdout)
+        placed = [read("cmp-%d.replies" % (i + 1)).splitlines()[3:6]
+                  for i in range(k)]
+        check(case + ": every curve placed alike",
+              all(p == placed[0] for p in placed), str(placed))
+        reply = replies(read("cmp-1.replies"))
+        data = []
+        pictures = ""
+        for i in range(k):
+            data += point_file(read("cmp-%d.dat" % (i + 1)))
+            pictures += read("cmp-%d.tex" % (i + 1))
+        check_figure(case, work, "box", fig, pictures, reply, (100, 62), data,
+                     given)
+        if "--title" in args:
+            title = args[args.index("--title") + 1]
+            x0, x1, y0, y1, _ = frame_of(fig, "box")
+            at = [t for t in fig["texts"] if t[3] == title]
+            check(case + ": the title centred above the frame",
+                  len(at) == 1 and at[0][0] == "b" and
+                  abs(at[0][1] - (x0 + x1) / 2) <= 0.01 and at[0][2] > y1,
+                  str(at))
+        check_ink(case, work, figure_text, 1)
+        check_compiles(case, work, "cmp")
 
 
 def check_refusals(zarn_fit, root):

@@ -65,7 +65,7 @@ TEST(FitOptionsTest, NameAndValues) {
   EXPECT_EQ("",
             fit::parse_options(static_cast<int>(argv.size()), argv.data(), o));
   EXPECT_EQ("runs/g.v2", o.name);
-  EXPECT_EQ("runs/g.v2.csv", o.data);
+  EXPECT_EQ(std::vector<std::string>{"runs/g.v2.csv"}, o.data);
   EXPECT_EQ(2, o.reading.x.number);
   EXPECT_TRUE(o.markers);
   EXPECT_EQ(12, o.option);

@@ -253,13 +253,36 @@ std::vector<DataSet> data_sets() {
   };
 }
 
-// The box fits --size and fills it to within a unit or 1 % both ways.
+// The box of a turned picture fits --size and fills it to within a unit
+// or 1 % both ways.
 void expect_fills(const Box& b, long w, long h) {
   EXPECT_EQ(0, b.x0);
   EXPECT_LE(b.w, w);
   EXPECT_LE(b.h, h);
   EXPECT_GE(b.w, w - std::max(1L, w / 100));
   EXPECT_GE(b.h, h - std::max(1L, h / 100));
+}
+
+// A level figure is framed by its data, whatever its plan: the data's x
+// range placed spans the width (at most a unit or 1 % short, the least x
+// at 0 to 0.1), and the y range with a margin of 5 % above and below
+// spans the height less a unit for the corner (to within 1 %).
+void expect_framed(const Drawn& d, long width, long height_units) {
+  const auto w = static_cast<double>(width);
+  const auto h = static_cast<double>(height_units);
+  double xlo = HUGE_VAL, xhi = -HUGE_VAL, ylo = HUGE_VAL, yhi = -HUGE_VAL;
+  for (const P& p : d.data) {
+    xlo = std::min(xlo, p.x), xhi = std::max(xhi, p.x);
+    ylo = std::min(ylo, p.y), yhi = std::max(yhi, p.y);
+  }
+  const double x0 = d.xmult * xlo + d.shift, x1 = d.xmult * xhi + d.shift;
+  EXPECT_GE(x0, 0);
+  EXPECT_LE(x0, 0.1 + 1e-9);
+  EXPECT_LE(x1, w);
+  EXPECT_GE(x1, w - std::max(1.0, w / 100.0) - 0.1);
+  const double height = d.ymult * (yhi - ylo) * 1.1;
+  EXPECT_LE(height, h - 1);
+  EXPECT_GE(height, (h - 1) * 0.99 - 0.01 * h);
 }
 
 // Rows x, f(x) plus noise of standard deviation sigma for x from 0 to
@@ -319,13 +342,13 @@ TEST(ZarnFitTest, PicturesFitTheSizeAndStayNearTheData) {
     // 4in x 2.5in at 1mm: 101.6 x 63.5 units.
     const bool wide =
         std::find(args.begin(), args.end(), "120x50mm") != args.end();
-    expect_fills(b,
-                 inches ? 101
-                 : wide ? 120
-                        : 100,
-                 inches ? 63
-                 : wide ? 50
-                        : 62);
+    expect_framed(d,
+                  inches ? 101
+                  : wide ? 120
+                         : 100,
+                  inches ? 63
+                  : wide ? 50
+                         : 62);
     EXPECT_EQ(std::min<std::size_t>(2001, lines_of(set.text).size() - 1),
               d.data.size());
     const double tolerance = inches ? 0.254 : set.status == 1 ? 0.1 : 0.25;
@@ -413,9 +436,15 @@ TEST(ZarnFitTest, TheFigureInputsThePicture) {
       data_file(300, 0, 10, [](double x) { return std::sin(x); }));
   const ToolRun run = zarn_fit(dir, {"--axes", "none", "g.csv"});
   EXPECT_EQ(0, run.exit_code);
-  const Box b = box_of(read_run(dir, "g"));
+  // The corner a whole unit below the frame, whose foot is 5 % of the y
+  // range below the least y.
+  const Drawn d = read_run(dir, "g");
+  double ylo = HUGE_VAL, yhi = -HUGE_VAL;
+  for (const P& p : d.data) ylo = std::min(ylo, p.y), yhi = std::max(yhi, p.y);
+  const long y0 = static_cast<long>(
+      std::floor(d.ymult * ylo - d.ymult * (0.05 * (yhi - ylo))));
   EXPECT_EQ("\\setlength{\\unitlength}{1mm}%\n\\begin{picture}(100,62)(0," +
-                std::to_string(b.y0) + ")%\n\\input{g.tex}%\n\\end{picture}%\n",
+                std::to_string(y0) + ")%\n\\input{g.tex}%\n\\end{picture}%\n",
             testing_support::read_file(dir.file("g-figure.tex")));
   const std::vector<std::string> out = lines_of(run.out);
   ASSERT_EQ(7u, out.size());
@@ -423,6 +452,94 @@ TEST(ZarnFitTest, TheFigureInputsThePicture) {
   EXPECT_EQ("check: zarn-check --replies g.replies --unitlength 1mm g.tex",
             out[5]);
   EXPECT_EQ("preview: zarn-preview --replies g.replies g.tex", out[6]);
+}
+
+TEST(ZarnFitTest, SeveralCurvesShareOnePlacementEachItsOwnPlan) {
+  // Two columns of one file and one of another: three curves, NAME-i.* for
+  // each and one figure, every replies file placing alike, each picture
+  // near its own data and written again by zarn from its replies.
+  std::string two = "x,a,b\n", other = "x,c\n";
+  char line[96];
+  for (int i = 0; i < 400; ++i) {
+    const double x = i / 399.0 * 8;
+    std::snprintf(line, sizeof line, "%.6f,%.6f,%.6f\n", x, std::sin(x),
+                  0.5 * std::cos(x));
+    two += line;
+    std::snprintf(line, sizeof line, "%.6f,%.6f\n", x + 1, 0.1 * x);
+    other += line;
+  }
+  ScratchDir dir;
+  testing_support::write_file(dir.file("two.csv"), two);
+  testing_support::write_file(dir.file("other.csv"), other);
+  const ToolRun run = zarn_fit(
+      dir, {"-y", "2", "-y", "3", "-o", "cmp", "two.csv", "other.csv"});
+  // other.csv has no column 3: refused, nothing written.
+  EXPECT_EQ(2, run.exit_code);
+  EXPECT_EQ(0u, run.err.find("zarn-fit: other.csv")) << run.err;
+  EXPECT_FALSE(testing_support::exists(dir.file("cmp-1.dat")));
+
+  const ToolRun ok = zarn_fit(dir, {"-y", "2,3", "-o", "cmp", "two.csv"});
+  const ToolRun both =
+      zarn_fit(dir, {"--axes", "none", "-o", "cmp", "two.csv", "other.csv"});
+  ASSERT_EQ(0, ok.exit_code) << ok.err;
+  ASSERT_EQ(0, both.exit_code) << both.err;
+  const std::vector<std::string> out = lines_of(both.out);
+  ASSERT_EQ(9u, out.size()) << both.out;
+  EXPECT_EQ(0u, out[0].find("curve 1 (two.csv, a): option ")) << out[0];
+  EXPECT_EQ(0u, out[1].find("curve 2 (other.csv, c): option ")) << out[1];
+  EXPECT_EQ("tolerance: 0.25mm", out[2]);
+  EXPECT_EQ(
+      "written: cmp-1.dat cmp-1.tex cmp-1.replies cmp-2.dat cmp-2.tex "
+      "cmp-2.replies cmp-figure.tex",
+      out[5]);
+  EXPECT_EQ("preview: zarn-preview cmp-figure.tex", out[8]);
+  const std::string figure =
+      testing_support::read_file(dir.file("cmp-figure.tex"));
+  EXPECT_NE(std::string::npos,
+            figure.find("\\input{cmp-1.tex}%\n\\input{cmp-2.tex}%\n"));
+  std::vector<std::string> placements;
+  for (const std::string name : {"cmp-1", "cmp-2"}) {
+    SCOPED_TRACE(name);
+    const Drawn d = read_run(dir, name);
+    placements.push_back(
+        std::to_string(d.xmult) + " " + std::to_string(d.ymult) + " " +
+        std::to_string(d.angle) + " " + std::to_string(d.shift));
+    EXPECT_EQ(0, d.angle);
+    EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+    const std::string fitted =
+        testing_support::read_file(dir.file(name + ".tex"));
+    const ToolRun zarn = testing_support::run_tool(
+        ZARN_BINARY, {}, dir.path(),
+        testing_support::read_file(dir.file(name + ".replies")));
+    EXPECT_EQ(0, zarn.exit_code);
+    std::string again;
+    for (const std::string& l :
+         lines_of(testing_support::read_file(dir.file(name + ".tex")))) {
+      again += (l.compare(0, 5, "\\put(") == 0 ? "%" : "") + l + "\n";
+    }
+    EXPECT_EQ("", first_difference(undated(again), undated(fitted)));
+  }
+  EXPECT_EQ(placements[0], placements[1]);
+  // The x range spans both files, 0 to 9 (the second starts at 1), and
+  // fills the width of the bare picture.
+  const Drawn first = read_run(dir, "cmp-1");
+  EXPECT_NEAR(0.0, first.shift, 0.1);
+  EXPECT_NEAR(100.0, first.xmult * 9 + first.shift, 1.1);
+}
+
+TEST(ZarnFitTest, RowsOutsideTheXRangeAreDropped) {
+  ScratchDir dir;
+  testing_support::write_file(
+      dir.file("g.csv"), data_file(
+                             101, 0, 10, [](double x) { return x * x; }, 3));
+  const ToolRun run = zarn_fit(dir, {"--xmin", "2", "--xmax", "8.05", "g.csv"});
+  EXPECT_EQ(0, run.exit_code) << run.err;
+  EXPECT_EQ("zarn-fit: g.csv: note: 40 rows outside --xmin..--xmax dropped\n",
+            run.err);
+  const Drawn d = read_run(dir, "g");
+  ASSERT_EQ(61u, d.data.size());
+  EXPECT_EQ(2, d.data.front().x);
+  EXPECT_EQ(8, d.data.back().x);
 }
 
 TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
@@ -667,7 +784,8 @@ TEST(ZarnFitTest, SharpCornersAreRoundedBySmoothing) {
       dir.file("few.csv"),
       data_file(
           2001, 0, 9, [](double x) { return std::fabs(std::sin(x)); }, 6));
-  const ToolRun far = zarn_fit(dir, {"--axes", "none", "few.csv"});
+  const ToolRun far =
+      zarn_fit(dir, {"--axes", "none", "--size", "120x62mm", "few.csv"});
   EXPECT_EQ(1, far.exit_code);
   const Drawn best = read_run(dir, "few");
   EXPECT_EQ(0, spikes(best));
@@ -778,9 +896,18 @@ TEST(ZarnFitTest, BadUsageAndUnreadableFiles) {
        "'zarn-fit --help'.\n"},
       {{"--bogus", "g.csv"},
        "zarn-fit: unknown option '--bogus'\nTry 'zarn-fit --help'.\n"},
-      {{"a.csv", "b.csv"},
-       "zarn-fit: only one data file may be given, not 'a.csv' and "
-       "'b.csv'\nTry 'zarn-fit --help'.\n"},
+      {{"-", "b.csv"},
+       "zarn-fit: standard input can be read once, so it gives one curve "
+       "only\nTry 'zarn-fit --help'.\n"},
+      {{"-y", "2,3", "--angle", "30", "--axes", "none", "g.csv"},
+       "zarn-fit: several curves share one level placement, so they need "
+       "--angle 0\nTry 'zarn-fit --help'.\n"},
+      {{"-y", "2,0", "g.csv"},
+       "zarn-fit: -y needs a column number (1 or more) or name, not '0'\nTry "
+       "'zarn-fit --help'.\n"},
+      {{"--ymin", "1.5", "g.dat", "-o", "f"},
+       "zarn-fit: --ymin 1.5 would cut the curve of g.dat, which reaches 1, "
+       "and a picture cannot clip it\n"},
       {{"-o", "my fig", "g.csv"},
        "zarn-fit: the name 'my fig' holds characters that TeX or a shell "
        "would take apart; give -o NAME of letters, digits and ._+-/\nTry "
@@ -827,7 +954,7 @@ TEST(ZarnFitTest, HelpAndVersion) {
   ScratchDir dir;
   const ToolRun help = zarn_fit(dir, {"--help"});
   EXPECT_EQ(0, help.exit_code);
-  EXPECT_EQ(0u, help.out.find("Usage: zarn-fit [options] DATA\n"));
+  EXPECT_EQ(0u, help.out.find("Usage: zarn-fit [options] DATA...\n"));
   EXPECT_NE(std::string::npos, help.out.find("\nExit status: 0 when"));
   const ToolRun version = zarn_fit(dir, {"--version"});
   EXPECT_EQ("zarn-fit (zarn) " ZARN_VERSION "\n" +

@@ -118,7 +118,6 @@ CASES
 3|\input{/etc/passwd}%|3: not a figure of zarn's: not a picture command of zarn's figures
 3|\input{../damped.tex}%|3: not a figure of zarn's: not a picture command of zarn's figures
 3|\input{.hidden.tex}%|3: not a figure of zarn's: not a picture command of zarn's figures
-3|\input{damped.tex}%|9: not a figure of zarn's: a second \input
 -9||9: not a figure of zarn's: the picture inputs no picture file
 3|\immediate\write18{touch pwned}%|3: not a figure of zarn's: not a picture command of zarn's figures
 3|\put(0,0){\line(1,0){120}}\input{x.tex}%|3: not a figure of zarn's: not a picture command of zarn's figures
@@ -140,6 +139,14 @@ CASES
 -10||10: not a figure of zarn's: the figure does not end the picture
 +|\input{x.tex}%|11: not a figure of zarn's: text after \end{picture}
 CASES
+
+  # A figure of several pictures (zarn-fit's of several curves) takes no
+  # data points: they are placed for one picture.
+  lines=("${figure_lines[@]}")
+  lines[2]='\input{damped.tex}%'
+  printf '%s\n' "${lines[@]}" >"$work/two-figure.tex"
+  run "$preview" --points damped.dat two-figure.tex
+  expect "figure of two pictures with --points" 2 "" "zarn-preview: two-figure.tex:9: not a figure of zarn's: a second \\input, and --points or --replies place the points of one picture"
 
   # What zarn-check refuses, with its own message.
   printf 'not a picture\n' >"$work/other.tex"
@@ -454,6 +461,11 @@ cp "$work/fig-figure.tex" "$work/damped.tex" "$work/sub/"
 run "$preview" -o sub.pdf sub/fig-figure.tex
 expect "a figure in another folder inputs the picture beside it" 0 \
   "wrote sub.pdf (the figure, 130 x 70 units at \\unitlength 1mm)" ""
+lines=("${figure_lines[@]}")
+lines[2]='\input{damped.tex}%'
+printf '%s\n' "${lines[@]}" >"$work/two-figure.tex"
+run "$preview" -o two.pdf two-figure.tex
+expect "a figure of two pictures" 0 "wrote two.pdf (the figure, 130 x 70 units at \\unitlength 1mm)" ""
 run "$preview" --plain -o fig-plain.pdf fig-figure.tex
 [ "$status" = 0 ] && [[ $err == "zarn-preview: zarn-check warned 3 times"* ]] &&
   ok "plain figure, checked at its \\unitlength" || bad "plain figure: status $status, err [$err]"

@@ -1,0 +1,58 @@
+// The frame of a figure at angle 0 placed from the data's ranges, not from
+// a plan's curves: every curve of the figure is placed alike, whatever its
+// plan, and the frame spans the data's x exactly and leaves a margin of
+// 5 % of the y range above and below (or the ranges given).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "dialogue/drawing.h"
+#include "figure/axes.h"
+#include "fit/sizing.h"
+#include "tex/extent.h"
+
+namespace fit {
+
+/// The y range with the figure's margin of 5 % of it above and below (a
+/// range of one value: 5 % of that value, or 1 for 0).
+///   with_margin({0, 10}) -> {-0.5, 10.5}
+tex::Extent<double> with_margin(const tex::Extent<double>& y);
+
+/// An end of the frame's range given by hand, in the data's units.
+struct Bound {
+  bool given = false;
+  double value = 0.0;
+};
+
+/// What the frame is made to hold.
+struct FrameRequest {
+  tex::Extent<double> x, y;      // the data's ranges
+  Bound xmin, xmax, ymin, ymax;  // the ends given
+  double pad = 0.0;  // the units kept past the data where no end is given
+};
+
+/// Where the frame is placed and how the data are placed in it.
+struct FramePlacement {
+  Reply xmult, ymult, shift;
+  figure::PlotArea frame;       // in picture units
+  tex::Extent<double> x, y;     // the frame's ends in the data's units
+  std::int64_t x0 = 0, y0 = 0;  // the figure's lower left corner
+  std::int64_t width = 0, height = 0;
+  bool found = false;  // false for a room too small or ranges of no width
+};
+
+/// The placement that maps the request's x onto the frame's width and its
+/// y onto its height inside `figure`'s room (its size less its margins):
+/// each end at the value given, else x at the data's ends and y at
+/// with_margin's, the frame reaching `pad` units past the data there. The
+/// multipliers have four digits, the shift one decimal, the frame's left
+/// edge lies at x 0 to 0.1.
+FramePlacement place_frame(const FrameRequest& r, const Frame& figure);
+
+/// The drawing placed as `at` says, its records as zarn writes them; it
+/// fits when every drawn curve and disc lies within the figure.
+Placement placed_at(const dialogue::Drawing& drawing, const FramePlacement& at,
+                    bool markers);
+
+}  // namespace fit
