@@ -347,6 +347,14 @@ Layout::Layout(const char* text) : text_(text) {
     }
   }
 
+  const LayoutOp& last = program_[program_[0].fixed_run];
+  if (program_[0].fixed_run > 0 && last.action == Action::kFinal &&
+      last.length <= LayoutOp::kReadable) {
+    record_fields_ = program_[0].fixed_run;
+    record_room_ = program_[0].fixed_room +
+                   static_cast<std::uint32_t>(LayoutOp::kReadable);
+  }
+
   // The runs lie one after the other. The storage does not change after
   // this, so their addresses hold.
   std::size_t at = 0;

@@ -64,6 +64,11 @@ class Layout {
   std::uint32_t reverted() const { return reverted_; }
   /// Whether the pass from the reversion point takes any value.
   bool reversion_takes_values() const { return reversion_takes_values_; }
+  /// For a layout that is one record of fixed fields and short runs, with
+  /// no other item before its final parenthesis: its fields, and the room
+  /// its record is built in, line end included; else 0 and 0.
+  std::uint32_t record_fields() const { return record_fields_; }
+  std::uint32_t record_room() const { return record_room_; }
 
  private:
   const char* text_;
@@ -75,6 +80,8 @@ class Layout {
   std::size_t reversion_ = 0;
   std::uint32_t reverted_ = 0;
   bool reversion_takes_values_ = false;
+  std::uint32_t record_fields_ = 0;
+  std::uint32_t record_room_ = 0;
 };
 
 }  // namespace textio

@@ -16,7 +16,11 @@ namespace textio {
 
 namespace detail {
 extern bool write_busy;  // while a statement runs: one at a time
-}
+/// The statement of a layout that is one record of fixed fields
+/// (Layout::record_fields), with all its values, as Write writes it: built
+/// whole in one room, without the walk.
+inline void write_record(int unit, const Layout& layout, const double* values);
+}  // namespace detail
 
 /// One fixed-field write statement on a unit: the layout is walked as values
 /// are handed over, records go to the unit as they end, and end() finishes
@@ -51,6 +55,8 @@ class Write {
   }
 
  private:
+  friend void detail::write_record(int, const Layout&, const double*);
+
   static Unit& start(int unit, const Layout& layout);
   [[noreturn]] static void refuse(const Unit& u);
   void end_statement();
@@ -81,15 +87,21 @@ class Write {
 /// A whole statement: write(6, kPointsRead, npts).
 template <typename... Values>
 void write(int unit, const Layout& layout, const Values&... values) {
-  Write statement(unit, layout);
   if constexpr (sizeof...(Values) > 1 &&
                 (std::is_same_v<Values, double> && ...)) {
     const double all[] = {values...};
+    if (layout.record_fields() == sizeof...(Values)) {
+      detail::write_record(unit, layout, all);
+      return;
+    }
+    Write statement(unit, layout);
     statement.values(all, sizeof...(Values));
+    statement.end();
   } else {
+    Write statement(unit, layout);
     static_cast<void>((statement << ... << values));  // none for a prompt
+    statement.end();
   }
-  statement.end();
 }
 
 /// Writes one record that holds only the line end.

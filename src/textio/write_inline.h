@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "textio/failure.h"
+#include "textio/fields.h"
+#include "textio/layout_program.h"
 #include "textio/statement.h"
 #include "textio/units.h"
 
@@ -39,6 +41,36 @@ inline void Write::end_statement() {
     return;
   }
   end_general();
+}
+
+// The fields go one after the other into a room that holds the whole
+// record: each run is copied in one piece of kReadable characters, the next
+// one's blanks included, and the field written after its own characters.
+inline void detail::write_record(int n, const Layout& layout,
+                                 const double* values) {
+  begin_statement(n, layout.text(), true);
+  Unit& u = unit(n);
+  if (!u.writable() || detail::write_busy) Write::refuse(u);
+  u.begin_write();
+  Unit::Room room = u.record_room();
+  if (static_cast<std::size_t>(room.end - room.at) < layout.record_room()) {
+    room = u.room(room.at, layout.record_room());
+    if (room.at == nullptr) fail_unit(u);
+  }
+  char* to = room.at;
+  const LayoutOp* op = layout.program();
+  for (const double *v = values, *end = v + layout.record_fields(); v != end;
+       ++v, ++op) {
+    std::memcpy(to, op->head, LayoutOp::kReadable);
+    to += op->length;
+    fixed(*v, op->width, op->decimals, to);
+    to += op->width;
+  }
+  std::memcpy(to, op->head, LayoutOp::kReadable);
+  to += op->length;
+  *to++ = '\n';
+  u.commit(to, [&u] { fail_unit(u); });
+  statement().layout = nullptr;
 }
 
 }  // namespace textio

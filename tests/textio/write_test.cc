@@ -231,6 +231,71 @@ TEST_F(WriteTest, DoublesHandedOverTogether) {
   });
 }
 
+// A statement that hands over every value of a layout that is one record of
+// fixed fields at once is written whole, without the walk
+// (detail::write_record); the walk, value by value, must write the same
+// text, also for records that meet the buffer's end at any place. Layouts
+// with anything else before their final parenthesis are left to the walk.
+TEST_F(WriteTest, AWholeRecordOfFixedFieldsIsWrittenAsTheWalkWritesIt) {
+  static const textio::Layout kMarkerLine(
+      "('\\put(',F8.1,',',F8.1,'){\\circle*{4}}')");
+  static const textio::Layout kSettingsLine(
+      "('% zarn multipliers',2F9.2,', rotation',F9.2,', shift',F9.2)");
+  static const textio::Layout kNoText("(F4.1,4X,F12.5)");
+  static const textio::Layout kLongRun("(F4.1,'abcdefghijklmnopq',F4.1)");
+  static const textio::Layout kLeftOpen("(F8.1,$)");
+  static const textio::Layout kTwoRecords("(F8.1,/)");
+  const struct {
+    const textio::Layout* layout;
+    std::uint32_t fields;  // 0: not a record of fixed fields alone
+  } kLayouts[] = {
+      {&kCurve, 6},        {&kMarkerLine, 2}, {&kNoText, 2},
+      {&kSettingsLine, 0},  // its first run is longer than a piece
+      {&kSegmentTable, 0}, {&kRanges, 0},     {&kPrompt, 0},
+      {&kLongRun, 0},      {&kLeftOpen, 0},   {&kTwoRecords, 0},
+  };
+  const double kValues[] = {0.5,   -0.55,      0.04,      -0.04,     -0.0,
+                            0.25,  99999.96,   1234567.8, -123456.7, kNan,
+                            -kInf, 0x1p-1074,  123456.7,  -12345.67, 3.14159265,
+                            1e300, -9999.99996};
+  const std::size_t kCount = sizeof kValues / sizeof kValues[0];
+  for (const auto& c : kLayouts) {
+    EXPECT_EQ(c.fields, c.layout->record_fields()) << c.layout->text();
+  }
+  // Each record after text that leaves it the room it needs in the buffer,
+  // or up to 80 bytes less.
+  std::string texts[2];
+  for (bool at_once : {false, true}) {
+    const int fd = testing_support::empty_fd();
+    unit(kOutput).connect(fd, "out.tex", textio::Access::kReadWrite);
+    for (const auto& c : kLayouts) {
+      if (c.fields == 0) continue;
+      for (std::size_t k = 0; k <= 80; ++k) {
+        textio::write(kOutput, kText,
+                      std::string(textio::Unit::kBufferSize -
+                                      c.layout->record_room() + k - 1,
+                                  'f'));
+        double v[6];
+        for (std::size_t i = 0; i < c.fields; ++i) {
+          v[i] = kValues[(k * 7 + i * 3) % kCount];
+        }
+        if (at_once) {
+          textio::detail::write_record(kOutput, *c.layout, v);
+        } else {
+          Write w(kOutput, *c.layout);
+          for (std::size_t i = 0; i < c.fields; ++i) w << v[i];
+        }
+        EXPECT_EQ(nullptr, textio::statement().layout);
+      }
+    }
+    unit(kOutput).flush();
+    texts[at_once] = contents(fd);
+    unit(kOutput).close();
+  }
+  EXPECT_TRUE(texts[0] == texts[1]);
+  EXPECT_NE(std::string::npos, texts[1].find("\\qbezier(    -0.6,     0.0 )("));
+}
+
 // Records are built in the unit's buffer: one that reaches its end moves to
 // its start once the text before it is written, and one longer than the
 // whole buffer is built apart. Either way the stream gets every record whole.
