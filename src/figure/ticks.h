@@ -15,6 +15,7 @@ namespace figure {
 /// than twelve digits beyond the step.
 ///   round_ticks(0, 10) -> {0, 2, 4, 6, 8, 10}
 ///   round_ticks(-0.37, 1.2) -> {-0.25, 0, 0.25, 0.5, 0.75, 1}
+///   round_ticks(0, 19) -> {0, 5, 10, 15}, not the eight of a step of 2.5
 std::vector<double> round_ticks(double lo, double hi);
 
 /// The most ticks an axis takes by hand: more would not read apart, and

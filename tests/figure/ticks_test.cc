@@ -4,14 +4,22 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
-// Whether v is 1, 2, 2.5 or 5 times a power of ten, read from its text.
-bool round_step(double v) {
+// The mantissa of v in seven digits: "2.500000" for 0.025.
+std::string mantissa_of(double v) {
   char text[64];
   std::snprintf(text, sizeof text, "%.6e", v);
-  std::string mantissa(text, text + 8);
+  return std::string(text, text + 8);
+}
+
+// Whether v is 1, 2, 2.5 or 5 times a power of ten, read from its text.
+bool round_step(double v) {
+  const std::string mantissa = mantissa_of(v);
   return mantissa == "1.000000" || mantissa == "2.000000" ||
          mantissa == "2.500000" || mantissa == "5.000000";
 }
@@ -21,17 +29,27 @@ TEST(TicksTest, CommentExamples) {
             figure::round_ticks(0, 10));
   EXPECT_EQ((std::vector<double>{-0.25, 0, 0.25, 0.5, 0.75, 1}),
             figure::round_ticks(-0.37, 1.2));
+  EXPECT_EQ((std::vector<double>{0, 5, 10, 15}), figure::round_ticks(0, 19));
+}
+
+// The multiples of `step` within [lo, hi], with the slack of the ticks'
+// own rounding.
+long multiples(double lo, double hi, double step) {
+  return static_cast<long>(std::floor(hi / step + 1e-9)) -
+         static_cast<long>(std::ceil(lo / step - 1e-9)) + 1;
 }
 
 // Over ranges of every size, sign and offset: 4 to 8 ticks, a round step,
 // equal steps, all within the range, and none beyond that a step would
-// still have held.
+// still have held; of all the round steps, the one whose count is nearest
+// 6, and 2.5 only where no other step comes as near.
 TEST(TicksTest, FourToEightRoundTicksWithinTheRange) {
   const double ranges[][2] = {
       {0, 1},        {0, 3.3},          {-1, 1},       {-7.3, -2.1},
       {0, 9.99},     {0.001, 0.0071},   {-3e-6, 4e-6}, {1e6, 3.2e6},
       {-2.5e6, 1e5}, {123.4, 129},      {0.3, 0.31},   {0, 1.9e-6},
-      {5, 5.0001},   {-1e-300, 1e-300}, {17, 260},     {0, 7}};
+      {5, 5.0001},   {-1e-300, 1e-300}, {17, 260},     {0, 7},
+      {0, 19}};
   for (auto& r : ranges) {
     double lo = r[0], hi = r[1];
     SCOPED_TRACE(std::to_string(lo) + " " + std::to_string(hi));
@@ -43,7 +61,6 @@ TEST(TicksTest, FourToEightRoundTicksWithinTheRange) {
     double slack = 1e-9 * step;
     EXPECT_GE(t.front(), lo - slack);
     EXPECT_LE(t.back(), hi + slack);
-    EXPECT_GT(t.front() - step, lo - step - slack);
     EXPECT_LT(t.front() - step, lo - slack);
     EXPECT_GT(t.back() + step, hi + slack);
     for (std::size_t i = 1; i < t.size(); ++i) {
@@ -51,6 +68,22 @@ TEST(TicksTest, FourToEightRoundTicksWithinTheRange) {
       // Each a whole multiple of the step.
       double k = t[i] / step;
       EXPECT_NEAR(std::round(k), k, 1e-9 * std::fabs(k) + 1e-9);
+    }
+    const long miss = std::labs(static_cast<long>(t.size()) - 6);
+    const bool quarter = mantissa_of(step) == "2.500000";
+    const int top = static_cast<int>(std::floor(std::log10(hi - lo)));
+    for (int power = top - 2; power <= top + 1; ++power) {
+      for (const double mantissa : {1.0, 2.0, 2.5, 5.0}) {
+        const double other = mantissa * std::pow(10.0, power);
+        const long count = multiples(lo, hi, other);
+        if (count < 4 || count > 8) continue;
+        SCOPED_TRACE(other);
+        if (quarter && mantissa != 2.5) {
+          EXPECT_LT(miss, std::labs(count - 6));
+        } else {
+          EXPECT_LE(miss, std::labs(count - 6));
+        }
+      }
     }
   }
 }
