@@ -1,0 +1,125 @@
+// The choice of plan at its ends: ties of option 0, option 1 and n at one
+// segment count, the last plan of 2000 segments, and the best of the spread
+// when no plan meets the conditions.
+#include "fit/search.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "sampled.h"
+
+namespace {
+
+using fit_test::sample_curve;
+
+constexpr double kPi = 3.141592653589793;
+
+// A frame of w x h units at `unit_sp`, with no room kept, and a tolerance.
+fit::Goal goal_of(std::int64_t w, std::int64_t h, std::int64_t unit_sp,
+                  double tolerance) {
+  fit::Goal g;
+  g.frame.width = w;
+  g.frame.height = h;
+  g.angle = {0.0, "0"};
+  g.conditions.tolerance = tolerance;
+  g.conditions.latex.unitlength = unit_sp;
+  return g;
+}
+
+// The plan `option` alone, judged exactly.
+fit::Plan forced(const fit_test::Sampled& s, fit::Goal g, std::int32_t option) {
+  g.option = option;
+  int plans = 0;
+  fit::Plan p = fit::choose_plan(s.sampling, s.data, g, plans);
+  EXPECT_EQ(1, plans);
+  EXPECT_EQ(option, p.option);
+  return p;
+}
+
+TEST(ChoosePlanTest, AtEqualCountsOptionZeroThenOptionOneThenN) {
+  // A parabola above zero: options 0 and 1 both cut it at its minimum, as
+  // two equal runs do, and all three are the same two exact segments.
+  auto parabola = sample_curve(101, -1, 1, [](double x) { return 1 + x * x; });
+  const fit::Goal loose = goal_of(100, 60, 186467, 0.25);  // 1mm
+  for (const std::int32_t option : {0, 1, 2}) {
+    SCOPED_TRACE(option);
+    const fit::Plan p = forced(*parabola, loose, option);
+    EXPECT_EQ(2, p.drawing->nseg);
+    EXPECT_TRUE(p.verdict.passes(loose.conditions));
+  }
+  int plans = 0;
+  fit::Plan p =
+      fit::choose_plan(parabola->sampling, parabola->data, loose, plans);
+  EXPECT_EQ(0, p.option);
+  EXPECT_EQ(1, plans);
+
+  // x^3 - x: option 0 (4 segments) is too far at 0.2 units, option 1 adds
+  // the zero crossing at 0 (6 segments) as 6 equal runs do, and both pass;
+  // option 1 comes first, after 2 to 4 runs, option 0 and 5 runs.
+  auto cubic =
+      sample_curve(201, -1.5, 1.5, [](double x) { return x * x * x - x; });
+  const fit::Goal tight = goal_of(100, 60, 186467, 0.2);
+  const fit::Plan zero = forced(*cubic, tight, 0);
+  EXPECT_EQ(4, zero.drawing->nseg);
+  EXPECT_FALSE(zero.verdict.passes(tight.conditions));
+  for (const std::int32_t option : {1, 6}) {
+    SCOPED_TRACE(option);
+    const fit::Plan q = forced(*cubic, tight, option);
+    EXPECT_EQ(6, q.drawing->nseg);
+    EXPECT_TRUE(q.verdict.passes(tight.conditions));
+  }
+  p = fit::choose_plan(cubic->sampling, cubic->data, tight, plans);
+  EXPECT_EQ(1, p.option);
+  EXPECT_TRUE(p.verdict.passes(tight.conditions));
+  EXPECT_EQ(6, plans);
+}
+
+TEST(ChoosePlanTest, TheLastPlanOfTheSearchHasTwoThousandSegments) {
+  // 2001 rows of a sine with a period of 12 rows, each row a grid point:
+  // only the plan with a segment between every two rows comes within 0.06
+  // units of each of them (the fields' tenths alone stray up to 0.05).
+  auto wave = sample_curve(2001, 0, 2000,
+                           [](double x) { return std::sin(2 * kPi * x / 12); });
+  const fit::Goal g = goal_of(10000, 500, 65536, 0.06);  // 1pt
+  int plans = 0;
+  const fit::Plan p = fit::choose_plan(wave->sampling, wave->data, g, plans);
+  EXPECT_EQ(2000, p.option);
+  EXPECT_EQ(2000, p.drawing->nseg);
+  EXPECT_TRUE(p.verdict.passes(g.conditions)) << p.verdict.distance;
+  // Found by the search, which judged options 0 and 1 and n = 2 to 2000,
+  // not by the spread of plans tried when none passes.
+  EXPECT_EQ(2001, plans);
+  EXPECT_FALSE(forced(*wave, g, 1999).verdict.passes(g.conditions));
+}
+
+TEST(ChoosePlanTest, WhenNoPlanPassesTheBestOfTheSpreadIsTaken) {
+  auto cubic =
+      sample_curve(201, -1.5, 1.5, [](double x) { return x * x * x - x; });
+  const fit::Goal g = goal_of(100, 60, 186467, 1e-9);  // nothing is so near
+  int plans = 0;
+  const fit::Plan p = fit::choose_plan(cubic->sampling, cubic->data, g, plans);
+  EXPECT_FALSE(p.verdict.passes(g.conditions));
+  // Every plan of the search, then options 0 and 1 and n = 2, 4, ..., 1024
+  // and 2000 judged exactly.
+  const std::vector<std::int32_t> spread = {0,  1,   2,   4,   8,    16,  32,
+                                            64, 128, 256, 512, 1024, 2000};
+  EXPECT_EQ(2001 + static_cast<int>(spread.size()), plans);
+  // The nearest of them that fits and has no spike nor anything that stops
+  // LaTeX.
+  const auto sound = [&](const fit::Verdict& v) {
+    return v.fits && v.measured && v.spikes == 0 && v.stops == 0;
+  };
+  EXPECT_TRUE(sound(p.verdict));
+  for (const std::int32_t option : spread) {
+    SCOPED_TRACE(option);
+    const fit::Plan q = forced(*cubic, g, option);
+    if (sound(q.verdict)) {
+      EXPECT_LE(p.verdict.distance, q.verdict.distance);
+    }
+  }
+}
+
+}  // namespace
