@@ -388,12 +388,24 @@ TEST(ZarnFitTest, NoPlanOfFewerSegmentsMeetsTheConditions) {
       plans.push_back(std::to_string(k));
     }
     for (const std::string& k : plans) {
+      SCOPED_TRACE("option " + k);
       std::vector<std::string> forced = args;
       forced.insert(forced.begin(), {"--option", k});
-      zarn_fit(dir, forced);
+      // The last run's files gone, so that each plan is read from its own.
+      for (const char* suffix : {".tex", ".replies", ".dat"}) {
+        std::remove(dir.file(std::string("f") + suffix).c_str());
+      }
+      const ToolRun run = zarn_fit(dir, forced);
       const Drawn d = read_run(dir, "f");
-      if (d.curves.size() >= chosen) continue;
-      SCOPED_TRACE("option " + k);
+      EXPECT_EQ(std::atoi(k.c_str()), d.option);
+      if (d.curves.size() >= chosen) {
+        EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.err;
+        continue;
+      }
+      // Fewer segments: zarn-fit says the plan fails, and so does the
+      // measure here.
+      EXPECT_EQ(1, run.exit_code);
+      EXPECT_EQ(0u, run.err.find("zarn-fit: option " + k + " (")) << run.err;
       EXPECT_TRUE(largest_distance(d) > tolerance || spikes(d) > 0);
     }
   }
