@@ -42,6 +42,7 @@
 #include "dialogue/points.h"
 #include "harness.h"
 #include "textio/units.h"
+#include "tool/format_number.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct Points {
 };
 
 std::string shown(const Points& p, std::size_t i) {
-  return datafile::shortest(p.x[i]) + " " + datafile::shortest(p.y[i]);
+  return tool::format_shortest(p.x[i]) + " " + tool::format_shortest(p.y[i]);
 }
 
 // The lines of `text`, numbered from 1, as the reader takes them.
@@ -138,10 +139,11 @@ void check_field(std::string_view field, char mark) {
                      bits(value) != bits(untouched)
                : status != datafile::NumberStatus::kNumber ||
                      bits(value) != bits(reference)) {
-    fuzz::mismatch(
-        "the value of a number", datafile::shortest(reference) + " of " + text,
-        status == datafile::NumberStatus::kNumber ? datafile::shortest(value)
-                                                  : "no value");
+    fuzz::mismatch("the value of a number",
+                   tool::format_shortest(reference) + " of " + text,
+                   status == datafile::NumberStatus::kNumber
+                       ? tool::format_shortest(value)
+                       : "no value");
   }
 }
 
@@ -300,8 +302,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   read_as_zarn(point_file, x, y);
   for (std::size_t i = 0; i < n; ++i) {
     if (bits(x[i]) != bits(written.x[i]) || bits(y[i]) != bits(written.y[i])) {
-      fuzz::mismatch("zarn reads other doubles", shown(written, i),
-                     datafile::shortest(x[i]) + " " + datafile::shortest(y[i]));
+      fuzz::mismatch(
+          "zarn reads other doubles", shown(written, i),
+          tool::format_shortest(x[i]) + " " + tool::format_shortest(y[i]));
     }
   }
   return 0;

@@ -1,19 +1,11 @@
 #include "check/run_settings.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "tool/format_number.h"
 
 namespace check {
 namespace {
-
-// A value of the replies as the shortest decimal that reads back to it.
-std::string exact(double v) {
-  char text[32];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, r.ptr);
-}
 
 std::string shown(double v) {
   return std::isfinite(v) ? tool::format_number(v, 2, true)
@@ -56,7 +48,7 @@ std::string resolve_placement(const Options& o, const Replies* replies,
       add(from_options, v.name, v.given.text);
     } else if (replies) {
       *v.into = v.replied;
-      add(from_replies, v.name, exact(v.replied));
+      add(from_replies, v.name, tool::format_shortest(v.replied));
     } else if (v.shown.asterisks) {
       return std::string("the settings comment shows the ") + v.name +
              " as asterisks, too wide for its field: give the run's value "

@@ -1,7 +1,6 @@
 #include "datafile/intake.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "datafile/date.h"
@@ -10,6 +9,7 @@
 #include "datafile/smooth.h"
 #include "datafile/thin.h"
 #include "textio/chars.h"
+#include "tool/format_number.h"
 
 namespace datafile {
 namespace {
@@ -86,7 +86,7 @@ std::string no_data_message(const std::string& name, const DataOptions& o,
 }
 
 std::string shown(double v, char mark) {
-  std::string s = shortest(v);
+  std::string s = tool::format_shortest(v);
   if (mark == ',') std::replace(s.begin(), s.end(), '.', ',');
   return s;
 }
@@ -101,12 +101,6 @@ bool comma_between_digits(std::string_view line) {
       return true;
   }
   return false;
-}
-
-std::string shortest_g(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", v);
-  return text;
 }
 
 }  // namespace
@@ -371,11 +365,11 @@ bool Intake::take_smoothed(const std::vector<std::size_t>& kept,
 
 std::string Intake::smoothing_note(std::size_t n, const DataSet& d) const {
   return name_ + ": note: smoothed " + count(n, "row") + " with lambda " +
-         shortest_g(d.lambda) +
+         tool::format_significant(d.lambda, 4) +
          (options_.lambda > 0.0 ? ""
                                 : " (chosen by generalised cross-validation)") +
-         "; residuals: RMS " + shortest_g(d.rms) + ", largest " +
-         shortest_g(d.largest);
+         "; residuals: RMS " + tool::format_significant(d.rms, 4) +
+         ", largest " + tool::format_significant(d.largest, 4);
 }
 
 DataSet Intake::finish() {

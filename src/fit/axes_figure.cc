@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "figure/marks.h"
 #include "figure/tex_escape.h"
 #include "figure/ticks.h"
 #include "tex/extent.h"
+#include "tool/format_number.h"
 
 namespace fit {
 namespace {
@@ -22,12 +22,6 @@ figure::Style style_of(const FigureOptions& f, const tex::Length& unitlength) {
                     static_cast<double>(unitlength.sp) / 2;
   }
   return s;
-}
-
-std::string shortest(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
 }
 
 // The note of a header name that the label cannot write as it stands.
@@ -60,10 +54,12 @@ figure::Axis axis_of(char axis, bool ticks_given,
         if (t >= range.lo && t <= range.hi) {
           a.ticks.push_back(t);
         } else {
-          warnings.push_back(
-              std::string("--") + axis + "ticks: " + shortest(t) +
-              " lies outside the figure's range, " + shortest(range.lo) +
-              " to " + shortest(range.hi) + ", and is left out");
+          warnings.push_back(std::string("--") + axis +
+                             "ticks: " + tool::format_significant(t, 6) +
+                             " lies outside the figure's range, " +
+                             tool::format_significant(range.lo, 6) + " to " +
+                             tool::format_significant(range.hi, 6) +
+                             ", and is left out");
         }
       }
     }

@@ -1,6 +1,6 @@
 #include "fit/goal.h"
 
-#include "datafile/point_file.h"
+#include "tool/format_number.h"
 
 namespace fit {
 
@@ -11,7 +11,7 @@ Goal derive_goal(const Options& o, const FigureData& data) {
   goal.size = o.size.text;
   goal.frame.width = units_in(o.size.width, o.unitlength);
   goal.frame.height = units_in(o.size.height, o.unitlength);
-  goal.angle = {o.angle, datafile::shortest(o.angle)};
+  goal.angle = {o.angle, tool::format_shortest(o.angle)};
   goal.markers = o.markers;
   goal.conditions.tolerance = static_cast<double>(o.tolerance.sp) /
                               static_cast<double>(o.unitlength.sp);

@@ -23,6 +23,7 @@
 #include "textio/chars.h"
 #include "textio/files.h"
 #include "tool/command_line.h"
+#include "tool/format_number.h"
 #include "tool/same_file.h"
 #include "tool/version.h"
 #include "tool/write_file.h"
@@ -285,9 +286,9 @@ std::string frame_request(const fit::Options& o,
       r.y.add(y.lo);
       r.y.add(y.hi);
       const auto cut = [&](const char* option, double end, double v) {
-        return std::string(option) + " " + datafile::shortest(end) +
+        return std::string(option) + " " + tool::format_shortest(end) +
                " would cut the curve of " + c.source.data + ", which reaches " +
-               datafile::shortest(v) + ", and a picture cannot clip it";
+               tool::format_shortest(v) + ", and a picture cannot clip it";
       };
       if (o.figure.ymin.given && y.lo < o.figure.ymin.value) {
         return cut("--ymin", o.figure.ymin.value, y.lo);

@@ -1,5 +1,6 @@
 #include "tool/format_number.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace tool {
@@ -16,6 +17,21 @@ std::string format_number(double v, int decimals, bool keep_zeros) {
     s.erase(0, 1);
   }
   return s;
+}
+
+char* append_shortest(char* p, double v) {
+  return std::to_chars(p, p + kShortestRoom, v).ptr;
+}
+
+std::string format_shortest(double v) {
+  char text[kShortestRoom];
+  return std::string(text, append_shortest(text, v));
+}
+
+std::string format_significant(double v, int digits) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*g", digits, v);
+  return text;
 }
 
 }  // namespace tool

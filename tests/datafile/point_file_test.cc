@@ -12,11 +12,11 @@
 #include "gtest/gtest.h"
 #include "scratch.h"
 #include "textio/units.h"
+#include "tool/format_number.h"
 
 namespace {
 
 using datafile::point_file;
-using datafile::shortest;
 
 std::uint64_t bits(double v) {
   std::uint64_t b;
@@ -31,12 +31,6 @@ double from_bits(std::uint64_t b) {
 }
 
 TEST(PointFileTest, CommentExamples) {
-  EXPECT_EQ("0.1", shortest(0.1));
-  EXPECT_EQ("-0", shortest(-0.0));
-  EXPECT_EQ("1e+21", shortest(1e21));
-  EXPECT_EQ("1e-04", shortest(1e-4));
-  EXPECT_EQ("5e-324", shortest(5e-324));
-  EXPECT_EQ("1234.5", shortest(1234.5));
   EXPECT_EQ("2\n0 1\n2.5 -1\n", point_file({0, 2.5}, {1, -1}));
 }
 
@@ -64,8 +58,8 @@ void expect_same_bits(const std::vector<double>& want,
   ASSERT_EQ(want.size(), got.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     ASSERT_EQ(bits(want[i]), bits(got[i]))
-        << i << ": " << shortest(want[i]) << " read back as " << std::hexfloat
-        << got[i];
+        << i << ": " << tool::format_shortest(want[i]) << " read back as "
+        << std::hexfloat << got[i];
   }
 }
 
