@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "curve/bisection.h"
+
 namespace curve {
 
 const char* const errmsg[4] = {
@@ -83,15 +85,7 @@ void fit(const double x[], const double y[], int n, double w[]) {
 // result lies in lo ... max(lo, hi) whatever order x is in.
 [[gnu::noinline]] std::ptrdiff_t bisect(const double x[], std::ptrdiff_t lo,
                                         std::ptrdiff_t hi, double xx) {
-  while (lo < hi) {
-    const std::ptrdiff_t mid = lo + (hi - lo) / 2;
-    if (xx <= x[mid + 1]) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  return lo;
+  return first_where(lo, hi, [&](std::ptrdiff_t k) { return xx <= x[k + 1]; });
 }
 
 // The interval that xx lies in, counted from 0 (interval i, from x(i) to

@@ -1,5 +1,7 @@
 #include "tex/dot_span.h"
 
+#include "curve/bisection.h"
+
 namespace tex {
 namespace {
 
@@ -19,15 +21,7 @@ bool multiplication_fails(Scaled k, Scaled n, Scaled d, Scaled s) {
 Scaled first_above(Scaled lo, Scaled hi, Scaled d, Scaled s, Scaled limit) {
   const auto f = [&](Scaled k) { return k * magnitude(k * s + d); };
   if (lo > hi || f(hi) <= limit) return -1;
-  while (lo < hi) {
-    const Scaled mid = lo + (hi - lo) / 2;
-    if (f(mid) > limit) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  return lo;
+  return curve::first_where(lo, hi, [&](Scaled k) { return f(k) > limit; });
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ ALLOWED = {
     "picture": {"textio", "curve"},
     "dialogue": {"textio", "curve", "picture", "tool"},
     "datafile": {"textio", "curve", "tool"},
-    "tex": {"textio", "picture"},
+    "tex": {"textio", "curve", "picture"},
     "measure": {"tex", "textio", "curve", "picture", "dialogue"},
     "check": {"tex", "measure", "textio", "curve", "picture", "tool"},
     "figure": {"datafile", "textio"},
