@@ -23,31 +23,57 @@ const Layout kText("(a)");
 // length + 1 characters and no carriage return before it. Each goes to
 // `out` as the write statement would hand it over, whole and with its
 // trailing blanks dropped, under that statement's record, in the room that
-// statement would ask for.
+// statement would ask for; the lines that keep all their characters go over
+// in pieces as long as the room, and are handed over together.
 void copy_buffered(Unit& in, Unit& out, int to, std::size_t length) {
-  for (;;) {
-    const Unit::Window w = in.window();
-    const std::size_t span =
-        std::min(static_cast<std::size_t>(w.end - w.begin), length + 1);
-    const void* lf = std::memchr(w.begin, '\n', span);
-    if (lf == nullptr) return;
-    const std::size_t n =
-        static_cast<std::size_t>(static_cast<const char*>(lf) - w.begin);
-    if (std::memchr(w.begin, '\r', n) != nullptr) return;
-    const std::size_t text = without_trailing_blanks(w.begin, n).size();
-    begin_statement(to, kText.text(), true);
-    out.begin_write();
-    Unit::Room room = out.record_room();
-    if (static_cast<std::size_t>(room.end - room.at) < text + 1) {
-      room = out.room(room.at, text + 1);
-      if (room.at == nullptr) fail_unit(out);
+  const Unit::Window w = in.window();
+  const char* p = w.begin;
+  const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(w.end - p));
+  const char* const clean =
+      cr != nullptr ? static_cast<const char*>(cr) : w.end;
+  const auto next_line_end = [&p, clean, length] {
+    return static_cast<const char*>(std::memchr(
+        p, '\n', std::min(static_cast<std::size_t>(clean - p), length + 1)));
+  };
+  const char* line_end = next_line_end();
+  if (line_end == nullptr) return;
+  begin_statement(to, kText.text(), true);
+  out.begin_write();
+  Unit::Room room = out.record_room();
+  const char* kept = p;   // lines read and not yet copied, all their text kept
+  std::size_t bytes = 0;  // their length with their line ends
+  do {
+    const std::size_t n = static_cast<std::size_t>(line_end - p);
+    const std::size_t text = without_trailing_blanks(p, n).size();
+    if (static_cast<std::size_t>(room.end - room.at) < bytes + text + 1) {
+      // The lines so far are handed over, and this one asks for its room.
+      std::memcpy(room.at, kept, bytes);
+      room = out.commit(room.at + bytes, [&out] { fail_unit(out); });
+      if (static_cast<std::size_t>(room.end - room.at) < text + 1) {
+        room = out.room(room.at, text + 1);
+        if (room.at == nullptr) fail_unit(out);
+      }
+      kept = p;
+      bytes = 0;
     }
-    std::memcpy(room.at, w.begin, text);
-    room.at[text] = '\n';
-    out.commit(room.at + text + 1, [&out] { fail_unit(out); });
-    statement().layout = nullptr;
-    in.consume(static_cast<const char*>(lf) + 1);
-  }
+    if (text < n) {
+      std::memcpy(room.at, kept, bytes);
+      room.at += bytes;
+      std::memcpy(room.at, p, text);
+      room.at[text] = '\n';
+      room.at += text + 1;
+      kept = line_end + 1;
+      bytes = 0;
+    } else {
+      bytes += n + 1;
+    }
+    p = line_end + 1;
+    line_end = next_line_end();
+  } while (line_end != nullptr);
+  std::memcpy(room.at, kept, bytes);
+  out.commit(room.at + bytes, [&out] { fail_unit(out); });
+  statement().layout = nullptr;
+  in.consume(p);
 }
 
 }  // namespace

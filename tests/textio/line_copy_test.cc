@@ -109,18 +109,22 @@ TEST(LineCopyTest, DoesWhatTheReadAndWriteStatementsDo) {
 }
 
 // Lines across the end of the input buffer, and output that fills the
-// output buffer at every possible place: many random files.
+// output buffer at every possible place: many random files, every third
+// without a carriage return, so that most of its lines go over in pieces.
 TEST(LineCopyTest, AgreesOnRandomFilesAcrossBothBuffers) {
   std::mt19937 random(20261222);
-  const char alphabet[] = {'a', 'b', ' ', ' ', '\t', '\r', '0', '\\'};
-  for (int round = 0; round < 40; ++round) {
+  const char alphabet[] = {'a', 'b', ' ', ' ', '\t', '0', '\\', '\r'};
+  for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
+    const unsigned letters = round % 3 == 0 ? 7 : 8;
     std::string input;
     const std::size_t target =
         round % 4 == 0 ? 3 * textio::Unit::kBufferSize : random() % 4000;
     while (input.size() < target) {
       const std::size_t n = random() % (round % 2 == 0 ? 40 : 120);
-      for (std::size_t k = 0; k < n; ++k) input += alphabet[random() % 8];
+      for (std::size_t k = 0; k < n; ++k) {
+        input += alphabet[random() % letters];
+      }
       input += '\n';
     }
     if (random() % 2 == 0) input += "no line end";
