@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "picture/collapsed.h"
+#include "picture/format.h"
 #include "picture/tenths.h"
 #include "tex/fixed_field.h"
 #include "textio/fields.h"
@@ -12,10 +13,6 @@ namespace fit {
 namespace {
 
 constexpr int kWidth = 8;  // F8.1
-
-// The lines before the curves: the table's two heads and a row a segment,
-// the date line and the settings line.
-int first_curve_line(int nseg) { return 2 + nseg + 2 + 1; }
 
 }  // namespace
 
@@ -48,9 +45,9 @@ tex::Picture build_records(const dialogue::Drawing& d,
   const int nseg = d.nseg;
   p.curves.resize(static_cast<std::size_t>(nseg));
   if (markers) p.markers.resize(static_cast<std::size_t>(nseg) + 1);
-  const int curve_line = first_curve_line(nseg);
-  // After the curves: the comment that heads the markers.
-  const int marker_line = curve_line + nseg + 1;
+  const picture::PictureLines lines = picture::picture_lines(nseg);
+  const int curve_line = lines.first_curve;
+  const int marker_line = lines.first_marker;
   double pxy[6];
   for (int j = 1; j <= nseg; ++j) {
     picture::place(j, d.breaks.xg, d.breaks.sg, d.bx, d.by, settings, rotation,

@@ -35,6 +35,20 @@ constexpr std::string_view kColumnHeading =
 /// The comment between the last curve and the first marker.
 constexpr std::string_view kMarkersComment = "% Circles to delimit qbeziers";
 
+/// Where the records of a picture file of nseg segments lie, numbered from
+/// 1 as the writer writes them: the two headings and a row a segment of
+/// the table, the date line, the settings line, a curve a segment, the
+/// markers' comment, then nseg + 1 markers.
+///   picture_lines(1) -> {date 4, settings 5, curves 6, comment 7, markers 8}
+struct PictureLines {
+  int date, settings, first_curve, markers_comment, first_marker;
+};
+constexpr PictureLines picture_lines(int nseg) {
+  constexpr int kHeadings = 2;  // kTableHeading, kColumnHeading
+  const int date = kHeadings + nseg + 1;
+  return {date, date + 1, date + 2, date + 2 + nseg, date + 3 + nseg};
+}
+
 /// The most segments a picture holds: one per step of the sampling grid.
 constexpr int kMostSegments = curve::ngrid - 1;
 

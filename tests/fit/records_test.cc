@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fit/picture_text.h"
+#include "fit/sizing.h"
 #include "gtest/gtest.h"
+#include "picture/format.h"
+#include "sampled.h"
 #include "test_random.h"
+#include "tex/picture_file.h"
 
 namespace {
 
@@ -54,6 +59,43 @@ TEST(FitRecordsTest, TheShortWayAgreesWithTheFieldsText) {
     SCOPED_TRACE(v);
     expect_same(fit::coordinate_of_field(v), fit::coordinate(v));
     if (HasFailure()) return;
+  }
+}
+
+// The records built in memory are those of the picture file that zarn's
+// writer writes for the same placement, line numbers included: the curves
+// after the table, the date and the settings, the markers after their
+// comment.
+TEST(FitRecordsTest, BuiltRecordsAreThePictureFileReadBack) {
+  auto wave =
+      fit_test::sample_curve(41, 0, 6, [](double x) { return std::sin(x); });
+  for (int option : {1, 7, 40}) {
+    SCOPED_TRACE(option);
+    auto d = fit_test::drawing_of(*wave, option);
+    const fit::Placement p =
+        fit::fit_size(*d, {0.0, "0"}, {100, 62, {}}, true, true);
+    ASSERT_TRUE(p.fits);
+    std::string text, error;
+    ASSERT_TRUE(fit::picture_text(*d, p, "wave.dat", true, text, error))
+        << error;
+    tex::Picture read;
+    tex::ReadError read_error;
+    ASSERT_TRUE(tex::read_picture(text, read, read_error)) << read_error.reason;
+    EXPECT_EQ(picture::picture_lines(d->nseg).settings, read.settings_line);
+    ASSERT_EQ(read.curves.size(), p.records.curves.size());
+    ASSERT_EQ(read.markers.size(), p.records.markers.size());
+    for (std::size_t i = 0; i < read.curves.size(); ++i) {
+      const tex::Curve &want = read.curves[i], &got = p.records.curves[i];
+      EXPECT_EQ(want.line, got.line);
+      EXPECT_EQ(want.drawn, got.drawn);
+      for (int k = 0; k < 6; ++k) expect_same(want.v[k], got.v[k]);
+    }
+    for (std::size_t i = 0; i < read.markers.size(); ++i) {
+      const tex::Marker &want = read.markers[i], &got = p.records.markers[i];
+      EXPECT_EQ(want.line, got.line);
+      EXPECT_EQ(want.diameter, got.diameter);
+      for (int k = 0; k < 2; ++k) expect_same(want.v[k], got.v[k]);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "curve/breaks.h"
 #include "gtest/gtest.h"
+#include "picture/format.h"
 #include "picture/placement.h"
 #include "scratch.h"
 #include "textio/files.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+using picture::picture_lines;
+using picture::PictureLines;
 using picture::Settings;
 using testing_support::exists;
 using testing_support::read_file;
@@ -168,6 +171,22 @@ TEST_F(WrpicTest, TwoThousandSegmentsJoinExactlyAndMarkersFollowAllCurves) {
   const std::size_t marker = 4005;  // record of marker 1
   EXPECT_EQ("% Circles to delimit qbeziers", r[marker - 1]);
   EXPECT_EQ("", r[6006]);
+  // Where picture_lines says each part lies, numbered from 1, here and in
+  // the file of one segment (date 4, settings 5, curve 6, comment 7,
+  // marker 8, as written above).
+  const PictureLines at = picture_lines(2000);
+  EXPECT_EQ(r[2002], r[static_cast<std::size_t>(at.date) - 1]);
+  EXPECT_EQ("% zarn multipliers",
+            r[static_cast<std::size_t>(at.settings) - 1].substr(0, 18));
+  EXPECT_EQ(curve, static_cast<std::size_t>(at.first_curve) - 1);
+  EXPECT_EQ(marker - 1, static_cast<std::size_t>(at.markers_comment) - 1);
+  EXPECT_EQ(marker, static_cast<std::size_t>(at.first_marker) - 1);
+  const PictureLines one = picture_lines(1);
+  EXPECT_EQ(4, one.date);
+  EXPECT_EQ(5, one.settings);
+  EXPECT_EQ(6, one.first_curve);
+  EXPECT_EQ(7, one.markers_comment);
+  EXPECT_EQ(8, one.first_marker);
 
   // "x,y" of a curve's point k (0 start, 1 control, 2 end) and of a marker.
   auto point = [&](std::size_t j, std::size_t k) {
