@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
-#include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -18,30 +18,15 @@ std::size_t digits(std::string_view s, std::size_t& i) {
   return i - start;
 }
 
-// Where the parts of a plain decimal lie in its field, and its digits.
+// Where the parts of a plain decimal lie in its field.
 struct Parts {
   bool number = false;  // the whole field is a plain decimal
   bool minus = false;
   std::size_t mantissa = 0;  // its first digit or mark, after the sign
   std::size_t point = std::string_view::npos;  // the mark, if any
   std::size_t mantissa_end = 0;
-  std::size_t fraction_digits = 0;
-  std::size_t all_digits = 0;  // before and after the mark
-  std::uint64_t digits = 0;    // their value, when they are 19 at most
-  long long exponent = 0;      // saturated at 100000000 or so either way
+  long long exponent = 0;  // saturated at 100000000 or so either way
 };
-
-// Skips a run of digits from `i`, taking them into `value` (which wraps
-// past 19 digits); returns how many there were.
-std::size_t take_digits(std::string_view s, std::size_t& i,
-                        std::uint64_t& value) {
-  const std::size_t start = i;
-  while (i < s.size() && textio::is_digit(s[i])) {
-    value = value * 10 + static_cast<std::uint64_t>(s[i] - '0');
-    ++i;
-  }
-  return i - start;
-}
 
 Parts parts_of(std::string_view field, char mark) {
   Parts p;
@@ -49,13 +34,13 @@ Parts parts_of(std::string_view field, char mark) {
   p.minus = i < field.size() && field[i] == '-';
   if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
   p.mantissa = i;
-  const std::size_t whole_digits = take_digits(field, i, p.digits);
+  const std::size_t whole_digits = digits(field, i);
+  std::size_t fraction_digits = 0;
   if (i < field.size() && field[i] == mark) {
     p.point = i++;
-    p.fraction_digits = take_digits(field, i, p.digits);
+    fraction_digits = digits(field, i);
   }
-  p.all_digits = whole_digits + p.fraction_digits;
-  if (p.all_digits == 0) return p;
+  if (whole_digits + fraction_digits == 0) return p;
   p.mantissa_end = i;
   if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
     ++i;
@@ -72,16 +57,6 @@ Parts parts_of(std::string_view field, char mark) {
   p.number = i == field.size();
   return p;
 }
-
-// Every integer up to 2^53 and every power of ten up to 10^22 is exact as a
-// double, so that their product or quotient, rounded once, is the nearest
-// double to the number.
-constexpr std::uint64_t kExactInteger = std::uint64_t{1} << 53;
-constexpr long long kExactPower = 22;
-constexpr double kExactPowerOfTen[kExactPower + 1] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
-};
 
 // The decimal exponent of the leading significant digit, which tells which
 // way a value out of range lies.
@@ -101,23 +76,41 @@ long long magnitude(std::string_view field, char mark, const Parts& p) {
   return magnitude;
 }
 
+// The standard conversion of the whole field, where it starts as a plain
+// decimal does (after a minus, a digit or the mark): its syntax is then the
+// same, a plus sign and the mark aside. False for any other field, and for
+// a value out of range, which the general way tells.
+bool converted_whole(std::string_view field, char mark, double& value) {
+  constexpr std::size_t kLongest = 64;
+  const char* begin = field.data();
+  const char* end = begin + field.size();
+  const char* first = begin < end && *begin == '-' ? begin + 1 : begin;
+  if (first == end || !(textio::is_digit(*first) || *first == mark))
+    return false;
+  char copy[kLongest];
+  if (mark != '.') {
+    // The standard form, its mark a point: where the field has none.
+    if (field.size() > kLongest || field.find('.') != std::string_view::npos)
+      return false;
+    std::memcpy(copy, begin, field.size());
+    const std::size_t at = field.find(mark);
+    if (at != std::string_view::npos) copy[at] = '.';
+    begin = copy;
+    end = copy + field.size();
+  }
+  double converted = 0.0;
+  const std::from_chars_result r = std::from_chars(begin, end, converted);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  value = converted;
+  return true;
+}
+
 }  // namespace
 
 NumberStatus plain_decimal(std::string_view field, char mark, double& value) {
+  if (converted_whole(field, mark, value)) return NumberStatus::kNumber;
   const Parts p = parts_of(field, mark);
   if (!p.number) return NumberStatus::kNotANumber;
-  const long long power =
-      p.exponent - static_cast<long long>(p.fraction_digits);
-  if (p.all_digits <= 19 && p.digits <= kExactInteger &&
-      power >= -kExactPower && power <= kExactPower) {
-    const double digits = static_cast<double>(p.digits);
-    const double exact =
-        power >= 0
-            ? digits * kExactPowerOfTen[power]
-            : digits / kExactPowerOfTen[static_cast<std::size_t>(-power)];
-    value = p.minus ? -exact : exact;
-    return NumberStatus::kNumber;
-  }
   // The conversion takes the standard form: no plus sign, '.' as the mark;
   // a field in that form already is converted where it stands.
   std::string copy;

@@ -39,7 +39,8 @@ enum class LineKind { kSkipped, kPoint, kMissing, kFault };
 /// a point (`x`, `y`), a missing value (a chosen field empty, NA, NaN or
 /// nan, unless `reading.strict`), or a fault, which `fault` tells: a chosen
 /// column lacking or not a number, or a number beyond the range of a
-/// double. `fields` holds the line's fields.
+/// double. `fields` holds the line's fields, of a point at least up to the
+/// chosen columns.
 ///   "1;2,5" semicolons, decimal commas -> point (1, 2.5)
 ///   "1 NA" -> missing;  "1" -> fault kNoColumn, column 2, columns 1
 LineKind read_line(std::string_view line, const LineReading& reading,

@@ -1,8 +1,11 @@
 #include "datafile/reader.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "datafile/number.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -96,6 +99,91 @@ TEST(ReaderTest, FaultsNameTheColumnAndTheField) {
     EXPECT_EQ(c.column, fault.column);
     EXPECT_EQ(c.field, std::string(fault.field));
     EXPECT_EQ(c.columns, fault.columns);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The short way of plain lines beside the general one: for lines of every
+// kind of field, between every separator, read_line gives what the
+// fields that split_fields finds give through plain_decimal.
+TEST(ReaderTest, TheShortWayAgreesWithTheFieldsAndTheirNumbers) {
+  const char* const pieces[] = {"1",
+                                "-0",
+                                "1.5e3",
+                                ".5",
+                                "5.",
+                                "1e",
+                                "+2",
+                                "1e400",
+                                "1e-400",
+                                "0x10",
+                                "inf",
+                                "NA",
+                                "",
+                                "\"3\"",
+                                "2024-01-02",
+                                "2024-01-02 10:00",
+                                "-.25",
+                                "12:30",
+                                "7 8",
+                                "1,5",
+                                "-",
+                                "4e+02",
+                                "9007199254740993",
+                                "1.000000000000000021e-03"};
+  const Separator separators[] = {Separator::kComma, Separator::kSemicolon,
+                                  Separator::kTab, Separator::kBlanks};
+  const char* const gaps[] = {",", ";", "\t", " "};
+  const char* const pads[] = {"", " ", "\t", "  "};
+  std::uint64_t state = 88172645463325252u;
+  auto below = [&state](std::size_t n) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<std::size_t>(state % n);
+  };
+  std::vector<std::string_view> fields, split;
+  for (int i = 0; i < 20000; ++i) {
+    const std::size_t s = below(4);
+    std::string line = pads[below(4)];
+    const std::size_t n = 1 + below(4);
+    for (std::size_t f = 0; f < n; ++f) {
+      if (f > 0) line += std::string(pads[below(4)]) + gaps[s] + pads[below(4)];
+      line += pieces[below(sizeof pieces / sizeof *pieces)];
+    }
+    line += pads[below(4)];
+    LineReading reading{{separators[s], '.'}, 1 + below(3), 1 + below(3)};
+    SCOPED_TRACE(line);
+    double x = -7, y = -7;
+    ReadResult fault;
+    const LineKind kind = read_line(line, reading, fields, x, y, fault);
+    if (datafile::skipped_line(line)) {
+      EXPECT_EQ(LineKind::kSkipped, kind);
+      continue;
+    }
+    datafile::split_fields(line, reading.dialect, split);
+    if (reading.x > split.size() || reading.y > split.size()) {
+      EXPECT_EQ(LineKind::kFault, kind);
+      continue;
+    }
+    double want_x = -7, want_y = -7;
+    const std::string_view fx = split[reading.x - 1], fy = split[reading.y - 1];
+    const auto sx = datafile::plain_decimal(fx, '.', want_x);
+    const auto sy = datafile::plain_decimal(fy, '.', want_y);
+    const bool number = sx == datafile::NumberStatus::kNumber &&
+                        sy == datafile::NumberStatus::kNumber;
+    if (!number) {
+      EXPECT_NE(LineKind::kPoint, kind);
+      continue;
+    }
+    ASSERT_EQ(LineKind::kPoint, kind);
+    EXPECT_EQ(want_x, x);
+    EXPECT_EQ(want_y, y);
+    EXPECT_EQ(std::signbit(want_x), std::signbit(x));
+    EXPECT_EQ(fx, fields[reading.x - 1]);
   }
 }
 
