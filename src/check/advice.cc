@@ -4,7 +4,7 @@ namespace check {
 
 // Options 0 and 1 cut at the curve's own turns: more segments means an
 // option n, or data smoothed so that fewer turns are found.
-std::string more_segments(const Plan& plan) {
+std::string more_segments(const RepliedOption& plan) {
   if (!plan.known) return "choose more segments, or let zarn-fit choose them";
   if (plan.iopt <= 1) {
     return "choose an option n with more segments than option " +
@@ -15,7 +15,7 @@ std::string more_segments(const Plan& plan) {
          ", or let zarn-fit choose";
 }
 
-std::string fewer_segments(const Plan& plan) {
+std::string fewer_segments(const RepliedOption& plan) {
   if (!plan.known) return "choose fewer segments";
   if (plan.iopt <= 1) {
     return "choose an option n with fewer segments than option " +

@@ -7,8 +7,8 @@
 
 namespace check {
 
-/// The option of the run, where it is known.
-struct Plan {
+/// The option of the run, where the replies tell it.
+struct RepliedOption {
   bool known = false;
   std::int32_t iopt = 0;  // 0 or 1: at the curve's turns; n: n segments
 };
@@ -16,10 +16,10 @@ struct Plan {
 /// Advice for more segments; never fails.
 /// more_segments({true, 40}) -> "choose a larger n than 40, or let zarn-fit
 /// choose"
-std::string more_segments(const Plan& plan);
+std::string more_segments(const RepliedOption& plan);
 
 /// Advice for fewer segments; never fails.
 /// fewer_segments({true, 40}) -> "choose a smaller n than 40"
-std::string fewer_segments(const Plan& plan);
+std::string fewer_segments(const RepliedOption& plan);
 
 }  // namespace check

@@ -32,7 +32,7 @@ std::string unreadable_warning(const tex::Coordinate& c) {
   return text + " is not a number: check the point file and the multipliers";
 }
 
-std::string spike_warning(const measure::Spike& s, const Plan& plan) {
+std::string spike_warning(const measure::Spike& s, const RepliedOption& plan) {
   const std::string off = tool::format_number(s.off, 2);
   const std::string way_out = ": " + more_segments(plan);
   if (s.apart == 0.0) {

@@ -22,7 +22,7 @@ struct Request {
   bool pict2e = false;  // --pict2e: as pict2e draws, not plain LaTeX
   bool thick = false;   // --thick
   std::int64_t qbeziermax = 500;
-  Plan plan;  // from --replies: the advice follows it
+  RepliedOption plan;  // from --replies: the advice follows it
 
   bool points = false;  // --points given
   std::string points_name;

@@ -62,11 +62,13 @@ double factor_start(const Measures& m, const Axis& x) {
 }
 
 std::string put(double x, double y, const std::string& what) {
-  return "\\put(" + coordinate(x) + "," + coordinate(y) + "){" + what + "}\n";
+  return "\\put(" + format_coordinate(x) + "," + format_coordinate(y) + "){" +
+         what + "}\n";
 }
 
 std::string stroke(const char* kind, const char* slope, double length) {
-  return std::string("\\") + kind + slope + "{" + coordinate(length) + "}";
+  return std::string("\\") + kind + slope + "{" + format_coordinate(length) +
+         "}";
 }
 
 std::string text_box(const char* where, const std::string& text) {
@@ -75,8 +77,8 @@ std::string text_box(const char* where, const std::string& text) {
 
 }  // namespace
 
-Room estimate_room(const Style& style, const Axis& x, const Axis& y) {
-  Room room;
+AxesRoom estimate_room(const Style& style, const Axis& x, const Axis& y) {
+  AxesRoom room;
   double r = style.mark_radius;
   if (style.axes == AxesStyle::kNone) return {r, r, r, r};
   Measures m = measures(style);

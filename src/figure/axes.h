@@ -36,14 +36,14 @@ struct Scaling {
 };
 
 /// Room in picture units outside the frame on each side.
-struct Room {
+struct AxesRoom {
   double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
 };
 
 /// The room the numbers, labels, arrows and circles need outside any frame
 /// at least as wide as the labels, estimated from their lengths at the font
 /// size; all zero for kNone without circles. Never fails.
-Room estimate_room(const Style& style, const Axis& x, const Axis& y);
+AxesRoom estimate_room(const Style& style, const Axis& x, const Axis& y);
 
 /// The picture commands of the axes, one a line: \put of \line, \vector and
 /// \makebox(0,0) only, which plain LaTeX draws at any length since every

@@ -4,7 +4,7 @@
 
 namespace figure {
 
-std::string coordinate(double value) {
+std::string format_coordinate(double value) {
   char text[400];
   std::snprintf(text, sizeof text, "%.2f", value);
   std::string s = text;

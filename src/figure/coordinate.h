@@ -7,8 +7,9 @@ namespace figure {
 
 /// `value` with at most two decimals, trailing zeros and a lone point
 /// dropped, never "-0". Never fails.
-///   coordinate(12.5) -> "12.5";  coordinate(-0.001) -> "0";  coordinate(3)
-///   -> "3";  coordinate(1.006) -> "1.01"
-std::string coordinate(double value);
+///   format_coordinate(12.5) -> "12.5";  format_coordinate(-0.001) -> "0";
+///   format_coordinate(3)
+///   -> "3";  format_coordinate(1.006) -> "1.01"
+std::string format_coordinate(double value);
 
 }  // namespace figure

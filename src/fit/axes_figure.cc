@@ -95,7 +95,7 @@ std::int64_t whole(double v) {
   return static_cast<std::int64_t>(std::ceil(std::max(0.0, v) - 1e-9));
 }
 
-Margins whole_margins(const figure::Room& m) {
+Margins whole_margins(const figure::AxesRoom& m) {
   return {whole(m.left), whole(m.right), whole(m.bottom), whole(m.top)};
 }
 
@@ -193,13 +193,13 @@ FigureParts frame_parts(const FigureOptions& f, const tex::Length& unitlength,
 }
 
 Margins frame_margins(const FigureParts& parts) {
-  figure::Room m = figure::estimate_room(parts.style, parts.x, parts.y);
+  figure::AxesRoom m = figure::estimate_room(parts.style, parts.x, parts.y);
   m.top += figure::title_room(parts.style, parts.title);
   return whole_margins(m);
 }
 
 Margins figure_margins(const FigureParts& parts, const tex::Box& box) {
-  figure::Room m = figure::estimate_room(parts.style, parts.x, parts.y);
+  figure::AxesRoom m = figure::estimate_room(parts.style, parts.x, parts.y);
   m.top += figure::title_room(parts.style, parts.title);
   if (!box.empty()) {
     const figure::PlotArea& f = parts.frame;

@@ -11,13 +11,13 @@ namespace {
 using textio::is_digit;
 
 // A physical unit: TeX converts a value in it to points by num / denom.
-struct Unit {
+struct TexUnit {
   const char* name;
   Scaled num, denom;
 };
 
 // sp is taken apart: its value is whole scaled points, no conversion.
-constexpr Unit kUnits[] = {
+constexpr TexUnit kUnits[] = {
     {"pt", 1, 1},       {"pc", 12, 1},       {"in", 7227, 100},
     {"bp", 7227, 7200}, {"cm", 7227, 254},   {"mm", 7227, 2540},
     {"dd", 1238, 1157}, {"cc", 14856, 1157},
@@ -77,8 +77,8 @@ std::string parse_length(std::string_view text, Length& out) {
     if (whole > kMaxDimen) return "too large: TeX holds lengths below 16384pt";
     out.sp = whole;  // scaled points: the fraction is dropped
   } else {
-    const Unit* unit = nullptr;
-    for (const Unit& u : kUnits) {
+    const TexUnit* unit = nullptr;
+    for (const TexUnit& u : kUnits) {
       if (name == u.name) unit = &u;
     }
     if (!unit) {

@@ -80,7 +80,7 @@ TEST(AxesTest, NoAxesDrawNothingAndNeedOnlyTheCircles) {
   EXPECT_EQ("", figure::axes_code(s, {0, 1, 0, 1}, {}, axis({0, 1}, "x"),
                                   axis({0, 1}, "y")));
   s.mark_radius = 2;
-  figure::Room m =
+  figure::AxesRoom m =
       figure::estimate_room(s, axis({0, 1}, "x"), axis({0, 1}, "y"));
   EXPECT_EQ(2, m.left);
   EXPECT_EQ(2, m.right);
@@ -90,15 +90,15 @@ TEST(AxesTest, NoAxesDrawNothingAndNeedOnlyTheCircles) {
 
 // The room of the two figures above, line by line in em (10 units).
 TEST(AxesTest, RoomHoldsTheNumbersLabelsAndArrows) {
-  figure::Room box = figure::estimate_room(
+  figure::AxesRoom box = figure::estimate_room(
       style(figure::AxesStyle::kBox), axis({0, 2}, "t"), axis({-10, 20}, ""));
   EXPECT_DOUBLE_EQ(3 + 10 * 1.78, box.left);       // gap, "$-10$"
   EXPECT_DOUBLE_EQ(10 * 0.25, box.right);          // half of "$2$"
   EXPECT_DOUBLE_EQ(3 + 7.5 + 3 + 10, box.bottom);  // number and label
   EXPECT_DOUBLE_EQ(10 * 0.375, box.top);           // half a number's height
-  figure::Room left = figure::estimate_room(style(figure::AxesStyle::kLeft),
-                                            axis({0, 200000, 400000}, "x"),
-                                            axis({0, 1e-5, 3e-5}, "y"));
+  figure::AxesRoom left = figure::estimate_room(style(figure::AxesStyle::kLeft),
+                                                axis({0, 200000, 400000}, "x"),
+                                                axis({0, 1e-5, 3e-5}, "y"));
   // Half the y factor, centred on the axis, is more than tick, gap, "$0$".
   double y_factor = 10 * (0.78 + 1 + 0.05 + 0.8 * (0.78 + 0.5));
   EXPECT_DOUBLE_EQ(y_factor / 2, left.left);

@@ -104,13 +104,13 @@ TEST(TextWidthTest, CommentExamplesAndCounts) {
 }
 
 TEST(CoordinateTest, TwoDecimalsAtMost) {
-  EXPECT_EQ("12.5", figure::coordinate(12.5));
-  EXPECT_EQ("0", figure::coordinate(-0.001));
-  EXPECT_EQ("3", figure::coordinate(3));
-  EXPECT_EQ("1.01", figure::coordinate(1.006));
-  EXPECT_EQ("-31", figure::coordinate(-31.0));
-  EXPECT_EQ("-0.5", figure::coordinate(-0.5));
-  EXPECT_EQ("100", figure::coordinate(99.999));
+  EXPECT_EQ("12.5", figure::format_coordinate(12.5));
+  EXPECT_EQ("0", figure::format_coordinate(-0.001));
+  EXPECT_EQ("3", figure::format_coordinate(3));
+  EXPECT_EQ("1.01", figure::format_coordinate(1.006));
+  EXPECT_EQ("-31", figure::format_coordinate(-31.0));
+  EXPECT_EQ("-0.5", figure::format_coordinate(-0.5));
+  EXPECT_EQ("100", figure::format_coordinate(99.999));
 }
 
 TEST(MarksTest, OneCircleAPoint) {
