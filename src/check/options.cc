@@ -34,7 +34,9 @@ enum Id {
   kPutPoints,
   kMult,
   kAngle,
-  kShift
+  kShift,
+  kFigure,
+  kPutFigure
 };
 
 std::vector<::option> long_options() {
@@ -49,7 +51,9 @@ std::vector<::option> long_options() {
           {"put-points", required_argument, nullptr, kPutPoints},
           {"mult", required_argument, nullptr, kMult},
           {"angle", required_argument, nullptr, kAngle},
-          {"shift", required_argument, nullptr, kShift}};
+          {"shift", required_argument, nullptr, kShift},
+          {"figure", no_argument, nullptr, kFigure},
+          {"put-figure", required_argument, nullptr, kPutFigure}};
 }
 
 // A number of --mult, --angle or --shift (called `name`), as given and as
@@ -115,6 +119,12 @@ std::string take_option(tool::Found& f, Options& o) {
     case kPutPoints:
       o.put_points = f.value;
       return o.put_points.empty() ? "--put-points needs a file name" : "";
+    case kFigure:
+      o.figure = true;
+      return "";
+    case kPutFigure:
+      o.put_figure = f.value;
+      return o.put_figure.empty() ? "--put-figure needs a file name" : "";
     case kMult:
       return take_mult(f, o);
     case kAngle:
@@ -127,7 +137,28 @@ std::string take_option(tool::Found& f, Options& o) {
 // What the options read say together that none says alone; "" when they
 // agree.
 std::string conflict(const Options& o) {
-  if (o.picture.empty()) return "no picture file named";
+  if (o.picture.empty()) {
+    return o.figure ? "no figure file named" : "no picture file named";
+  }
+  if (!o.figure && !o.put_figure.empty()) return "--put-figure needs --figure";
+  if (o.figure) {
+    const char* other = o.tex                   ? "--unitlength"
+                        : o.pict2e              ? "--pict2e"
+                        : o.thick               ? "--thick"
+                        : o.qbeziermax != 500   ? "--qbeziermax"
+                        : !o.points.empty()     ? "--points"
+                        : !o.replies.empty()    ? "--replies"
+                        : !o.put_points.empty() ? "--put-points"
+                        : o.xmult.given         ? "--mult"
+                        : o.angle.given         ? "--angle"
+                        : o.shift.given         ? "--shift"
+                                                : nullptr;
+    if (other) {
+      return std::string("--figure checks the figure alone: ") + other +
+             " belongs to a picture file's check";
+    }
+    return "";
+  }
   if (!o.tex && (o.pict2e || o.thick || o.qbeziermax != 500)) {
     return std::string(o.pict2e  ? "--pict2e"
                        : o.thick ? "--thick"
@@ -152,11 +183,14 @@ std::string conflict(const Options& o) {
 
 const char* const kUsage =
     "Usage: zarn-check [options] PICTURE\n"
+    "       zarn-check --figure [--put-figure FILE] FIGURE\n"
     "Checks a picture file that zarn wrote. Prints the box that holds it,\n"
     "ready to paste as \\begin{picture}(w,h)(x0,y0); with --unitlength, what\n"
     "stops plain LaTeX or spoils its drawing, and the picture's size; the\n"
     "segments that spike; with --points, the largest distance from the data\n"
-    "to the drawn curves. Warnings name the picture file's line.\n"
+    "to the drawn curves. Warnings name the picture file's line. With\n"
+    "--figure, checks that a figure holds exactly what zarn-fit writes and\n"
+    "prints its box, unit length and the picture files it inputs.\n"
     "\n"
     "Options:\n"
     "  --unitlength LEN   check against plain LaTeX at this \\unitlength\n"
@@ -175,6 +209,9 @@ const char* const kUsage =
     "  --shift S          with --points: the run's horizontal shift\n"
     "  --put-points FILE  with --points: write the placed data points to\n"
     "                     FILE as \\put(x,y){\\circle{1.6}} lines\n"
+    "  --figure           FIGURE is a figure of zarn-fit's (NAME-figure.tex)\n"
+    "  --put-figure FILE  with --figure: write the figure as checked to FILE,\n"
+    "                     its K-th \\input naming ./picture-K.tex\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"

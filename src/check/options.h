@@ -25,6 +25,8 @@ struct Options {
   std::int64_t qbeziermax = 500;
   std::string points, put_points, replies;  // empty when not given
   Given xmult, ymult, angle, shift;
+  bool figure = false;     // --figure: PICTURE is a figure of zarn-fit's
+  std::string put_figure;  // --put-figure FILE
 };
 
 /// Reads the arguments after the program's name; returns the empty string,

@@ -12,6 +12,7 @@
 #include "check/replies.h"
 #include "check/report.h"
 #include "check/run_settings.h"
+#include "figure/figure_check.h"
 #include "measure/data_points.h"
 #include "tex/picture_file.h"
 #include "textio/failure.h"
@@ -112,6 +113,34 @@ void take_points(const check::Options& o, const std::string& points,
   }
 }
 
+// --figure: the figure checked as zarn-fit writes it, what it is printed
+// and with --put-figure its local copy written; the exit status.
+int check_figure_file(const check::Options& o) {
+  figure::CheckedFigure f;
+  figure::FigureFault fault;
+  if (!figure::check_figure(read_file(o.picture), f, fault)) {
+    fail(o.picture + ":" + std::to_string(fault.line) +
+         ": not a figure of zarn-fit's: " + fault.reason);
+  }
+  std::string problem;
+  if (!o.put_figure.empty() &&
+      !tool::write_file(o.put_figure, f.local_text, problem)) {
+    fail(problem);
+  }
+  std::string text = "figure of zarn-fit's: \\begin{picture}(" +
+                     std::to_string(f.width) + "," + std::to_string(f.height) +
+                     ")(" + std::to_string(f.x0) + "," + std::to_string(f.y0) +
+                     ") at \\unitlength " + f.unitlength.text + "\n";
+  for (const std::string& picture : f.pictures) {
+    text += "picture: " + picture + "\n";
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    fail(std::string("standard output: ") + std::strerror(errno));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +155,7 @@ int main(int argc, char** argv) {
     tool::print_version("zarn-check", ZARN_VERSION);
     return 0;
   }
+  if (o.figure) return check_figure_file(o);
 
   tex::Picture picture;
   tex::ReadError error;

@@ -1,6 +1,5 @@
 // zarn-fit: from a data file to a finished picture in one run.
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "datafile/load.h"
 #include "datafile/point_file.h"
 #include "dialogue/drawing.h"
+#include "figure/file_name.h"
 #include "fit/axes_figure.h"
 #include "fit/figure.h"
 #include "fit/goal.h"
@@ -20,7 +20,6 @@
 #include "fit/summary.h"
 #include "tex/box.h"
 #include "tex/picture_file.h"
-#include "textio/chars.h"
 #include "textio/files.h"
 #include "tool/command_line.h"
 #include "tool/format_number.h"
@@ -45,27 +44,21 @@ int fail(const std::string& message) {
 // for a name that they take as it stands.
 std::string name_error(const std::string& name) {
   const std::string quoted = "the name '" + name + "'";
-  const std::size_t slash = name.rfind('/');
-  const std::string base =
-      slash == std::string::npos ? name : name.substr(slash + 1);
-  bool plain = !name.empty() && name[0] != '-' && base[0] != '-';
-  for (char c : name) {
-    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                      textio::is_digit(c) || std::strchr("._+/-", c));
-  }
-  if (!plain) {
-    return quoted +
-           " holds characters that TeX or a shell would take apart; give -o "
-           "NAME of letters, digits and ._+-/";
-  }
-  if (base.empty()) {
-    return quoted + " ends in '/', which leaves the files no name; give -o " +
-           name + "NAME";
-  }
-  if (base[0] == '.') {
-    return quoted + " would make hidden files (" + base + ".dat, " + base +
-           ".tex, ...); give -o NAME whose last part starts with a letter, "
-           "a digit, _ or +";
+  const std::string base(figure::base_name(name));
+  switch (figure::name_fault(name)) {
+    case figure::NameFault::kCharacters:
+      return quoted +
+             " holds characters that TeX or a shell would take apart; give -o "
+             "NAME of letters, digits and ._+-/";
+    case figure::NameFault::kNoName:
+      return quoted + " ends in '/', which leaves the files no name; give " +
+             "-o " + name + "NAME";
+    case figure::NameFault::kHidden:
+      return quoted + " would make hidden files (" + base + ".dat, " + base +
+             ".tex, ...); give -o NAME whose last part starts with a letter, "
+             "a digit, _ or +";
+    case figure::NameFault::kNone:
+      break;
   }
   return "";
 }

@@ -5,6 +5,33 @@
 set -euo pipefail
 
 me=zarn-preview
+
+# Signals that the script inherited ignored (as a background job of a
+# script ignores INT) or blocked are neither trapped by bash nor felt by
+# LaTeX: the script runs itself again, once, with INT, TERM and HUP at their
+# defaults and unblocked, so that each ends the run whatever the caller set.
+held_signals() {
+  local key value mask=0
+  if [ -r "/proc/$$/status" ]; then
+    while IFS=$'\t' read -r key value; do
+      case $key in SigBlk: | SigIgn:) mask=$((mask | 16#$value)) ;; esac
+    done <"/proc/$$/status"
+    [ $((mask & 0x4003)) != 0 ]  # HUP 1, INT 2, TERM 15
+  else
+    [ -n "$(trap -p HUP INT TERM)" ]
+  fi
+}
+if [ -z "${ZARN_PREVIEW_SIGNALS_RESET:-}" ] && held_signals; then
+  export ZARN_PREVIEW_SIGNALS_RESET=1
+  if command -v perl >/dev/null 2>&1; then
+    exec perl -MPOSIX -e '
+      sigprocmask(SIG_UNBLOCK, POSIX::SigSet->new(SIGHUP, SIGINT, SIGTERM));
+      $SIG{$_} = "DEFAULT" for qw(HUP INT TERM);
+      exec {$ARGV[0]} @ARGV or exit 126;' -- "$BASH" "$0" "$@"
+  fi
+  exec env --default-signal=HUP,INT,TERM "$BASH" "$0" "$@"
+fi
+unset ZARN_PREVIEW_SIGNALS_RESET
 version='@PROJECT_VERSION@'
 
 usage() {
@@ -183,6 +210,7 @@ unitlength=${unitlength:-1mm}
 folder_prefix="${TMPDIR:-/tmp}/zarn-preview.$$."
 temporary_prefix=''
 child=''
+written=0
 clean_up() {
   if [ -n "$child" ]; then
     kill -TERM "$child" 2>/dev/null || true
@@ -191,9 +219,17 @@ clean_up() {
   rm -rf -- "$folder_prefix"??????
   [ -z "$temporary_prefix" ] || rm -f -- "$temporary_prefix"??????
 }
+# The script's own standard error, which a signal's message goes to even
+# while a child's output is sent elsewhere (in_child ... 2>&1).
+exec 9>&2
 on_signal() {
   trap - EXIT
   clean_up
+  if [ "$written" = 1 ]; then
+    echo "$me: stopped by SIG$1 after writing $out" >&9 || true
+  else
+    echo "$me: stopped by SIG$1; $out is not written" >&9 || true
+  fi
   trap - "$1"
   kill -s "$1" $$
 }
@@ -202,7 +238,7 @@ trap 'on_signal INT' INT
 trap 'on_signal TERM' TERM
 trap 'on_signal HUP' HUP
 in_child() {
-  "$@" &
+  "$@" 9>&- &
   child=$!
   local status=0
   wait "$child" || status=$?
@@ -210,131 +246,6 @@ in_child() {
   return "$status"
 }
 work=$(mktemp -d "${folder_prefix}XXXXXX")
-
-# A figure: its text checked line by line, so that nothing but picture
-# commands and the one \input of a file beside it reaches TeX.
-if [ "$figure" = 1 ]; then
-  if bad=$(LC_ALL=C grep -n -m 1 '[[:cntrl:]]' -- "$picture"); then
-    die "$picture:${bad%%:*}: not a figure of zarn's: a control character"
-  fi
-  name=$picture figure=$work/figure.tex points=${points:+1}${replies:+1} \
-    LC_ALL=C awk '
-    function refuse(why) {
-      printf "%s:%d: not a figure of zarn'\''s: %s\n", ENVIRON["name"], NR, why > "/dev/stderr"
-      failed = 1
-      exit 1
-    }
-    # The text of a \makebox: characters, groups, and the control sequences
-    # that only typeset (no \input, \write, \def, \catcode and the like).
-    function check_text(t,    i, c, n, w, depth) {
-      n = length(t)
-      depth = 0
-      for (i = 1; i <= n; ++i) {
-        c = substr(t, i, 1)
-        if (c == "\\") {
-          if (i == n) refuse("a \\ at the end of a text")
-          c = substr(t, ++i, 1)
-          if (c ~ /[A-Za-z]/) {
-            w = c
-            while (i < n && substr(t, i + 1, 1) ~ /[A-Za-z]/) w = w substr(t, ++i, 1)
-            if (!(w in words)) refuse("\\" w " in a text")
-          } else if (index("_%&#${}, ;!^~", c) == 0) {
-            refuse("\\" c " in a text")
-          }
-        } else if (c == "{") {
-          ++depth
-        } else if (c == "}") {
-          if (--depth < 0) refuse("a } that closes no group in a text")
-        } else if (c == "^" && substr(t, i + 1, 1) == "^") {
-          refuse("^^ in a text")
-        } else if (index("%#&", c) > 0) {
-          refuse(c " in a text")
-        }
-      }
-      if (depth != 0) refuse("a { that is not closed in a text")
-    }
-    BEGIN {
-      split("times cdot pm mp ldots cdots dots circ prime infty partial " \
-            "leq geq le ge neq approx sim propto to mathrm mathit mathbf " \
-            "textrm textit textbf textsf texttt emph mbox textbackslash " \
-            "textasciitilde textasciicircum textunderscore textless " \
-            "textgreater textbar log ln exp sin " \
-            "cos tan sqrt frac quad qquad tiny scriptsize footnotesize " \
-            "small normalsize large Large alpha beta gamma delta epsilon " \
-            "varepsilon zeta eta theta vartheta iota kappa lambda mu nu xi " \
-            "pi varpi rho varrho sigma varsigma tau upsilon phi varphi chi " \
-            "psi omega Gamma Delta Theta Lambda Xi Pi Sigma Upsilon Phi Psi " \
-            "Omega", list, " ")
-      for (i in list) words[list[i]] = 1
-      figure = ENVIRON["figure"]
-      points = ENVIRON["points"] != ""
-      num = "-?([0-9]+\\.?[0-9]*|\\.[0-9]+)"
-      whole = "-?[0-9]+"
-      pair = "\\(" num "," num "\\)"
-      slope = "\\(" whole "," whole "\\)"
-      stage = 0
-      inputs = 0
-    }
-    {
-      line = $0
-      sub(/%$/, "", line)
-      if (stage == 0) {
-        if (line !~ ("^\\\\setlength\\{\\\\unitlength\\}\\{[^{}]*\\}$")) refuse("the first line does not set \\unitlength")
-        unit = substr(line, 25, length(line) - 25)
-        stage = 1
-      } else if (stage == 1) {
-        if (line !~ ("^\\\\begin\\{picture\\}" pair "(" pair ")?$")) refuse("the second line does not begin the picture")
-        box = substr(line, 16)
-        gsub(/[()]/, " ", box)
-        gsub(/,/, " ", box)
-        nbox = split(box, b, " ")
-        if (nbox == 2) { b[3] = 0; b[4] = 0 }
-        if (b[1] + 0 <= 0 || b[2] + 0 <= 0) refuse("the picture has no width or no height")
-        stage = 2
-      } else if (stage == 2) {
-        if (line == "\\end{picture}") {
-          if (inputs == 0) refuse("the picture inputs no picture file")
-          stage = 3
-        } else if (line ~ /^\\input\{(\.\/)?[A-Za-z0-9_+-][A-Za-z0-9_.+-]*\.tex\}$/) {
-          # Each picture file as picture-N.tex; the data points of --points
-          # or --replies belong to a figure of one picture.
-          if (++inputs > 1 && points) refuse("a second \\input, and --points or --replies place the points of one picture")
-          input = substr(line, 8, length(line) - 8)
-          sub(/^\.\//, "", input)
-          input_list = input_list " " input
-          line = "\\input{./picture-" inputs ".tex}"
-          if (points) line = line "%\n{\\color{red}\\input{./points.tex}}"
-        } else if (line ~ ("^\\\\put" pair "\\{\\\\(line|vector)" slope "\\{" num "\\}\\}$") ||
-                   line ~ ("^\\\\put" pair "\\{\\\\circle\\*?\\{" num "\\}\\}$")) {
-        } else if (line ~ ("^\\\\put" pair "\\{\\\\makebox" pair "(\\[[lrtbs]+\\])?\\{.*\\}\\}$")) {
-          text = line
-          sub(/^\\put\([^)]*\)\{\\makebox\([^)]*\)(\[[lrtbs]+\])?\{/, "", text)
-          check_text(substr(text, 1, length(text) - 2))
-        } else {
-          refuse("not a picture command of zarn'\''s figures")
-        }
-      } else {
-        refuse("text after \\end{picture}")
-      }
-      print line "%" > figure
-    }
-    END {
-      if (failed) exit 1
-      if (stage < 3) { NR = NR + 1; refuse("the figure does not end the picture") }
-      print unit, b[1], b[2], b[3], b[4] input_list
-    }' "$picture" >"$work/figure.txt" 2>"$work/figure.err" ||
-    die "$(head -n 1 "$work/figure.err")"
-  read -r unitlength width height x0 y0 inputs <"$work/figure.txt"
-  [[ $unitlength =~ ^$length$ ]] ||
-    die "$picture:1: not a figure of zarn's: \\unitlength $unitlength is not a length"
-  beside=''
-  case $picture in */*) beside=${picture%/*}/ ;; esac
-  pictures=()
-  for input in $inputs; do pictures+=("$beside$input"); done
-  picture=${pictures[0]}
-else
-  pictures=("$picture")
-fi
 
 # The programs: zarn-check beside this script or on the PATH, then LaTeX
 # and a converter.
@@ -365,18 +276,57 @@ if [ "$format" = png ]; then
   fi
 fi
 
-# The box, and the data points placed as the run placed them. The picture
+# A figure: zarn-check holds it to exactly what zarn-fit writes (so that
+# nothing in it runs as TeX but the picture commands it draws with) and
+# writes the copy that LaTeX reads, whose K-th \input names picture-K.tex,
+# a copy of the K-th picture file beside the figure. The pictures are
+# checked below as any picture file, the first with the data points.
+pictures=("$picture")
+if [ "$figure" = 1 ]; then
+  "$check" --figure --put-figure "$work/figure.tex" -- "$picture" \
+    >"$work/figure.txt" || exit 2
+  box_line='^figure of zarn-fit.s: \\begin\{picture\}\(([0-9]+),([0-9]+)\)\((-?[0-9]+),(-?[0-9]+)\) at \\unitlength ('"$length"')$'
+  name_line='^picture: ([A-Za-z0-9_+][A-Za-z0-9_.+-]*\.tex)$'
+  pictures=()
+  while IFS= read -r line; do
+    if [[ $line =~ $box_line ]]; then
+      width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
+      x0=${BASH_REMATCH[3]} y0=${BASH_REMATCH[4]} unitlength=${BASH_REMATCH[5]}
+    elif [[ $line =~ $name_line ]]; then
+      case $picture in
+        */*) pictures+=("${picture%/*}/${BASH_REMATCH[1]}") ;;
+        *) pictures+=("${BASH_REMATCH[1]}") ;;
+      esac
+    else
+      die "zarn-check gave no figure: $line"
+    fi
+  done <"$work/figure.txt"
+  [ -n "${width:-}" ] && [ ${#pictures[@]} -gt 0 ] || die "zarn-check gave no figure"
+  # The data points of --points or --replies belong to one picture.
+  [ ${#pictures[@]} = 1 ] || [ -z "$points$replies" ] ||
+    die "$picture inputs ${#pictures[@]} pictures: --points and --replies place the points of one"
+  for ((k = 0; k < ${#pictures[@]}; ++k)); do
+    cp -- "${pictures[k]}" "$work/picture-$((k + 1)).tex" 2>/dev/null ||
+      die "${pictures[k]}: cannot be read"
+  done
+fi
+picture=${pictures[0]}
+
+# The box, and the data points placed as the run placed them. Each picture
 # is checked at the unit length it is typeset at, as plain LaTeX or pict2e
-# draws it.
-args=(${placement[@]+"${placement[@]}"})
-[ -z "$replies" ] || args+=(--replies "$replies")
-[ -z "$points" ] || args+=(--points "$points")
-[ -z "$points$replies" ] || args+=(--put-points "$work/points.tex")
-args+=(--unitlength "$unitlength")
-[ "$plain" = 1 ] || args+=(--pict2e)
-status=0
-for each in "${pictures[@]}"; do
-  "$check" ${args[@]+"${args[@]}"} -- "$each" >>"$work/check.txt" || status=$?
+# draws it; the data points go with the first.
+: >"$work/check.txt"
+for ((k = 0; k < ${#pictures[@]}; ++k)); do
+  args=(--unitlength "$unitlength")
+  [ "$plain" = 1 ] || args+=(--pict2e)
+  if [ "$k" = 0 ]; then
+    args+=(${placement[@]+"${placement[@]}"})
+    [ -z "$replies" ] || args+=(--replies "$replies")
+    [ -z "$points" ] || args+=(--points "$points")
+    [ -z "$points$replies" ] || args+=(--put-points "$work/points.tex")
+  fi
+  status=0
+  "$check" "${args[@]}" -- "${pictures[k]}" >>"$work/check.txt" || status=$?
   [ "$status" -le 1 ] || exit 2
 done
 
@@ -432,11 +382,9 @@ fi
 
 # Every file LaTeX reads is named ./-relative, so that no file of the same
 # name on TEXINPUTS is typeset in its place.
-cp -- "$picture" "$work/picture.tex" 2>/dev/null || die "$picture: cannot be read"
-for ((k = 0; k < ${#pictures[@]}; ++k)); do
-  cp -- "${pictures[k]}" "$work/picture-$((k + 1)).tex" 2>/dev/null ||
-    die "${pictures[k]}: cannot be read"
-done
+if [ "$figure" = 0 ]; then
+  cp -- "$picture" "$work/picture.tex" 2>/dev/null || die "$picture: cannot be read"
+fi
 {
   echo '\documentclass{article}'
   [ "$plain" = 1 ] || echo '\usepackage{pict2e}'
@@ -462,7 +410,11 @@ done
 \begin{document}
 TEXT
   if [ "$figure" = 1 ]; then
-    echo "\\hspace*{$margin\\unitlength}\\raisebox{-$margin\\unitlength}[$height\\unitlength][0pt]{\\input{./figure.tex}}%"
+    # The data points in a picture of the figure's own box laid over it.
+    over=''
+    [ -z "$points$replies" ] ||
+      over="\\hspace*{-$width\\unitlength}\\begin{picture}($width,$height)($x0,$y0){\\color{red}\\input{./points.tex}}\\end{picture}"
+    echo "\\hspace*{$margin\\unitlength}\\raisebox{-$margin\\unitlength}[$height\\unitlength][0pt]{\\input{./figure.tex}$over}%"
   else
     echo "\\begin{picture}($width,$height)($x0,$y0)"
     echo '\input{./picture.tex}%'
@@ -473,10 +425,13 @@ TEXT
 } >"$work/preview.tex"
 
 # LaTeX with no shell escape, reading and writing only inside the folder,
-# for at most the time allowed.
+# for at most the time allowed; the home and the per-user trees are the
+# folder too, so that no name (kpathsea reads ~ as $HOME) reaches a file of
+# the user's.
 status=0
 in_child sh -c 'cd -- "$1" || exit 2; shift; exec "$@"' "$me" "$work" \
-  env shell_escape=f openin_any=p openout_any=p \
+  env HOME="$work" TEXMFHOME="$work" TEXMFVAR="$work" TEXMFCONFIG="$work" \
+  TEXMFCACHE="$work" shell_escape=f openin_any=p openout_any=p \
   timeout -k 5 "$limit" pdflatex -no-shell-escape -interaction=nonstopmode \
   -halt-on-error ./preview.tex </dev/null >/dev/null 2>&1 || status=$?
 if [ "$status" = 124 ] || [ "$status" = 137 ]; then
@@ -534,5 +489,6 @@ else
     sync -- "$temporary" && mv -fT -- "$temporary" "$target"; } 2>"$work/write.err" ||
     { rm -f -- "$temporary"; cannot_write "$(reason)"; }
 fi
+written=1
 [ "$format" = pdf ] || size+=", $dpi dpi"
 echo "wrote $out ($size)"

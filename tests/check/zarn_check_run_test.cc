@@ -45,9 +45,10 @@ TEST(ZarnCheckRunTest, HelpAndVersion) {
   EXPECT_EQ(0, help.exit_code);
   EXPECT_EQ("", help.err);
   EXPECT_EQ(0u, help.out.find("Usage: zarn-check [options] PICTURE\n"));
-  for (const char* option : {"--unitlength LEN", "--thick", "--qbeziermax N",
-                             "--points POINTS", "--mult X Y", "--angle A",
-                             "--shift S", "--put-points FILE", "--version"}) {
+  for (const char* option :
+       {"--unitlength LEN", "--thick", "--qbeziermax N", "--points POINTS",
+        "--mult X Y", "--angle A", "--shift S", "--put-points FILE", "--figure",
+        "--put-figure FILE", "--version"}) {
     EXPECT_NE(std::string::npos, help.out.find(option)) << option;
   }
   const Result version = check(dir, {"--version"});
@@ -114,6 +115,20 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
            "zarn-check: bad.dat: zarn cannot read this point file (its report "
            "is "
            "above)\n"},
+      {{"--figure"}, "zarn-check: no figure file named\n" + try_help},
+      {{"--put-figure", "x.tex", "pic.tex"},
+       "zarn-check: --put-figure needs --figure\n" + try_help},
+      {{"--figure", "--unitlength", "1mm", "fig.tex"},
+       "zarn-check: --figure checks the figure alone: --unitlength belongs "
+       "to a picture file's check\n" +
+           try_help},
+      {{"--figure", "--replies", "r.txt", "fig.tex"},
+       "zarn-check: --figure checks the figure alone: --replies belongs to a "
+       "picture file's check\n" +
+           try_help},
+      {{"--figure", "pic.tex"},
+       "zarn-check: pic.tex:1: not a figure of zarn-fit's: the first line "
+       "does not set \\unitlength\n"},
       {{"--points", "one.dat", "stars.tex"},
        "zarn-check: stars.tex:5: the settings comment shows the xmult as "
        "asterisks, too wide for its field: give the run's value with --mult "
@@ -126,6 +141,45 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
     EXPECT_EQ("", r.out);
     EXPECT_EQ(c.err, r.err);
   }
+}
+
+// --figure: what the figure sets and inputs, and with --put-figure the copy
+// that LaTeX reads beside copies of its pictures; a figure that is not
+// zarn-fit's refused with its line and why, nothing written.
+TEST(ZarnCheckRunTest, FiguresOfZarnFit) {
+  ScratchDir dir;
+  const std::string figure =
+      "\\setlength{\\unitlength}{0.5mm}%\n"
+      "\\begin{picture}(200,124)(-16,-18)%\n"
+      "\\put(0,0){\\line(1,0){180}}\n"
+      "\\put(90,-9.3){\\makebox(0,0)[t]{time\\_s}}\n"
+      "\\input{out/decay.tex}%\n"
+      "\\end{picture}%\n";
+  write_file(dir.file("fig.tex"), figure);
+  const Result r =
+      check(dir, {"--figure", "--put-figure", "local.tex", "fig.tex"});
+  EXPECT_EQ(0, r.exit_code);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(
+      "figure of zarn-fit's: \\begin{picture}(200,124)(-16,-18) at "
+      "\\unitlength 0.5mm\npicture: decay.tex\n",
+      r.out);
+  std::string local = figure;
+  local.replace(local.find("out/decay.tex"), 13, "./picture-1.tex");
+  EXPECT_EQ(local, read_file(dir.file("local.tex")));
+
+  std::string evil = figure;
+  evil.replace(evil.find("time\\_s"), 7, "\\^^69nput{~/secret.txt}");
+  write_file(dir.file("evil.tex"), evil);
+  const Result refused =
+      check(dir, {"--figure", "--put-figure", "evil-local.tex", "evil.tex"});
+  EXPECT_EQ(2, refused.exit_code);
+  EXPECT_EQ("", refused.out);
+  EXPECT_EQ(
+      "zarn-check: evil.tex:4: not a figure of zarn-fit's: ^^, which TeX "
+      "reads as another character\n",
+      refused.err);
+  EXPECT_FALSE(testing_support::exists(dir.file("evil-local.tex")));
 }
 
 TEST(ZarnCheckRunTest, StandardOutputThatCannotBeWritten) {

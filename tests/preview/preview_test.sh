@@ -47,12 +47,12 @@ picture=damped.tex
 figure_lines=(
   '\setlength{\unitlength}{1mm}%'
   '\begin{picture}(130,70)(-5,-35)%'
-  '\put(0,-30){\line(1,0){120}}%'
-  '\put(0,-30){\vector(0,1){60}}%'
-  '\put(0,-32){\makebox(0,0)[t]{$0$}}%'
-  '\put(60,-32){\makebox(0,0)[t]{time\_s $\times 10^{3}$ {\small\,(s)} \textless{}a\^{}b\~{}\textbar{}}}%'
-  '\put(10,10){\circle{1.2}}%'
-  '\put(20,10){\circle*{2}}%'
+  '\put(0,-30){\line(1,0){120}}'
+  '\put(0,-30){\vector(0,1){60}}'
+  '\put(0,-32){\makebox(0,0)[t]{$0$}}'
+  '\put(60,-32){\makebox(0,0)[t]{time\_s $\times 10^{3}$ {\small\,(s)} \textless{}a\^{}b\~{}\textbar{}}}'
+  '\put(10,10){\circle{1.2}}'
+  '\put(20,10){\circle{2}}'
   '\input{damped.tex}%'
   '\end{picture}%'
 )
@@ -101,9 +101,15 @@ CASES
   [ -z "$inside" ] && ok "nothing written in a directory" || bad "written in a directory: $inside"
   rm -rf "$work/dir.png" "$work/damped.png"
 
-  # A figure's text: only the picture commands of zarn-fit's figures and the
-  # one \input of a file beside it; line N of the figure above replaced by
-  # TEXT, or the figure given whole after "=" ("-" drops the line).
+  # A figure's text: zarn-check holds it to what zarn-fit writes (its own
+  # tests hold each form) and the preview stops with its message, status 2,
+  # typesetting nothing. The reproducers: ^^ that rebuilds \jobname and
+  # \input{~/secret.txt}, and a unit length that ran as TeX beside a
+  # picture named "-9 decay.tex". Line N of the figure above replaced by
+  # TEXT ("-" drops the line, "+" adds it at the end).
+  echo 'the secret' >"$scratch/secret.txt"
+  printf '\\put(0,0){\\circle*{100}}\n' >"$work/-9 decay.tex"
+  not_zarns="zarn-check: bad-figure.tex:%s: not a figure of zarn-fit's: %s"
   while IFS='|' read -r n text message; do
     lines=("${figure_lines[@]}")
     case $n in
@@ -112,33 +118,24 @@ CASES
       *) lines[n - 1]=$text ;;
     esac
     printf '%s\n' "${lines[@]}" | sed 's/<CR>/\r/' >"$work/bad-figure.tex"
-    run "$preview" bad-figure.tex
-    expect "figure: $text" 2 "" "zarn-preview: bad-figure.tex:$message"
+    run env HOME="$scratch" "$preview" bad-figure.tex
+    # shellcheck disable=SC2059
+    expect "figure: $text" 2 "" "$(printf "$not_zarns" "${message%%:*}" "${message#*:}")"
+    [ ! -e "$work/bad-figure.png" ] && [[ $out$err != *"the secret"* ]] &&
+      ok "figure: nothing typeset" || bad "figure: $text: typeset"
   done <<'CASES'
-3|\input{/etc/passwd}%|3: not a figure of zarn's: not a picture command of zarn's figures
-3|\input{../damped.tex}%|3: not a figure of zarn's: not a picture command of zarn's figures
-3|\input{.hidden.tex}%|3: not a figure of zarn's: not a picture command of zarn's figures
--9||9: not a figure of zarn's: the picture inputs no picture file
-3|\immediate\write18{touch pwned}%|3: not a figure of zarn's: not a picture command of zarn's figures
-3|\put(0,0){\line(1,0){120}}\input{x.tex}%|3: not a figure of zarn's: not a picture command of zarn's figures
-3|\put(0,0){\makebox(0,0){\input{secret}}}%|3: not a figure of zarn's: \input in a text
-3|\put(0,0){\makebox(0,0){\inputx}}%|3: not a figure of zarn's: \inputx in a text
-3|\put(0,0){\makebox(0,0){\csname input\endcsname{x}}}%|3: not a figure of zarn's: \csname in a text
-3|\put(0,0){\makebox(0,0){\def\x{y}}}%|3: not a figure of zarn's: \def in a text
-3|\put(0,0){\makebox(0,0){a}}\input{x}{}}%|3: not a figure of zarn's: a } that closes no group in a text
-3|\put(0,0){\makebox(0,0){a}%|3: not a figure of zarn's: not a picture command of zarn's figures
-3|\put(0,0){\makebox(0,0){{a}}%|3: not a figure of zarn's: a { that is not closed in a text
-3|\put(0,0){\makebox(0,0){^^5cinput{x}}}%|3: not a figure of zarn's: ^^ in a text
-3|\put(0,0){\makebox(0,0){a%}}%|3: not a figure of zarn's: % in a text
-3|\put(0,0){\makebox(0,0){a\\b}}%|3: not a figure of zarn's: \\ in a text
-3|\put(0,0){\makebox(0,0){a<CR>\input{x}}}%|3: not a figure of zarn's: a control character
-1|\setlength{\unitlength}{1em}%|1: not a figure of zarn's: \unitlength 1em is not a length
-1|\setlength{\unitlength}{1mm}\input{x.tex}%|1: not a figure of zarn's: the first line does not set \unitlength
-2|\begin{picture}(0,70)%|2: not a figure of zarn's: the picture has no width or no height
-2|\begin{picture}(130,70)\input{x.tex}%|2: not a figure of zarn's: the second line does not begin the picture
--10||10: not a figure of zarn's: the figure does not end the picture
-+|\input{x.tex}%|11: not a figure of zarn's: text after \end{picture}
+6|\put(0,0){\makebox(0,0)[t]{\^^6aobname}}|6:^^, which TeX reads as another character
+6|\put(0,0){\makebox(0,0)[t]{\^^69nput{~/secret.txt}}}|6:^^, which TeX reads as another character
+1|\setlength{\unitlength}{1mm \message INJECTED 130 70 -5 -35 -9 decay.tex}%|1:the unit length '1mm \message INJECTED 130 70 -5 -35 -9 decay.tex': not a length: give a positive number and a unit, such as 1mm
+9|\input{~/secret.tex}%|9:'~/secret.tex' is not a plain file name ending in .tex (letters, digits and ._+-/, its last part not starting with . or -)
+9|\input{/etc/passwd}%|9:'/etc/passwd' is not a plain file name ending in .tex (letters, digits and ._+-/, its last part not starting with . or -)
+3|\immediate\write18{touch pwned}|3:not a picture command of zarn's figures
+3|\put(0,0){\makebox(0,0)[t]{\input{secret}}}|3:\input in a text
+3|\put(0,0){\makebox(0,0)[t]{a<CR>\input{x}}}|3:a control character (U+000D)
+-9||9:the picture inputs no picture file
++|\input{x.tex}%|11:text after \end{picture}
 CASES
+  no_temporaries "refused figures"
 
   # A figure of several pictures (zarn-fit's of several curves) takes no
   # data points: they are placed for one picture.
@@ -146,7 +143,7 @@ CASES
   lines[2]='\input{damped.tex}%'
   printf '%s\n' "${lines[@]}" >"$work/two-figure.tex"
   run "$preview" --points damped.dat two-figure.tex
-  expect "figure of two pictures with --points" 2 "" "zarn-preview: two-figure.tex:9: not a figure of zarn's: a second \\input, and --points or --replies place the points of one picture"
+  expect "figure of two pictures with --points" 2 "" "zarn-preview: two-figure.tex inputs 2 pictures: --points and --replies place the points of one"
 
   # What zarn-check refuses, with its own message.
   printf 'not a picture\n' >"$work/other.tex"
@@ -164,6 +161,9 @@ CASES
   cat >"$fake/pdflatex" <<STUB
 #!/bin/sh
 echo "\$* | openin_any=\$openin_any openout_any=\$openout_any shell_escape=\$shell_escape" >"$scratch/latex_run"
+for tree in HOME TEXMFHOME TEXMFVAR TEXMFCONFIG TEXMFCACHE; do
+  eval "[ \"\\\$\$tree\" = \"\$PWD\" ]" || echo "\$tree is not the folder" >>"$scratch/latex_run"
+done
 case \${ZARN_TEST_LATEX:-} in
   none) exit 0 ;;
   hang) echo \$\$ >"$scratch/latex_pid"; exec sleep 60 ;;
@@ -292,23 +292,37 @@ damped.tex:16: warning: "* ]] && [ "$(echo "$err" | wc -l)" = 5 ] &&
   no_temporaries "time limit"
 
   # A signal while LaTeX runs ends LaTeX and the preview by that signal,
-  # with no temporary folder left.
-  for signal in INT TERM HUP; do
-    rm -f "$scratch/latex_pid"
-    set -m  # so that the preview, run in the background, keeps INT
-    (cd "$work" && exec env TMPDIR="$tmp" PATH="$fake:$PATH" ZARN_TEST_LATEX=hang \
-      "$preview" --plain --unitlength 0.25mm -o x.pdf damped.tex >/dev/null 2>&1) &
-    pid=$!
-    set +m
-    for _ in $(seq 100); do [ -s "$scratch/latex_pid" ] && break; sleep 0.1; done
-    kill -s "$signal" "$pid"
-    status=0
-    wait "$pid" || status=$?
-    latex=$(cat "$scratch/latex_pid")
-    [ "$status" = $((128 + $(kill -l "$signal"))) ] && ! kill -0 "$latex" 2>/dev/null &&
-      ok "$signal: ended by it, and LaTeX with it" ||
-      bad "$signal: status $status, LaTeX $(kill -0 "$latex" 2>/dev/null && echo still runs)"
-    no_temporaries "$signal"
+  # which says so, with no temporary folder left: whether the preview was
+  # started keeping the signals (job control), in the background of a
+  # script (INT ignored) with TERM and HUP ignored too, or with all three
+  # blocked.
+  for start in kept ignored blocked; do
+    case $start in
+      kept) how=() ;;
+      ignored) how=(--ignore-signal=HUP,INT,TERM) ;;
+      blocked) how=(--block-signal=HUP,INT,TERM) ;;
+    esac
+    for signal in INT TERM HUP; do
+      rm -f "$scratch/latex_pid"
+      [ "$start" = ignored ] || set -m  # job control keeps INT
+      (cd "$work" && exec env "${how[@]}" TMPDIR="$tmp" PATH="$fake:$PATH" \
+        ZARN_TEST_LATEX=hang "$preview" --plain --unitlength 0.25mm -o x.pdf \
+        damped.tex >/dev/null 2>"$scratch/signal_err") &
+      pid=$!
+      set +m
+      for _ in $(seq 100); do [ -s "$scratch/latex_pid" ] && break; sleep 0.1; done
+      kill -s "$signal" "$pid"
+      status=0
+      wait "$pid" || status=$?
+      latex=$(cat "$scratch/latex_pid")
+      said=$(cat "$scratch/signal_err")
+      [ "$status" = $((128 + $(kill -l "$signal"))) ] && ! kill -0 "$latex" 2>/dev/null &&
+        [ "$said" = "zarn-preview: stopped by SIG$signal; x.pdf is not written" ] &&
+        ok "$start $signal: ended by it, and LaTeX with it; said so" ||
+        bad "$start $signal: status $status, LaTeX $(kill -0 "$latex" 2>/dev/null && echo still runs), said [$said]"
+      kill "$latex" 2>/dev/null || true
+      no_temporaries "$start $signal"
+    done
   done
 
   # Programs that are missing: a PATH with only what the script needs.
@@ -431,7 +445,7 @@ no_temporaries "LaTeX stops"
 # Files on TEXINPUTS named as the ones the preview makes are not read in
 # their place: the same image as without them.
 mkdir "$scratch/decoy"
-for f in preview picture points figure; do
+for f in preview picture picture-1 points figure; do
   printf '\\put(0,0){\\circle*{100}}\n' >"$scratch/decoy/$f.tex"
 done
 run "$preview" --points damped.dat -o ref.png "$picture"
@@ -466,6 +480,29 @@ lines[2]='\input{damped.tex}%'
 printf '%s\n' "${lines[@]}" >"$work/two-figure.tex"
 run "$preview" -o two.pdf two-figure.tex
 expect "a figure of two pictures" 0 "wrote two.pdf (the figure, 130 x 70 units at \\unitlength 1mm)" ""
+# The picture is read beside the figure, whatever folder its \input names
+# (the document's, as zarn-fit -o out/NAME writes it): not the decoy in
+# out/, not the file of the same name in TEXINPUTS.
+mkdir "$work/out"
+printf '\\put(0,0){\\circle*{100}}\n' >"$work/out/damped.tex"
+sed 's|^\\input{damped.tex}%$|\\input{out/damped.tex}%|' "$work/fig-figure.tex" >"$work/far-figure.tex"
+run env TEXINPUTS="$scratch/decoy:" "$preview" -o far.png far-figure.tex
+expect "a figure's \\input{out/damped.tex}" 0 \
+  "wrote far.png (the figure, 130 x 70 units at \\unitlength 1mm, 150 dpi)" ""
+cmp -s "$work/far.png" "$work/fig-figure.png" &&
+  ok "the picture beside the figure typeset, not out/ nor TEXINPUTS's" ||
+  bad "far.png is not the image of the picture beside the figure"
+# LaTeX runs with the scratch folder as its home: a secret in the user's
+# home is never read, whatever a text says of ~.
+echo 'the secret' >"$scratch/secret.txt"
+sed 's|^\\put(0,-32){\\makebox(0,0)\[t\]{\$0\$}}$|\\put(0,-32){\\makebox(0,0)[t]{~/secret.txt ~}}|' \
+  "$work/fig-figure.tex" >"$work/home-figure.tex"
+run env HOME="$scratch" "$preview" -o home.pdf home-figure.tex
+text=$(pdftotext "$work/home.pdf" - 2>/dev/null || true)
+expect "a text of ~ typeset" 0 "wrote home.pdf (the figure, 130 x 70 units at \\unitlength 1mm)" ""
+[[ $text == *"/secret.txt"* ]] && [[ $text$out$err != *"the secret"* ]] &&
+  ok "~/secret.txt typeset as it reads, the file not read" ||
+  bad "the home's secret: [$text]"
 run "$preview" --plain -o fig-plain.pdf fig-figure.tex
 [ "$status" = 0 ] && [[ $err == "zarn-preview: zarn-check warned 3 times"* ]] &&
   ok "plain figure, checked at its \\unitlength" || bad "plain figure: status $status, err [$err]"
@@ -474,13 +511,16 @@ run "$preview" --plain -o fig-plain.pdf fig-figure.tex
 fit=$(dirname "$preview")/zarn-fit
 if [ -x "$fit" ]; then
   cp "$source/examples/decay.csv" "$work/"
-  (cd "$work" && "$fit" decay.csv >/dev/null)
-  run "$preview" --replies decay.replies -o decay-figure.pdf decay-figure.tex
-  [ "$status" = 0 ] && [ -z "$err" ] &&
-    [[ $out == "wrote decay-figure.pdf (the figure, "*" units at \\unitlength 1mm)" ]] &&
-    [ "$(red_pixels "$work/decay-figure.pdf")" -gt 0 ] &&
-    ok "zarn-fit's figure with its data points" ||
-    bad "zarn-fit's figure: status $status, out [$out], err [$err]"
+  (cd "$work" && "$fit" decay.csv >/dev/null && "$fit" -o out/decay decay.csv >/dev/null)
+  for figure in decay-figure out/decay-figure; do
+    replies=${figure%-figure}.replies
+    run "$preview" --replies "$replies" -o "$figure.pdf" "$figure.tex"
+    [ "$status" = 0 ] && [ -z "$err" ] &&
+      [[ $out == "wrote $figure.pdf (the figure, "*" units at \\unitlength 1mm)" ]] &&
+      [ "$(red_pixels "$work/$figure.pdf")" -gt 0 ] &&
+      ok "zarn-fit's figure $figure.tex with its data points" ||
+      bad "zarn-fit's figure $figure.tex: status $status, out [$out], err [$err]"
+  done
 fi
 no_temporaries "figures"
 exit "$failed"

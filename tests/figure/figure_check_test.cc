@@ -1,0 +1,227 @@
+#include "figure/figure_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "figure/axes.h"
+#include "figure/marks.h"
+#include "figure/tex_escape.h"
+
+namespace {
+
+// A figure as zarn-fit writes it, line by line.
+const std::vector<std::string> kFigure = {
+    "\\setlength{\\unitlength}{1mm}%",
+    "\\begin{picture}(100,62)(-8,-9)%",
+    "\\put(0,0.4){\\line(1,0){90}}",
+    "\\put(0,0.4){\\vector(0,1){47.5}}",
+    "\\put(0,-0.65){\\makebox(0,0)[t]{$-1.25$}}",
+    "\\put(90,-0.65){\\makebox(0,0)[tl]{$\\times 10^{-6}+2024.23907$}}",
+    "\\put(45.5,-4.34){\\makebox(0,0)[t]{time\\_s \\textless{}a\\^{}b\\~{} "
+    "caf\xC3\xA9 \xE2\x80\x93 ?}}",
+    "\\put(0,49.37){\\makebox(0,0)[b]{$\\mu$s {\\small\\,(s)}}}",
+    "\\input{out/decay.tex}%",
+    "\\put(10,-2.5){\\circle{1.2}}",
+    "\\end{picture}%",
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+TEST(FigureCheckTest, ZarnFitsFigureIsTakenAndItsPictureIsBesideIt) {
+  figure::CheckedFigure f;
+  figure::FigureFault fault;
+  ASSERT_TRUE(figure::check_figure(joined(kFigure), f, fault))
+      << fault.line << ": " << fault.reason;
+  EXPECT_EQ("1mm", f.unitlength.text);
+  EXPECT_EQ(186467, f.unitlength.sp);
+  EXPECT_EQ(100, f.width);
+  EXPECT_EQ(62, f.height);
+  EXPECT_EQ(-8, f.x0);
+  EXPECT_EQ(-9, f.y0);
+  EXPECT_EQ(std::vector<std::string>{"decay.tex"}, f.pictures);
+  std::vector<std::string> local = kFigure;
+  local[8] = "\\input{./picture-1.tex}%";
+  EXPECT_EQ(joined(local), f.local_text);
+  // A figure of several curves inputs a picture each.
+  std::vector<std::string> two = kFigure;
+  two[8] = "\\input{cmp-1.tex}%";
+  two.insert(two.begin() + 9, "\\input{cmp-2.tex}%");
+  ASSERT_TRUE(figure::check_figure(joined(two), f, fault)) << fault.reason;
+  EXPECT_EQ((std::vector<std::string>{"cmp-1.tex", "cmp-2.tex"}), f.pictures);
+  two[8] = "\\input{./picture-1.tex}%";
+  two[9] = "\\input{./picture-2.tex}%";
+  EXPECT_EQ(joined(two), f.local_text);
+  // The last line's end may be missing.
+  std::string cut = joined(kFigure);
+  cut.pop_back();
+  EXPECT_TRUE(figure::check_figure(cut, f, fault));
+}
+
+// Line N of the figure replaced by a text (N < 0: dropped; 0: added at
+// the end), and the fault it gives.
+struct Change {
+  int line;
+  std::string text;
+  int at;
+  std::string reason;
+};
+
+TEST(FigureCheckTest, AnythingElseIsRefusedWithItsLineAndWhy) {
+  const std::string command = "not a picture command of zarn's figures";
+  const Change changes[] = {
+      // The reproducers: ^^ rebuilds \jobname and \input; a unit length
+      // with blanks ran as TeX.
+      {5, "\\put(0,0){\\makebox(0,0)[t]{\\^^6aobname}}", 5,
+       "^^, which TeX reads as another character"},
+      {5, "\\put(0,0){\\makebox(0,0)[t]{\\^^69nput{~/secret.txt}}}", 5,
+       "^^, which TeX reads as another character"},
+      {1, "\\setlength{\\unitlength}{1mm W \\typeout{INJECTED}}%", 1,
+       "the unit length '1mm W \\typeout{INJECTED': unknown unit \"mm W "
+       "\\typeout{INJECTED\": use pt, mm, cm, in, bp, pc, dd, cc or sp"},
+      {1, "\\setlength{\\unitlength}{1em}%", 1,
+       "the unit length '1em': unknown unit \"em\": use pt, mm, cm, in, bp, "
+       "pc, dd, cc or sp"},
+      {1, "\\setlength{\\unitlength}{0mm}%", 1,
+       "the unit length '0mm': zero: give a positive length"},
+      {1, "\\setlength{\\unitlength}{1mm}", 1,
+       "the first line does not set \\unitlength"},
+      {1, "\\setlength{\\unitlength}{1mm}\\input{x.tex}%", 1,
+       "the first line does not set \\unitlength"},
+      {2, "\\begin{picture}(0,62)(-8,-9)%", 2,
+       "the picture has no width or no height"},
+      {2, "\\begin{picture}(100,62)%", 2,
+       "the second line does not begin the picture"},
+      {2, "\\begin{picture}(100,62)(-8,-9)\\input{x.tex}%", 2,
+       "the second line does not begin the picture"},
+      // Names: a plain file name ending in .tex, no ~, not hidden.
+      {9, "\\input{~/secret.tex}%", 9,
+       "'~/secret.tex' is not a plain file name ending in .tex (letters, "
+       "digits and ._+-/, its last part not starting with . or -)"},
+      {9, "\\input{.hidden.tex}%", 9,
+       "'.hidden.tex' is not a plain file name ending in .tex (letters, "
+       "digits and ._+-/, its last part not starting with . or -)"},
+      {9, "\\input{/etc/passwd}%", 9,
+       "'/etc/passwd' is not a plain file name ending in .tex (letters, "
+       "digits and ._+-/, its last part not starting with . or -)"},
+      {9, "\\input{a b.tex}%", 9,
+       "'a b.tex' is not a plain file name ending in .tex (letters, digits "
+       "and ._+-/, its last part not starting with . or -)"},
+      {0, "\\input{decay.tex}%", 12, "text after \\end{picture}"},
+      {-9, "", 10, "the picture inputs no picture file"},
+      {-11, "", 11, "the figure does not end the picture"},
+      // Commands: the forms as written, nothing before, after or between.
+      {3, "\\immediate\\write18{touch pwned}", 3, command},
+      {3, "\\put(0,0.4){\\line(1,0){90}}\\input{x.tex}", 3, command},
+      {3, "\\put(0,0.4){\\line(1,0){90}}%", 3, command},
+      {3, "\\put(0,0.4){\\line(1,1){90}}", 3, command},
+      {3, "\\put(0,0.40){\\line(1,0){90}}", 3, command},
+      {3, "\\put(-0,0.4){\\line(1,0){90}}", 3, command},
+      {3, "\\put(0,0.4){\\line(1,0){90pt}}", 3, command},
+      {3, "\\put(0,0.4){\\line(1,0){1e5}}", 3, command},
+      {3, "\\put(0,0){\\makebox(0,0)[x]{a}}", 3, command},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{a}}\\input{x}{}}", 3, command},
+      {3, "\\put(0,0){\\circle*{2}}", 3, command},
+      {3, "", 3, command},
+      // Texts: what typesets, and nothing that runs.
+      {3, "\\put(0,0){\\makebox(0,0)[t]{\\input{secret}}}", 3,
+       "\\input in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{\\inputx}}", 3, "\\inputx in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{\\csname input\\endcsname{x}}}", 3,
+       "\\csname in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{\\def\\x{y}}}", 3, "\\def in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{\\catcode`\\^=7}}", 3,
+       "\\catcode in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{a\\\\b}}", 3, "\\\\ in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{\\@input}}", 3, "\\@ in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{a%}}", 3, "% in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{a#1}}", 3, "# in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{a&b}}", 3, "& in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{{{a}}", 3,
+       "a { that is not closed in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{{a}}", 3, command},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{$a}}", 3,
+       "a $ that is not closed in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{ok \xE2\x9C\x93}}", 3,
+       "U+2713 in a text, which LaTeX does not set up by default"},
+      {3,
+       "\\put(0,0){\\makebox(0,0)[t]{a\xE2\x80\x8B"
+       "b}}",
+       3, "U+200B in a text, which LaTeX does not set up by default"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{\xFF}}", 3,
+       "a byte that is not UTF-8 in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{a\rb}}", 3,
+       "a control character (U+000D)"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{a\tb}}", 3,
+       "a control character (U+0009)"},
+      {3,
+       "\\put(0,0){\\makebox(0,0)[t]{a\xC2\x85"
+       "b}}",
+       3, "a control character (U+0085)"},
+      {3, "^^5cinput{x}", 3, "^^, which TeX reads as another character"},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> lines = kFigure;
+    if (c.line < 0) {
+      lines.erase(lines.begin() + (-c.line - 1));
+    } else if (c.line == 0) {
+      lines.push_back(c.text);
+    } else {
+      lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+    }
+    figure::CheckedFigure f;
+    figure::FigureFault fault;
+    EXPECT_FALSE(figure::check_figure(joined(lines), f, fault));
+    EXPECT_EQ(c.at, fault.line);
+    EXPECT_EQ(c.reason, fault.reason);
+  }
+}
+
+// What src/figure writes is what the check takes: the axes of each style
+// with factors, offsets and labels, header names escaped, the circles.
+TEST(FigureCheckTest, WhatTheFigureWritersWriteIsTaken) {
+  figure::Style style;
+  const figure::PlotArea area{0, 90, 0, 47.5};
+  const std::vector<std::vector<double>> ticks = {{0, 2e-6, 4e-6},
+                                                  {2024.2390715, 2024.239072},
+                                                  {1e15, 1e15 + 49},
+                                                  {-1, 0, 1.5}};
+  const std::string names[] = {"time_s", "50% {x} \\input{/etc/passwd}",
+                               "~^$#&<>|", "caf\xC3\xA9 \xE2\x9C\x93\t"};
+  for (figure::AxesStyle axes :
+       {figure::AxesStyle::kBox, figure::AxesStyle::kLeft}) {
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      style.axes = axes;
+      const figure::Axis x{ticks[i], figure::axis_numbers(ticks[i]),
+                           figure::tex_escaped(names[i])};
+      // y, which zarn does not shift, of small ticks only.
+      const std::vector<double>& yt = ticks[i % 2 == 0 ? 3 : 0];
+      const figure::Axis y{yt, figure::axis_numbers(yt),
+                           "$\\mu$ (\\textbf{V})"};
+      // The ticks at the ends of the area, as zarn-fit places them.
+      const double xmult = 90 / (x.ticks.back() - x.ticks.front());
+      const figure::Scaling scaling{xmult,
+                                    47.5 / (y.ticks.back() - y.ticks.front()),
+                                    -xmult * x.ticks.front()};
+      const std::string text =
+          "\\setlength{\\unitlength}{0.5mm}%\n"
+          "\\begin{picture}(200,124)(-16,-18)%\n" +
+          figure::axes_code(style, area, scaling, x, y) + "\\input{g.tex}%\n" +
+          figure::point_marks({0, 12.5, -3}, {1, 2.25, 0.001}, 1.2) +
+          "\\end{picture}%\n";
+      SCOPED_TRACE(text);
+      figure::CheckedFigure f;
+      figure::FigureFault fault;
+      EXPECT_TRUE(figure::check_figure(text, f, fault))
+          << fault.line << ": " << fault.reason;
+    }
+  }
+}
+
+}  // namespace
