@@ -34,9 +34,11 @@ tex::Length length_of(const char* text) {
 
 std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
 
-// The usage error of a label that holds a control character, which no
-// line of TeX holds (a newline would end the picture command); else "".
-std::string label_error(const char* name, std::string_view label) {
+// The usage error of a label or title that holds a control character,
+// which no line of TeX holds (a newline would end the picture command);
+// else "".
+std::string label_error(const char* name, std::string_view label,
+                        const char* what = "label") {
   for (std::size_t i = 0; i < label.size();) {
     const figure::Utf8Char u = figure::utf8_char(label.substr(i));
     if (u.length == 0) {
@@ -44,8 +46,9 @@ std::string label_error(const char* name, std::string_view label) {
       continue;
     }
     if (figure::control_char(u.code)) {
-      return std::string(name) + ": the label holds a control character (" +
-             figure::code_name(u.code) + "); give it on one line, as TeX";
+      return std::string(name) + ": the " + what +
+             " holds a control character (" + figure::code_name(u.code) +
+             "); give it on one line, as TeX";
     }
     i += u.length;
   }
@@ -124,9 +127,12 @@ std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
       *bounds[k] = {true, value};
       return "";
     }
-    case kTitle:
+    case kTitle: {
+      const std::string problem = label_error("--title", arg, "title");
+      if (!problem.empty()) return problem;
       f.title = arg;
       return "";
+    }
     default:
       return "";
   }

@@ -30,6 +30,7 @@ import sys
 import tempfile
 
 SKIP = 77
+ZARN_CHECK = "zarn-check"  # beside zarn-fit
 results = {"passed": 0, "failed": 0}
 
 
@@ -364,7 +365,13 @@ def check_ink(case, work, figure_text, unit_mm, points=10):
 
 
 def check_compiles(case, work, name):
-    """The figure through latex and pdflatex, plain and with pict2e."""
+    """The figure taken by zarn-check --figure as zarn-fit's, then through
+    latex and pdflatex, plain and with pict2e."""
+    r = subprocess.run([ZARN_CHECK, "--figure", name + "-figure.tex"],
+                       cwd=work, stdin=subprocess.DEVNULL, capture_output=True,
+                       text=True, errors="replace", check=False)
+    check("%s: zarn-check --figure takes it" % case, r.returncode == 0,
+          r.stderr)
     for engine in ("latex", "pdflatex"):
         for pict2e in (False, True):
             doc = ("\\documentclass{article}\n" +
@@ -433,6 +440,8 @@ def main():
             print("%s not found: skipped" % program)
             return SKIP
     zarn_fit = os.path.abspath(sys.argv[1])
+    global ZARN_CHECK
+    ZARN_CHECK = os.path.join(os.path.dirname(zarn_fit), "zarn-check")
     root = tempfile.mkdtemp(prefix="zarn-figure-")
     try:
         for name, header, rows in data_sets():

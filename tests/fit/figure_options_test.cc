@@ -61,6 +61,9 @@ TEST(FigureOptionsTest, UsageErrors) {
       {{"--ylabel", "\tT"},
        "--ylabel: the label holds a control character (U+0009); give it on "
        "one line, as TeX"},
+      {{"--title", "a\nb"},
+       "--title: the title holds a control character (U+000A); give it on "
+       "one line, as TeX"},
       {{"--xlabel", "a\rb"},
        "--xlabel: the label holds a control character (U+000D); give it on "
        "one line, as TeX"},
