@@ -5,6 +5,7 @@
 
 #include "check/tex_report.h"
 #include "check/warning.h"
+#include "measure/departure.h"
 #include "measure/distance.h"
 #include "measure/spikes.h"
 #include "tex/box.h"
@@ -70,6 +71,47 @@ void size_lines(const tex::Box& box, const Request& r, Report& report) {
                  tool::format_number(u, 6) + r.unitlength.unit + ")\n";
 }
 
+// A length in units, and at the unit length when it is given.
+std::string units_text(double units, const Request& r) {
+  std::string text = tool::format_number(units, 3, true) + " units";
+  if (r.tex) {
+    text += " (" + tool::format_number(units * r.unitlength.number, 3, true) +
+            r.unitlength.unit + ")";
+  }
+  return text;
+}
+
+// How far the drawn curve strays from the curve through the data points,
+// or why that curve is not there to measure against: zarn draws no spline
+// through points whose x do not ascend.
+void departure_line(const tex::Picture& p, const Request& r, Report& report) {
+  std::vector<double> m;
+  const char* fault = measure::kNotAscending;
+  measure::DataCurve data;
+  if (measure::fit_spline(*r.data, m)) {
+    data = {r.data->x,
+            r.data->y,
+            m.data(),
+            r.data->npts,
+            &r.placed,
+            r.settings,
+            picture::setrot(r.settings.angle)};
+    fault = measure::data_curve_fault(data);
+  }
+  const std::string head = "largest distance of the curve: ";
+  if (*fault != '\0') {
+    report.text += head + "not measured: " + fault + "\n";
+    return;
+  }
+  const measure::Departure d = measure::largest_departure(p, data);
+  report.text += head + units_text(d.distance, r) + " at (" +
+                 tool::format_number(d.at.x, 3, true) + ", " +
+                 tool::format_number(d.at.y, 3, true) + ") on segment " +
+                 std::to_string(d.curve + 1) + " on line " +
+                 std::to_string(p.curves[d.curve].line) +
+                 ", from the curve through the data points\n";
+}
+
 void distance_lines(const tex::Picture& p, const tex::Box& box,
                     const Request& r, Report& report) {
   std::size_t left_out = 0;
@@ -94,14 +136,7 @@ void distance_lines(const tex::Picture& p, const tex::Box& box,
     report.warned = true;
   } else {
     const measure::Point q = r.placed[l.point];
-    std::string text =
-        "largest distance: " + tool::format_number(l.distance, 3, true) +
-        " units";
-    if (r.tex) {
-      text += " (" +
-              tool::format_number(l.distance * r.unitlength.number, 3, true) +
-              r.unitlength.unit + ")";
-    }
+    std::string text = "largest distance: " + units_text(l.distance, r);
     char physical[80];
     std::snprintf(physical, sizeof physical, "(%.10g, %.10g)",
                   r.data->x[l.point], r.data->y[l.point]);
@@ -111,6 +146,7 @@ void distance_lines(const tex::Picture& p, const tex::Box& box,
             std::to_string(l.curve + 1) + " on line " +
             std::to_string(p.curves[l.curve].line);
     report.text += text + "\n";
+    departure_line(p, r, report);
   }
   report.text += "box with the data points: " + with_data.line() + "\n";
 }

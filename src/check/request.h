@@ -9,6 +9,7 @@
 #include "check/advice.h"
 #include "measure/data_points.h"
 #include "measure/distance.h"
+#include "picture/placement.h"
 #include "tex/length.h"
 #include "tex/limits.h"
 
@@ -28,6 +29,7 @@ struct Request {
   std::string points_name;
   const measure::PointSet* data = nullptr;
   std::vector<measure::Point> placed;  // the data points placed
+  picture::Settings settings;          // how they were placed
   std::string placement;  // where the multipliers, angle, shift came from
 
   /// The document's settings that plain LaTeX draws with.

@@ -106,6 +106,7 @@ void take_points(const check::Options& o, const std::string& points,
   r.points_name = points;
   r.data = &data;
   r.placed = measure::place_points(data, settings);
+  r.settings = settings;
   std::string problem_writing;
   if (!o.put_points.empty() &&
       !tool::write_file(o.put_points, put_lines(r.placed), problem_writing)) {

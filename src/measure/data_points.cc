@@ -22,6 +22,23 @@ std::string read_point_file(const char* name, PointSet& points) {
   return "";
 }
 
+bool fit_spline(const PointSet& points, std::vector<double>& m) {
+  const int n = points.npts;
+  m.assign(2 * static_cast<std::size_t>(n > 0 ? n : 0), 0.0);
+  double s = 0.0, sp = 0.0, spp = 0.0;
+  int ierr = 0;
+  if (n >= 2) {
+    curve::spline(points.x, points.y, n, 0, points.x[0], s, sp, spp, ierr,
+                  m.data());
+  }
+  if (n < 2 || ierr != 0) {
+    m.clear();
+    return false;
+  }
+  m.resize(static_cast<std::size_t>(n));  // the rest is the fit's work
+  return true;
+}
+
 std::vector<Point> place_points(const PointSet& points,
                                 const picture::Settings& settings) {
   const picture::Rotation rotation = picture::setrot(settings.angle);

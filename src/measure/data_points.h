@@ -23,6 +23,11 @@ struct PointSet {
 /// process after zarn's own failure report (the text layer's abnormal end).
 std::string read_point_file(const char* name, PointSet& points);
 
+/// The second derivatives at the points of zarn's natural cubic spline
+/// through them, fitted as zarn fits it; false, `m` empty, where zarn's
+/// spline refuses the points (x not strictly ascending).
+bool fit_spline(const PointSet& points, std::vector<double>& m);
+
 /// Each point scaled, rotated and shifted exactly as zarn places the ends
 /// of its segments; never fails.
 std::vector<Point> place_points(const PointSet& points,

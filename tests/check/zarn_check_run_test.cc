@@ -238,6 +238,9 @@ TEST(ZarnCheckRunTest, TheShippedExample) {
           "largest distance: 0.339 units (0.339mm) from data point 6 (2, "
           "1.219) "
           "placed at (20.000, 30.475) to segment 2 on line 17\n"
+          "largest distance of the curve: 0.337 units (0.337mm) at (19.702, "
+          "30.313) on segment 2 on line 17, from the curve through the data "
+          "points\n"
           "box with the data points: \\begin{picture}(124,62)(-2,-22)\n",
       full.out);
   const std::string put = read_file(dir.file("put.tex"));
@@ -275,6 +278,9 @@ TEST(ZarnCheckRunTest, RepliesGiveThePlanAndTheExactPlacement) {
                 "replies\n"
                 "largest distance: 0.046 units from data point 16 (6, -0.1683) "
                 "placed at (1.948, -3.366) to segment 11 on line 35\n"
+                "largest distance of the curve: 0.048 units at (3.900, "
+                "-1.900) on segment 20 on line 44, from the curve through the "
+                "data points\n"
                 "box with the data points: \\begin{picture}(8,50)(-2,-18)\n",
             r.out);
   const Result comment = check(dir, {"--points", "points.dat", "pic.tex"});
@@ -629,9 +635,13 @@ TEST(ZarnCheckRunTest, LargestDistanceComputedByHand) {
   const std::string head =
       "\\begin{picture}(20,20)(0,0)\n"
       "size: 10mm x 10mm (20 x 20 units at \\unitlength 0.5mm)\n";
+  // zarn draws no spline through points whose x do not ascend: the curve
+  // is not measured against one.
   const std::string tail =
       "largest distance: 8.660 units (4.330mm) from data point 2 (10, 0) "
       "placed at (10.000, 0.000) to segment 1 on line 6\n"
+      "largest distance of the curve: not measured: the points' x do not "
+      "ascend, and zarn fits no spline to them\n"
       "box with the data points: \\begin{picture}(25,21)(0,-1)\n";
   const Result r = check(
       dir, {"--points", "points.dat", "--unitlength", "0.5mm", "pic.tex"});
@@ -658,6 +668,21 @@ TEST(ZarnCheckRunTest, LargestDistanceComputedByHand) {
                 "when it used more)\n" +
                 tail,
             placed.out);
+
+  // Through its ends alone the data's curve is the chord, and the apex
+  // lies 10 from it; the ends lie on the curve.
+  write_file(dir.file("points.dat"), "2\n0 0\n20 0\n");
+  const Result ends = check(
+      dir, {"--points", "points.dat", "--unitlength", "0.5mm", "pic.tex"});
+  EXPECT_EQ(0, ends.exit_code);
+  EXPECT_NE(std::string::npos,
+            ends.out.find("\nlargest distance: 0.000 units (0.000mm) from "
+                          "data point 1 (0, 0) placed at (0.000, 0.000) to "
+                          "segment 1 on line 6\n"
+                          "largest distance of the curve: 10.000 units "
+                          "(5.000mm) at (10.000, 10.000) on segment 1 on line "
+                          "6, from the curve through the data points\n"))
+      << ends.out;
 }
 
 TEST(ZarnCheckRunTest, NoDistanceWithoutADrawnCurve) {

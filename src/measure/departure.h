@@ -1,0 +1,61 @@
+// How far the drawn curves stray from the curve through the data points:
+// the other way of the distance in distance.h, in picture units.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "measure/distance.h"
+#include "picture/placement.h"
+#include "tex/picture_file.h"
+
+namespace measure {
+
+/// The curve through the data points that a drawn curve is held to: the
+/// polyline between neighbouring points and zarn's natural cubic spline
+/// through them (its second derivatives `m`, as the spline's fit leaves
+/// them), both placed as zarn places its segments. x ascends strictly and
+/// every value is finite (see data_curve_fault).
+struct DataCurve {
+  const double* x = nullptr;
+  const double* y = nullptr;
+  const double* m = nullptr;
+  int n = 0;
+  const std::vector<Point>* placed = nullptr;  // the n points placed
+  picture::Settings settings;
+  picture::Rotation rotation;
+};
+
+/// What keeps the data's curve from being measured against ("" for
+/// nothing): fewer than two points, x not ascending, a value or a placed
+/// point that is not finite.
+const char* data_curve_fault(const DataCurve& data);
+
+/// The fault of points whose x do not ascend, which zarn's spline refuses.
+extern const char* const kNotAscending;
+
+/// How exactly departures are found, in units: a distance found lies
+/// within this of the exact one.
+constexpr double kDepartureError = 1e-4;
+
+/// The point of the drawn curves farthest from the data's curve.
+struct Departure {
+  bool found = false;  // false: no curve drawn with finite fields
+  double distance = 0.0;
+  std::size_t curve = 0;  // index into picture.curves
+  Point at;               // that point of the curve
+};
+
+/// The largest distance from a point of a drawn curve (every point of it)
+/// to the nearest point of the data's curve, over every drawn curve whose
+/// fields are all numbers, measured on the fields as written; ties go to
+/// the first curve. With `limit` finite it stops at the first point found
+/// farther than `limit` (its distance then exceeds limit) and otherwise
+/// only shows that none is (the distance is then at most limit, and not
+/// the largest); the curves are taken from `first` on, round to it.
+/// Never fails; the data's curve must be free of faults.
+Departure largest_departure(const tex::Picture& picture, const DataCurve& data,
+                            double limit = HUGE_VAL, std::size_t first = 0);
+
+}  // namespace measure

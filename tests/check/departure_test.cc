@@ -1,0 +1,306 @@
+// The distance from the drawn curves to the curve through the data points:
+// cases by hand, the limit, and zarn's own drawings of random data against
+// the test's own spline and a dense sampling of both curves.
+#include "measure/departure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogue/drawing.h"
+#include "measure/data_points.h"
+#include "picture/placement.h"
+#include "test_random.h"
+#include "tex/picture_file.h"
+
+namespace {
+
+// The data, its spline and its placement, as the measure takes them.
+struct Data {
+  std::unique_ptr<measure::PointSet> points =
+      std::make_unique<measure::PointSet>();
+  std::vector<double> m;
+  std::vector<measure::Point> placed;
+  picture::Settings settings;
+  measure::DataCurve curve;
+
+  Data(const std::vector<measure::Point>& xy, picture::Settings s)
+      : settings(s) {
+    points->npts = static_cast<std::int32_t>(xy.size());
+    for (std::size_t i = 0; i < xy.size(); ++i) {
+      points->x[i] = xy[i].x;
+      points->y[i] = xy[i].y;
+    }
+    measure::fit_spline(*points, m);
+    placed = measure::place_points(*points, settings);
+    curve = {points->x,
+             points->y,
+             m.data(),
+             points->npts,
+             &placed,
+             settings,
+             picture::setrot(settings.angle)};
+  }
+};
+
+tex::Curve curve_of(const double v[6]) {
+  tex::Curve c;
+  for (int k = 0; k < 6; ++k) c.v[k].tenths = std::lround(v[k] * 10);
+  return c;
+}
+
+tex::Picture picture_of(const std::vector<std::vector<double>>& curves) {
+  tex::Picture p;
+  for (const auto& v : curves) p.curves.push_back(curve_of(v.data()));
+  return p;
+}
+
+TEST(DepartureTest, CasesComputedByHand) {
+  // Through two points the data's curve is their chord, from (0, 0) to
+  // (10, 0).
+  const Data line({{0, 0}, {10, 0}}, {1, 1, 0, 0});
+  const struct {
+    const char* what;
+    std::vector<double> curve;
+    double distance;
+    measure::Point at;
+  } cases[] = {
+      {"along the chord", {0, 0, 5, 0, 10, 0}, 0, {0, 0}},
+      {"a spike: its middle lies half the control's height off",
+       {0, 0, 5, 10, 10, 0},
+       5,
+       {5, 5}},
+      // x(t) = 40t - 30t^2, largest at t = 2/3: x = 40/3.
+      {"a hook past the end", {0, 0, 20, 0, 10, 0}, 10.0 / 3, {40.0 / 3, 0}},
+      // x(t) = -20t + 30t^2, least at t = 1/3: x = -10/3.
+      {"a hook before the start",
+       {0, 0, -10, 0, 10, 0},
+       10.0 / 3,
+       {-10.0 / 3, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const measure::Departure d =
+        measure::largest_departure(picture_of({c.curve}), line.curve);
+    ASSERT_TRUE(d.found);
+    EXPECT_NEAR(c.distance, d.distance, measure::kDepartureError);
+    EXPECT_NEAR(c.at.x, d.at.x, 1e-3);
+    EXPECT_NEAR(c.at.y, d.at.y, 1e-3);
+  }
+
+  // Through (0, 0), (1, 1), (2, 0) the spline is 0.6875 at x = 0.5 and the
+  // polyline 0.5: placed at 10 and 160, (5, 110) and (5, 80). A point on
+  // either is on the data's curve; (5, 60) is nearest the polyline,
+  // 20 * 10 / sqrt(10^2 + 160^2) from it.
+  const Data arch({{0, 0}, {1, 1}, {2, 0}}, {10, 160, 0, 0});
+  const struct {
+    double y, distance;
+  } points[] = {{110, 0}, {80, 0}, {60, 200 / std::sqrt(25700.0)}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.y);
+    const measure::Departure d = measure::largest_departure(
+        picture_of({{5, p.y, 5, p.y, 5, p.y}}), arch.curve);
+    EXPECT_NEAR(p.distance, d.distance, measure::kDepartureError);
+  }
+}
+
+TEST(DepartureTest, ALimitStopsAtTheFirstPointBeyondIt) {
+  const Data line({{0, 0}, {10, 0}, {20, 0}}, {1, 1, 0, 0});
+  // A straight curve, a spike of 5 at (15, 5), and a hook past the end
+  // (x(t) = 10 + 44t - 34t^2, at most 24.24 at t = 22/34, 23.5 at t = 1/2).
+  const tex::Picture p = picture_of(
+      {{0, 0, 2.5, 0, 5, 0}, {10, 0, 15, 10, 20, 0}, {10, 0, 32, 0, 20, 0}});
+  const measure::Departure exact = measure::largest_departure(p, line.curve);
+  EXPECT_EQ(1u, exact.curve);
+  for (const double limit : {0.1, 3.0, 4.2, 4.9, 5.1, 10.0}) {
+    for (const std::size_t first : {0u, 1u, 2u, 7u}) {
+      SCOPED_TRACE(std::to_string(limit) + " from " + std::to_string(first));
+      const measure::Departure d =
+          measure::largest_departure(p, line.curve, limit, first);
+      EXPECT_EQ(exact.distance > limit, d.distance > limit);
+      EXPECT_LE(d.distance, exact.distance);
+      // The middles first, from `first` on: the hook's lies 3.5 off, the
+      // spike's 5.
+      if (limit == 3.0) {
+        EXPECT_EQ(first == 2 ? 2u : 1u, d.curve);
+      }
+    }
+  }
+}
+
+TEST(DepartureTest, FaultsOfTheDataCurve) {
+  const struct {
+    std::vector<measure::Point> xy;
+    picture::Settings settings;
+    std::string fault;
+  } cases[] = {
+      {{{0, 0}, {1, 1}}, {1, 1, 0, 0}, ""},
+      {{{0, 0}, {10, 1}},
+       {1e308, 1, 0, 0},
+       "a point is not finite once placed"},
+      {{{0, 0}, {1, INFINITY}, {2, 0}},
+       {1, 1, 0, 0},
+       "a point, or zarn's spline through the points, is not finite"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const Data d(c.xy, c.settings);
+    EXPECT_EQ(c.fault, measure::data_curve_fault(d.curve));
+  }
+  measure::PointSet down;
+  down.npts = 2;
+  down.x[0] = 1;
+  std::vector<double> m;
+  EXPECT_FALSE(measure::fit_spline(down, m));
+  EXPECT_TRUE(m.empty());
+}
+
+// The test's own natural spline: second derivatives by the tridiagonal
+// system, values in the symmetric form.
+struct OwnSpline {
+  const std::vector<measure::Point>& p;
+  std::vector<double> m;
+  explicit OwnSpline(const std::vector<measure::Point>& points)
+      : p(points), m(points.size(), 0.0) {
+    const std::size_t n = p.size();
+    std::vector<double> diag(n), rhs(n);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      const double h0 = p[i].x - p[i - 1].x, h1 = p[i + 1].x - p[i].x;
+      diag[i] = 2 * (h0 + h1);
+      rhs[i] = 6 * ((p[i + 1].y - p[i].y) / h1 - (p[i].y - p[i - 1].y) / h0);
+      if (i > 1) {
+        const double f = h0 / diag[i - 1];
+        diag[i] -= f * h0;
+        rhs[i] -= f * rhs[i - 1];
+      }
+    }
+    for (std::size_t i = n - 2; i >= 1; --i) {
+      const double h1 = p[i + 1].x - p[i].x;
+      m[i] = (rhs[i] - h1 * m[i + 1]) / diag[i];
+    }
+  }
+  double at(std::size_t i, double x) const {
+    const double h = p[i + 1].x - p[i].x;
+    const double a = (p[i + 1].x - x) / h, b = (x - p[i].x) / h;
+    return a * p[i].y + b * p[i + 1].y +
+           ((a * a * a - a) * m[i] + (b * b * b - b) * m[i + 1]) * h * h / 6;
+  }
+};
+
+double to_segment(measure::Point q, measure::Point a, measure::Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double d2 = dx * dx + dy * dy;
+  const double t =
+      d2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / d2, 0.0, 1.0)
+             : 0.0;
+  return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+}
+
+struct Chord {
+  measure::Point a, b, lo, hi;
+};
+
+Chord chord_of(measure::Point a, measure::Point b) {
+  return {a,
+          b,
+          {std::min(a.x, b.x), std::min(a.y, b.y)},
+          {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+TEST(DepartureTest, AgreesWithDenseSamplingOnZarnsDrawings) {
+  testing_support::TestRandom r(20270102);
+  const double angles[] = {0, 30, -90, 135};
+  for (int set = 0; set < 4; ++set) {
+    // 60 noisy points of a wave, unevenly spaced.
+    std::vector<measure::Point> xy;
+    double x = 0;
+    for (int i = 0; i < 60; ++i) {
+      x += 0.05 + static_cast<double>(r.below(1000)) / 10000;
+      const double noise = static_cast<double>(r.below(2001)) / 1000 - 1;
+      xy.push_back({x, std::sin(3 * x) + 0.1 * noise});
+    }
+    const picture::Settings s{20, 15, angles[set], 7};
+    const Data data(xy, s);
+    ASSERT_EQ("", std::string(measure::data_curve_fault(data.curve)));
+    const OwnSpline own(xy);
+    // The data's curve, densely: the polyline and 50 chords an interval.
+    std::vector<measure::Point> spline;
+    const double rad = s.angle * 3.141592653589793 / 180;
+    const auto place = [&](double px, double py) {
+      return measure::Point{
+          std::cos(rad) * s.xmult * px - std::sin(rad) * s.ymult * py + s.shift,
+          std::sin(rad) * s.xmult * px + std::cos(rad) * s.ymult * py};
+    };
+    for (std::size_t i = 0; i + 1 < xy.size(); ++i) {
+      for (int k = 0; k < 50; ++k) {
+        const double at = xy[i].x + (xy[i + 1].x - xy[i].x) * k / 50;
+        spline.push_back(place(at, own.at(i, at)));
+      }
+    }
+    spline.push_back(place(xy.back().x, xy.back().y));
+    std::vector<Chord> chords;
+    for (std::size_t i = 0; i + 1 < data.placed.size(); ++i) {
+      chords.push_back(chord_of(data.placed[i], data.placed[i + 1]));
+    }
+    for (std::size_t i = 0; i + 1 < spline.size(); ++i) {
+      chords.push_back(chord_of(spline[i], spline[i + 1]));
+    }
+    const auto nearest = [&](measure::Point q) {
+      double d = HUGE_VAL;
+      for (const Chord& c : chords) {
+        const double dx = std::max({0.0, c.lo.x - q.x, q.x - c.hi.x});
+        const double dy = std::max({0.0, c.lo.y - q.y, q.y - c.hi.y});
+        if (std::hypot(dx, dy) < d) d = std::min(d, to_segment(q, c.a, c.b));
+      }
+      return d;
+    };
+    auto sampling = std::make_unique<dialogue::Sampling>();
+    ASSERT_EQ(0,
+              dialogue::sample(data.points->x, data.points->y, 60, *sampling));
+    auto drawing = std::make_unique<dialogue::Drawing>();
+    for (const std::int32_t option : {0, 7, 40}) {
+      SCOPED_TRACE("angle " + std::to_string(s.angle) + ", option " +
+                   std::to_string(option));
+      dialogue::cut(option, *sampling, *drawing);
+      tex::Picture p;
+      for (int j = 1; j <= drawing->nseg; ++j) {
+        double pxy[6];
+        picture::place(j, drawing->breaks.xg, drawing->breaks.sg, drawing->bx,
+                       drawing->by, s, picture::setrot(s.angle), pxy);
+        p.curves.push_back(curve_of(pxy));
+      }
+      // Each curve at 200 steps, then at 200 more about its farthest.
+      double dense = 0;
+      for (const tex::Curve& c : p.curves) {
+        const auto far = [&](double t) {
+          const double u = 1 - t;
+          return nearest({u * u * c.v[0].value() + 2 * u * t * c.v[2].value() +
+                              t * t * c.v[4].value(),
+                          u * u * c.v[1].value() + 2 * u * t * c.v[3].value() +
+                              t * t * c.v[5].value()});
+        };
+        double best_t = 0, best = far(0);
+        for (int k = 1; k <= 200; ++k) {
+          const double g = far(k / 200.0);
+          if (g > best) best = g, best_t = k / 200.0;
+        }
+        for (int k = -100; k <= 100; ++k) {
+          const double t = best_t + k / 20000.0;
+          if (t >= 0 && t <= 1) best = std::max(best, far(t));
+        }
+        dense = std::max(dense, best);
+      }
+      const measure::Departure d = measure::largest_departure(p, data.curve);
+      ASSERT_TRUE(d.found);
+      // The dense sampling misses the curves' farthest points by a little
+      // and the spline's nearest by less.
+      EXPECT_NEAR(dense, d.distance, 2e-3);
+    }
+  }
+}
+
+}  // namespace
