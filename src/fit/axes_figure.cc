@@ -12,18 +12,6 @@
 namespace fit {
 namespace {
 
-figure::Style style_of(const FigureOptions& f, const tex::Length& unitlength) {
-  figure::Style s;
-  s.axes = f.axes;
-  s.font_pt = f.font_size.points();
-  s.unit_pt = unitlength.points();
-  if (f.show_points) {
-    s.mark_radius = static_cast<double>(f.mark_size.sp) /
-                    static_cast<double>(unitlength.sp) / 2;
-  }
-  return s;
-}
-
 // The note of a header name that the label cannot write as it stands.
 std::string unset_note(char axis, const std::string& name) {
   const std::vector<std::string> unset = figure::unset_characters(name);
@@ -101,7 +89,20 @@ Margins whole_margins(const figure::AxesRoom& m) {
 
 }  // namespace
 
-Margins first_margins(const FigureOptions& f, const tex::Length& unitlength,
+figure::Style figure_style(const FigureOptions& f,
+                           const tex::Length& unitlength) {
+  figure::Style s;
+  s.axes = f.axes;
+  s.font_pt = f.font_size.points();
+  s.unit_pt = unitlength.points();
+  if (f.show_points) {
+    s.mark_radius = static_cast<double>(f.mark_size.sp) /
+                    static_cast<double>(unitlength.sp) / 2;
+  }
+  return s;
+}
+
+Margins first_margins(const FigureOptions& f, const figure::Style& style,
                       const FigureData& data) {
   std::vector<std::string> unused;
   const figure::Axis x =
@@ -110,13 +111,13 @@ Margins first_margins(const FigureOptions& f, const tex::Length& unitlength,
   const figure::Axis y =
       axis_of('y', f.yticks_given, f.yticks, range_of(data.y), f.ylabel_given,
               f.ylabel, data.y_name, unused);
-  return whole_margins(figure::estimate_room(style_of(f, unitlength), x, y));
+  return whole_margins(figure::estimate_room(style, x, y));
 }
 
-FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
+FigureParts figure_parts(const FigureOptions& f, const figure::Style& style,
                          const Placement& placement, const FigureData& data) {
   FigureParts parts;
-  parts.style = style_of(f, unitlength);
+  parts.style = style;
   parts.title = f.title;
   const picture::Settings& s = placement.settings;
   const picture::Rotation& r = placement.rotation;
@@ -161,12 +162,12 @@ FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
   return parts;
 }
 
-FigureParts frame_parts(const FigureOptions& f, const tex::Length& unitlength,
+FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
                         const FramePlacement& at,
                         const std::vector<FigureData>& shown,
                         const FigureData& names) {
   FigureParts parts;
-  parts.style = style_of(f, unitlength);
+  parts.style = style;
   const double xm = at.xmult.value, ym = at.ymult.value, shift = at.shift.value;
   parts.placement = {xm, ym, shift};
   parts.frame = at.frame;

@@ -34,20 +34,26 @@ struct FigureData {
   std::string x_name, y_name;
 };
 
+/// The measures of the axes and the data points' circles at `unitlength`:
+/// the font and the unit in points, the circles' radius in units (0
+/// without --show-points); never fails.
+figure::Style figure_style(const FigureOptions& f,
+                           const tex::Length& unitlength);
+
 /// The room in whole units that the axes of data spanning the rows' ranges
 /// need, before any picture is placed; never fails.
-Margins first_margins(const FigureOptions& f, const tex::Length& unitlength,
+Margins first_margins(const FigureOptions& f, const figure::Style& style,
                       const FigureData& data);
 
 /// The parts of the figure of the placed picture `placement`, framed by
 /// its drawn curves (a turned picture); never fails.
-FigureParts figure_parts(const FigureOptions& f, const tex::Length& unitlength,
+FigureParts figure_parts(const FigureOptions& f, const figure::Style& style,
                          const Placement& placement, const FigureData& data);
 
 /// The parts of a figure framed as `at` places it, the points of every
 /// curve in `shown` drawn; the axes' labels are `names`' (the x name, and
 /// the y name, empty where the curves' names differ). Never fails.
-FigureParts frame_parts(const FigureOptions& f, const tex::Length& unitlength,
+FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
                         const FramePlacement& at,
                         const std::vector<FigureData>& shown,
                         const FigureData& names);

@@ -18,7 +18,8 @@ Goal derive_goal(const Options& o, const FigureData& data) {
   goal.conditions.latex.unitlength = o.unitlength.sp;
   goal.conditions.plain = o.plain;
   goal.option = o.option;
-  goal.frame.margins = first_margins(o.figure, o.unitlength, data);
+  goal.style = figure_style(o.figure, o.unitlength);
+  goal.frame.margins = first_margins(o.figure, goal.style, data);
   return goal;
 }
 

@@ -16,6 +16,7 @@ namespace fit {
 
 struct Goal {
   tex::Length unitlength;  // the picture's \unitlength: sp, points, text
+  figure::Style style;     // the axes' and circles' measures at it
   tex::Length tolerance;   // as given; in units in conditions.tolerance
   std::string size;        // --size as given: "100x62mm"
   Frame frame;             // --size in whole units, and the axes' room

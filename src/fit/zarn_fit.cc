@@ -198,7 +198,7 @@ Chosen search(const dialogue::Sampling& sampling, const fit::Data& data,
   Chosen c;
   c.plan = fit::choose_plan(sampling, data, goal, plans);
   c.parts =
-      fit::figure_parts(figure, goal.unitlength, c.plan.placement, figure_data);
+      fit::figure_parts(figure, goal.style, c.plan.placement, figure_data);
   // The room the axes take follows the ticks of the curve as drawn: the
   // search again when it needs more than the data's ranges gave.
   for (int round = 0; round < 3; ++round) {
@@ -207,8 +207,8 @@ Chosen search(const dialogue::Sampling& sampling, const fit::Data& data,
     if (fit::holds(goal.frame.margins, need)) break;
     goal.frame.margins = fit::widest(goal.frame.margins, need);
     c.plan = fit::choose_plan(sampling, data, goal, plans);
-    c.parts = fit::figure_parts(figure, goal.unitlength, c.plan.placement,
-                                figure_data);
+    c.parts =
+        fit::figure_parts(figure, goal.style, c.plan.placement, figure_data);
   }
   return c;
 }
@@ -264,7 +264,7 @@ fit::FigureData axis_names(const std::vector<fit::FigureData>& shown) {
 
 // The frame's request from the curves' rows; "" or the usage problem of a
 // y range that would cut a curve.
-std::string frame_request(const fit::Options& o,
+std::string frame_request(const fit::Options& o, const fit::Goal& goal,
                           const std::vector<Curve>& curves,
                           fit::FrameRequest& r) {
   r.xmin = o.figure.xmin;
@@ -291,24 +291,22 @@ std::string frame_request(const fit::Options& o,
       }
     }
   }
-  if (o.figure.show_points) {
-    r.pad = static_cast<double>(o.figure.mark_size.sp) /
-            static_cast<double>(o.unitlength.sp) / 2;
-  }
+  if (o.figure.show_points) r.pad = goal.style.mark_radius;
   if (o.markers) r.pad = std::fmax(r.pad, fit::kMarkerDiameter / 2e4);
   return "";
 }
 
 // The placement of the frame and the figure's parts in it, the margins
 // grown until they hold the parts' room.
-fit::FramePlacement frame_of(const fit::Options& o, const fit::FrameRequest& r,
+fit::FramePlacement frame_of(const fit::Options& o, const fit::Goal& goal,
+                             const fit::FrameRequest& r,
                              const std::vector<fit::FigureData>& shown,
                              fit::Frame& frame, fit::FigureParts& parts) {
   const fit::FigureData names = axis_names(shown);
   fit::FramePlacement at;
   for (int round = 0; round < 4; ++round) {
     at = fit::place_frame(r, frame);
-    parts = fit::frame_parts(o.figure, o.unitlength, at, shown, names);
+    parts = fit::frame_parts(o.figure, goal.style, at, shown, names);
     const fit::Margins need = fit::frame_margins(parts);
     if (fit::holds(frame.margins, need)) break;
     frame.margins = fit::widest(frame.margins, need);
@@ -404,10 +402,10 @@ int main(int argc, char** argv) {
   fit::FramePlacement at;
   if (o.angle == 0.0) {
     fit::FrameRequest request;
-    error = frame_request(o, curves, request);
+    error = frame_request(o, goal, curves, request);
     if (!error.empty()) return fail(error);
     goal.frame.margins = {};
-    at = frame_of(o, request, shown, goal.frame, parts);
+    at = frame_of(o, goal, request, shown, goal.frame, parts);
     goal.at = &at;
     box.x0 = at.x0;
     box.y0 = at.y0;
@@ -450,8 +448,8 @@ int main(int argc, char** argv) {
   }
   files.emplace_back(
       figure_names.figure,
-      fit::compose_figure(o.unitlength.text, box, fit::axes_text(parts), inputs,
-                          fit::points_text(parts)));
+      fit::compose_figure(goal.unitlength.text, box, fit::axes_text(parts),
+                          inputs, fit::points_text(parts)));
   error = write_files(files);
   if (!error.empty()) return fail(error);
   return report(curves, goal, figure_names);
