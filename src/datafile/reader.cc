@@ -1,14 +1,59 @@
 #include "datafile/reader.h"
 
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 #include "datafile/date.h"
 #include "datafile/number.h"
+#include "textio/bytes.h"
 #include "textio/chars.h"
+#include "textio/digit_words.h"
 
 namespace datafile {
 namespace {
+
+// Every integer up to 2^53 and every power of ten up to 10^22 is exact as a
+// double, so that their quotient, rounded once, is the nearest double.
+constexpr std::uint64_t kExactInteger = std::uint64_t{1} << 53;
+constexpr std::size_t kExactPower = 22;
+constexpr double kExactPowerOfTen[kExactPower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+// A number at `p` of at most 15 digits with one point among them and no
+// exponent, as most data files write their numbers, an exact double:
+// where it ends, or null for any other text, which the standard conversion
+// reads.
+const char* exact_short_number(const char* p, const char* end, double& value) {
+  constexpr std::size_t kMostDigits = 15;
+  const bool minus = *p == '-';
+  if (minus) ++p;
+  // No more digits are taken than may count, so that a longer number costs
+  // little before the standard conversion reads it.
+  const char* const start = p;
+  const char* stop = end - p > 16 ? p + 16 : end;
+  std::uint64_t digits = 0;
+  while (p < stop && textio::is_digit(*p))
+    digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  const std::size_t whole = static_cast<std::size_t>(p - start);
+  std::size_t fraction = 0;
+  if (p < stop && *p == '.') {
+    const char* const point = ++p;
+    while (p < stop && textio::is_digit(*p))
+      digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    fraction = static_cast<std::size_t>(p - point);
+  }
+  if (whole + fraction == 0 || whole + fraction > kMostDigits ||
+      digits > kExactInteger ||
+      (p < end &&
+       (textio::is_digit(*p) || *p == '.' || *p == 'e' || *p == 'E')))
+    return nullptr;
+  const double v = static_cast<double>(digits) / kExactPowerOfTen[fraction];
+  value = minus ? -v : v;
+  return p;
+}
 
 // The short way of a line whose fields are plain up to the chosen columns:
 // each chosen one a number that the standard conversion reads where it
@@ -42,9 +87,20 @@ bool standard_point(std::string_view line, const LineReading& reading,
       if (first == end || !(textio::is_digit(*first) || *first == '.'))
         return false;
       double value = 0.0;
-      const std::from_chars_result r = std::from_chars(p, end, value);
-      if (r.ec != std::errc()) return false;
-      p = r.ptr;
+      // Eight digits in a row after the first eight characters make a
+      // number too long for the short number: the standard conversion at
+      // once.
+      const bool long_number =
+          end - p >= 16 && textio::digit_words::leading_digits(
+                               textio::bytes::load_word(p + 8)) == 8;
+      const char* q = long_number ? nullptr : exact_short_number(p, end, value);
+      if (q != nullptr) {
+        p = q;
+      } else {
+        const std::from_chars_result r = std::from_chars(p, end, value);
+        if (r.ec != std::errc()) return false;
+        p = r.ptr;
+      }
       if (column == reading.x) x = value;
       if (column == reading.y) y = value;
     } else {

@@ -1,5 +1,6 @@
 // Byte helpers of the text layer: characters tested, eight characters taken
-// or stored as one word, short copies. Internal to src/textio.
+// or stored as one word, short copies. Internal to src/textio and the data
+// file reader's short way.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Eight digits at a time: the tricks on a word of eight characters, the
 // first in its lowest byte (bytes::load_word), that the free-form scan's
-// short way reads digits with. Internal to src/textio.
+// short way reads digits with, and the data file reader's short way tells
+// a long number by.
 #pragma once
 
 #include <cstddef>
