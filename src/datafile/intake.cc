@@ -70,12 +70,16 @@ std::string fault_message(const ReadResult& r, std::size_t line,
 }
 
 std::string no_data_message(const std::string& name, const DataOptions& o,
-                            const Prefix& p, bool empty) {
+                            const Prefix& p, bool empty, bool whole) {
   std::string message = name + ": no data line with numbers in ";
   if (o.x.number == o.y.number && o.x.name == o.y.name) {
     message += chosen(o.x, "x and y");
   } else {
     message += chosen(o.x, "x") + " and " + chosen(o.y, "y");
+  }
+  if (!whole) {
+    return message + " in the first " + std::to_string(kWholePrefix) +
+           " bytes, from which the dialect is told";
   }
   if (p.first_line != 0) {
     return message + "; the first line (line " + std::to_string(p.first_line) +
@@ -136,10 +140,10 @@ bool Intake::hold(std::string_view line) {
   const bool enough = data_from_ != std::string::npos
                           ? held_.size() - data_from_ >= kDataPrefix
                           : held_.size() >= kWholePrefix;
-  return !enough || decide();
+  return !enough || decide(false);
 }
 
-bool Intake::decide() {
+bool Intake::decide(bool whole) {
   decided_ = true;
   std::string held;
   held.swap(held_);
@@ -161,7 +165,9 @@ bool Intake::decide() {
     return false;
   }
   if (p.status == PrefixStatus::kNoData) {
-    error_ = no_data_message(name_, options_, p, number_ == 0);
+    error_ = no_data_message(name_, options_, p, number_ == 0, whole);
+    // Data may follow where the dialect was not told from.
+    refused_ = !whole;
     return false;
   }
   if (!take_header(p, lines)) return false;
@@ -373,7 +379,7 @@ std::string Intake::smoothing_note(std::size_t n, const DataSet& d) const {
 }
 
 DataSet Intake::finish() {
-  if (!decided_) decide();
+  if (!decided_) decide(true);
   DataSet d;
   d.x_name = x_name_;
   d.y_name = y_name_;

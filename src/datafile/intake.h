@@ -38,9 +38,9 @@ class Intake {
   // A line of the first ones, from which the dialect is told; false when
   // telling it failed.
   bool hold(std::string_view line);
-  // The dialect, header and columns told from the lines held, which are
-  // then taken; false with the error.
-  bool decide();
+  // The dialect, header and columns told from the lines held (`whole`: all
+  // the lines of the file), which are then taken; false with the error.
+  bool decide(bool whole);
   bool take_header(const Prefix& prefix, const std::vector<SourceLine>& lines);
   // A line from the first data line on.
   bool take(std::string_view line, std::size_t number);

@@ -197,6 +197,21 @@ TEST(DialectTest, ALaterLineIsAnErrorOfItsOwn) {
   EXPECT_EQ("d:20002: column 2 (y) is not a number: '0.5'", d.error);
 }
 
+// The data must begin within the first MiB, from which the dialect is
+// told: where they do not, the file is refused.
+TEST(DialectTest, DataBelowTheFirstMegabyteAreRefused) {
+  std::string text;
+  while (text.size() <= datafile::kWholePrefix) text += "a long title line\n";
+  text += "0 1\n1 2\n";
+  const DataSet d = datafile::data_from_text(text, "d", {});
+  EXPECT_FALSE(d.done);
+  EXPECT_TRUE(d.refused);
+  EXPECT_EQ(
+      "d: no data line with numbers in column 1 (x) and column 2 (y) in the "
+      "first 1048576 bytes, from which the dialect is told",
+      d.error);
+}
+
 // Tables in random dialects, with random metadata, quoting and number
 // forms: each is read to exactly the values and names written, or refused.
 TEST(DialectTest, RandomDialectsReadExactlyOrAreRefused) {
