@@ -110,6 +110,20 @@ bool Write::step(const LayoutOp& op) {
       ++at_;
       return op;
     }
+    // Most often a table's row ends here: a short run, and the room for it
+    // and the line end.
+    if (op.action == Action::kFinal && op.length <= LayoutOp::kReadable &&
+        layout_.reversion_takes_values() &&
+        static_cast<std::size_t>(end_ - to_) >= LayoutOp::kReadable + 1) {
+      std::memcpy(to_, op.head, LayoutOp::kReadable);
+      to_ += op.length;
+      *to_++ = '\n';
+      const Unit::Room room = unit_.commit(to_, [this] { fail_unit(unit_); });
+      to_ = room.at;
+      end_ = room.end;
+      at_ = layout_.reverted();
+      continue;
+    }
     if (!step(op)) {
       end_record();
       if (!layout_.reversion_takes_values()) std::abort();
