@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -141,6 +142,41 @@ TEST(DecimalTest, RandomNumbersMatchTheStandardConversion) {
                                       : static_cast<long long>(next(61)) - 30;
     expect_same_as_reference(next(2) == 0, digits.substr(0, point),
                              digits.substr(point), exponent);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Up to 19 digits are converted in a wider type where there is one, whose
+// rounding is not sure within a unit of a halfway point between two
+// doubles: halfway points of 16 to 19 digits, exact, and the halfway
+// points above random doubles written to 19 digits, within about a unit
+// of the wider type of them, some closer.
+TEST(DecimalTest, HalfwayPointsMatchTheStandardConversion) {
+  for (int shift = 0; shift <= 10; ++shift) {
+    // 2^53 + 1 is halfway between 2^53 and 2^53 + 2.
+    const std::uint64_t halfway = ((std::uint64_t{1} << 53) + 1) << shift;
+    for (std::uint64_t m : {halfway - 1, halfway, halfway + 1}) {
+      const std::string digits = std::to_string(m);
+      SCOPED_TRACE(digits);
+      expect_same_as_reference(false, digits, 0);
+      expect_same_as_reference(true, digits.substr(0, 1), digits.substr(1),
+                               static_cast<long long>(digits.size()) - 1);
+      if (HasFatalFailure()) return;
+    }
+  }
+  testing_support::TestRandom random(0x9e3779b97f4a7c15u);
+  for (int r = 0; r < 20000; ++r) {
+    const double d = std::ldexp(
+        static_cast<double>(random.next() >> 11 | std::uint64_t{1} << 52),
+        static_cast<int>(random.below(150)) - 82);
+    const long double halfway =
+        d + (static_cast<long double>(std::nextafter(d, HUGE_VAL)) - d) / 2;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.18Le", halfway);
+    const std::string t(text);
+    const std::size_t e = t.find('e');
+    expect_same_as_reference(false, t.substr(0, 1), t.substr(2, e - 2),
+                             std::stoll(t.substr(e + 1)));
     if (HasFatalFailure()) return;
   }
 }
