@@ -5,10 +5,15 @@
 #include <cstddef>
 
 #include "figure/coordinate.h"
+#include "figure/detail/commands.h"
 #include "figure/text_width.h"
 
 namespace figure {
 namespace {
+
+using detail::put;
+using detail::stroke;
+using detail::text_box;
 
 // The figure's measures in em of the document's font. A number stands
 // 0.75 em high (digits 0.64, a minus's depth 0.08), a factor 0.9 (its
@@ -59,20 +64,6 @@ double top_start(const Measures& m) {
 // How far right of the frame the x factor starts.
 double factor_start(const Measures& m, const Axis& x) {
   return std::max(m.arrow, half_of(x.numbers.texts, true) * m.em) + m.gap;
-}
-
-std::string put(double x, double y, const std::string& what) {
-  return "\\put(" + format_coordinate(x) + "," + format_coordinate(y) + "){" +
-         what + "}\n";
-}
-
-std::string stroke(const char* kind, const char* slope, double length) {
-  return std::string("\\") + kind + slope + "{" + format_coordinate(length) +
-         "}";
-}
-
-std::string text_box(const char* where, const std::string& text) {
-  return std::string("\\makebox(0,0)[") + where + "]{" + text + "}";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "figure/file_name.h"
+#include "figure/line_styles.h"
 #include "figure/tex_chars.h"
 #include "textio/chars.h"
 
@@ -15,7 +16,15 @@ using textio::is_digit;
 
 // A line's place in a figure: the unit length first, then the picture's
 // beginning, drawing commands and inputs in any order, and its end last.
-enum class Kind { kUnitLength, kBegin, kDraw, kInput, kEnd };
+enum class Kind {
+  kUnitLength,
+  kBegin,
+  kDraw,
+  kInput,
+  kGroupBegin,
+  kGroupEnd,
+  kEnd
+};
 
 // The forms of the lines zarn-fit writes (fit/figure.cc, figure/axes.cc,
 // figure/marks.cc), one entry a form: literal text, and in it a slot for
@@ -26,6 +35,8 @@ enum class Kind { kUnitLength, kBegin, kDraw, kInput, kEnd };
 //   @S the slope of a level or upright \line or \vector: 1,0 0,1 0,-1 -1,0
 //   @P a \makebox's position: t, r, tl or b
 //   @T a \makebox's text (scan_text) @N a picture file's name (scan_name)
+//   @Y a curve's line style and colour, each or both or neither:
+//      \zarndashed\color[rgb]{0.8,0.1,0.1} (figure/line_styles.h)
 // A new command form of zarn-fit's figures is one more entry here.
 struct Form {
   const char* pattern;
@@ -39,12 +50,17 @@ constexpr Form kForms[] = {
     {"\\put(@C,@C){\\makebox(0,0)[@P]{@T}}", Kind::kDraw},
     {"\\put(@C,@C){\\circle{@C}}", Kind::kDraw},
     {"\\input{@N}%", Kind::kInput},
+    {"\\begingroup@Y%", Kind::kGroupBegin},
+    {"\\endgroup%", Kind::kGroupEnd},
+    {"\\begingroup@Y\\qbezier(@C,@C)(@C,@C)(@C,@C)\\endgroup%", Kind::kDraw},
     {"\\end{picture}%", Kind::kEnd},
 };
 
 // The values a slot may take where they are few.
 constexpr const char* kSlopes[] = {"1,0", "0,1", "0,-1", "-1,0"};
-constexpr const char* kPositions[] = {"t", "r", "tl", "b"};
+constexpr const char* kPositions[] = {"t", "r", "tl", "b", "l"};
+constexpr const char* kStyleCommands[] = {"\\zarndashed", "\\zarndotted",
+                                          "\\zarndashdot", "\\thicklines"};
 
 // The control words a text may hold: they typeset and nothing else.
 constexpr const char* kWords[] = {"times",
@@ -301,6 +317,24 @@ bool scan_slot(char slot, std::string_view line, std::size_t& i, Slot& s) {
         }
       }
       return false;
+    case 'Y': {
+      for (const char* style : kStyleCommands) {
+        const std::string_view v(style);
+        if (line.substr(i, v.size()) == v && !letter(line[i + v.size()])) {
+          i += v.size();
+          break;
+        }
+      }
+      for (std::size_t k = 0; k < kColours; ++k) {
+        const std::string colour = colour_command(k);
+        if (line.substr(i, colour.size()) == colour) {
+          i += colour.size();
+          break;
+        }
+      }
+      s.value = std::string(line.substr(start, i - start));
+      return true;
+    }
     case 'P': {
       const std::size_t close = line.find(']', i);
       if (close == std::string_view::npos) return false;
@@ -405,7 +439,14 @@ bool check_figure(std::string_view text, CheckedFigure& out,
   out = CheckedFigure();
   fault = FigureFault();
   int number = 0;
+  int head = 0;  // the lines before the unit length: the colour's comment
   bool ended = false;
+  bool in_group = false;
+  // The styles' macros, held line for line from their first line on.
+  const std::string& macros = pattern_macros();
+  constexpr std::size_t kNoMacros = std::string::npos;
+  std::size_t in_macros = kNoMacros;  // where the next line of them starts
+  bool macros_held = false;
   std::size_t at = 0;
   auto refuse = [&](const std::string& reason) {
     fault = {number, reason};
@@ -420,16 +461,44 @@ bool check_figure(std::string_view text, CheckedFigure& out,
     const std::string wrong = line_fault(line);
     if (!wrong.empty()) return refuse(wrong);
     if (ended) return refuse("text after \\end{picture}");
-    std::vector<Kind> kinds = {Kind::kDraw, Kind::kInput, Kind::kEnd};
-    if (number == 1) kinds = {Kind::kUnitLength};
-    if (number == 2) kinds = {Kind::kBegin};
+    const std::string_view first_macro =
+        std::string_view(macros).substr(0, macros.find('\n'));
+    if (in_macros == kNoMacros && !macros_held && number > head + 2 &&
+        line == first_macro) {
+      in_macros = 0;
+    }
+    if (in_macros != kNoMacros) {
+      const std::size_t next = macros.find('\n', in_macros);
+      if (line !=
+          std::string_view(macros).substr(in_macros, next - in_macros)) {
+        return refuse("not the macros of zarn-fit's line styles");
+      }
+      in_macros = next + 1;
+      if (in_macros >= macros.size()) {
+        in_macros = kNoMacros;
+        macros_held = true;
+      }
+      out.local_text += std::string(line) + "\n";
+      continue;
+    }
+    if (number == 1 &&
+        line == std::string_view(kColourComment)
+                    .substr(0, std::string_view(kColourComment).size() - 1)) {
+      head = 1;
+      out.local_text += std::string(line) + "\n";
+      continue;
+    }
+    std::vector<Kind> kinds = {Kind::kDraw, Kind::kInput, Kind::kGroupBegin,
+                               Kind::kGroupEnd, Kind::kEnd};
+    if (number == head + 1) kinds = {Kind::kUnitLength};
+    if (number == head + 2) kinds = {Kind::kBegin};
     Kind kind = Kind::kDraw;
     const Match m = best_match(line, kinds, kind);
     if (!m.whole) {
       if (!m.reason.empty()) return refuse(m.reason);
-      if (number == 1)
+      if (number == head + 1)
         return refuse("the first line does not set \\unitlength");
-      if (number == 2)
+      if (number == head + 2)
         return refuse("the second line does not begin the picture");
       return refuse(kNotACommand);
     }
@@ -456,7 +525,16 @@ bool check_figure(std::string_view text, CheckedFigure& out,
         if (out.pictures.empty()) {
           return refuse("the picture inputs no picture file");
         }
+        if (in_group) return refuse("a \\begingroup that is not ended");
         ended = true;
+        break;
+      case Kind::kGroupBegin:
+        if (in_group) return refuse("a \\begingroup inside another");
+        in_group = true;
+        break;
+      case Kind::kGroupEnd:
+        if (!in_group) return refuse("an \\endgroup that ends no group");
+        in_group = false;
         break;
       case Kind::kDraw:
         break;

@@ -196,6 +196,7 @@ FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
 Margins frame_margins(const FigureParts& parts) {
   figure::AxesRoom m = figure::estimate_room(parts.style, parts.x, parts.y);
   m.top += figure::title_room(parts.style, parts.title);
+  m.right = std::max(m.right, parts.legend_room);
   return whole_margins(m);
 }
 

@@ -20,9 +20,10 @@ struct FigureParts {
   figure::Axis x, y;
   figure::PlotArea frame;  // the drawn curves and the points shown
   figure::Scaling placement;
-  std::vector<double> px, py;         // the points shown, placed
-  double mark_units = 0.0;            // their circles' diameter
-  std::string title;                  // TeX as given; empty for none
+  std::vector<double> px, py;  // the points shown, placed
+  double mark_units = 0.0;     // their circles' diameter
+  std::string title;           // TeX as given; empty for none
+  double legend_room = 0.0;    // the room right of the frame for a legend
   std::vector<std::string> warnings;  // hand ticks left out, names with '?'
 };
 

@@ -14,8 +14,4 @@ std::string compose_figure(const std::string& unitlength, const FigureBox& box,
   return text + points + "\\end{picture}%\n";
 }
 
-std::string input_line(const std::string& name) {
-  return "\\input{" + name + "}%\n";
-}
-
 }  // namespace fit

@@ -25,8 +25,4 @@ std::string compose_figure(const std::string& unitlength, const FigureBox& box,
                            const std::vector<std::string>& pictures,
                            const std::string& points);
 
-/// The line that inputs the picture file `name`.  "g.tex" ->
-/// "\input{g.tex}%\n"
-std::string input_line(const std::string& name);
-
 }  // namespace fit

@@ -24,6 +24,10 @@ enum : int {
   kYmin,
   kYmax,
   kTitle,
+  kStyles,
+  kColor,
+  kLegend,
+  kLegendAt,
 };
 
 tex::Length length_of(const char* text) {
@@ -133,6 +137,35 @@ std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
       f.title = arg;
       return "";
     }
+    case kStyles: {
+      const figure::StyleList list = figure::parse_styles(arg);
+      if (!list.error.empty()) return "--styles: " + list.error;
+      f.styles = list.styles;
+      return "";
+    }
+    case kColor:
+      f.color = true;
+      return "";
+    case kLegend: {
+      // The texts between commas, each TeX as given.
+      f.legend.clear();
+      f.legend_given = true;
+      const std::string list = arg;
+      for (std::size_t at = 0;;) {
+        const std::size_t comma = list.find(',', at);
+        f.legend.push_back(list.substr(
+            at, comma == std::string::npos ? std::string::npos : comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      return label_error("--legend", arg, "legend");
+    }
+    case kLegendAt:
+      if (!figure::parse_legend_place(arg, f.legend_at)) {
+        return "--legend-at needs ne, nw, se, sw, outside or none, not " +
+               quoted(arg);
+      }
+      return "";
     default:
       return "";
   }
@@ -149,7 +182,7 @@ std::string order_error(const Bound& lo, const Bound& hi, const char* axis) {
 FigureOptions::FigureOptions()
     : mark_size(length_of("1.2mm")), font_size(length_of("10pt")) {}
 
-const ::option kFigureOptions[13] = {
+const ::option kFigureOptions[17] = {
     {"axes", required_argument, nullptr, kAxes},
     {"xticks", required_argument, nullptr, kXticks},
     {"yticks", required_argument, nullptr, kYticks},
@@ -163,11 +196,15 @@ const ::option kFigureOptions[13] = {
     {"ymin", required_argument, nullptr, kYmin},
     {"ymax", required_argument, nullptr, kYmax},
     {"title", required_argument, nullptr, kTitle},
+    {"styles", required_argument, nullptr, kStyles},
+    {"color", no_argument, nullptr, kColor},
+    {"legend", required_argument, nullptr, kLegend},
+    {"legend-at", required_argument, nullptr, kLegendAt},
 };
 
 bool take_figure_option(int id, const char* arg, FigureOptions& f,
                         std::string& error) {
-  if (id < kAxes || id > kTitle) return false;
+  if (id < kAxes || id > kLegendAt) return false;
   error = apply_figure_option(id, arg, f);
   return true;
 }
@@ -184,6 +221,16 @@ std::string figure_error(const FigureOptions& f, double angle,
   if (f.show_points && reading.smooth && data == "-") {
     return "--show-points with --smooth reads the data twice, so it needs a "
            "data file, not standard input";
+  }
+  if (angle != 0.0 &&
+      (f.xmin.given || f.xmax.given || f.ymin.given || f.ymax.given)) {
+    return "--xmin, --xmax, --ymin and --ymax frame a level figure, so "
+           "they need --angle 0";
+  }
+  if (angle != 0.0 &&
+      (f.legend_given || f.legend_at != figure::LegendPlace::kAuto)) {
+    return "--legend and --legend-at place a legend in a level frame, so "
+           "they need --angle 0";
   }
   const std::string x = order_error(f.xmin, f.xmax, "x");
   return x.empty() ? order_error(f.ymin, f.ymax, "y") : x;

@@ -9,6 +9,8 @@
 
 #include "datafile/options.h"
 #include "figure/axes.h"
+#include "figure/legend.h"
+#include "figure/line_styles.h"
 #include "fit/data_frame.h"
 #include "tex/length.h"
 
@@ -25,11 +27,16 @@ struct FigureOptions {
   tex::Length font_size;         // --font-size, default 10pt
   Bound xmin, xmax, ymin, ymax;  // --xmin, --xmax, --ymin, --ymax
   std::string title;             // --title: TeX as given; empty for none
+  std::vector<figure::LineStyle> styles;  // --styles; empty: the default
+  bool color = false;                     // --color
+  bool legend_given = false;
+  std::vector<std::string> legend;  // --legend A,B,...: TeX as given
+  figure::LegendPlace legend_at = figure::LegendPlace::kAuto;  // --legend-at
   FigureOptions();
 };
 
 /// The long options above, for getopt_long's table, each with its id.
-extern const ::option kFigureOptions[13];
+extern const ::option kFigureOptions[17];
 
 /// Takes the option of id `id` with its argument when it is one of
 /// kFigureOptions; false for another id. A value it cannot take leaves the
@@ -37,9 +44,10 @@ extern const ::option kFigureOptions[13];
 bool take_figure_option(int id, const char* arg, FigureOptions& f,
                         std::string& error);
 
-/// The usage error of axes at an angle other than 0, of --show-points
-/// with --smooth on standard input (the rows are read twice), or of a
-/// range whose ends are not in order, else the empty string.
+/// The usage error of axes, ranges or a legend at an angle other than 0,
+/// of --show-points with --smooth on standard input (the rows are read
+/// twice), or of a range whose ends are not in order, else the empty
+/// string.
 std::string figure_error(const FigureOptions& f, double angle,
                          const datafile::DataOptions& reading,
                          const std::string& data);

@@ -255,6 +255,15 @@ Options:
                    the data's); rows outside the x range are dropped, a y
                    range that cuts a curve is refused
   --title TEXT     a title above the frame, TeX as given
+  --styles LIST    the curves' line styles in order, of solid, dashed,
+                   dotted, thick and dashdot (default: that order)
+  --color          colour the curves too (the document loads color or
+                   xcolor)
+  --legend A,B,... the legend's texts, TeX as given (default: the y
+                   columns' header names, or the files' names); a legend
+                   is drawn for several curves, or when given
+  --legend-at AT   ne, nw, se, sw, outside (right of the frame) or none
+                   (default: the first corner that covers no curve)
   --show-points    draw each data row as a small open circle
   --mark-size LEN  the circles' diameter (default 1.2mm, at most 40pt)
   --font-size LEN  the document's font size, which the numbers and labels

@@ -9,9 +9,12 @@
 #include "datafile/point_file.h"
 #include "dialogue/drawing.h"
 #include "figure/file_name.h"
+#include "figure/legend.h"
+#include "figure/line_styles.h"
 #include "fit/axes_figure.h"
 #include "fit/figure.h"
 #include "fit/goal.h"
+#include "fit/legend_figure.h"
 #include "fit/options.h"
 #include "fit/picture_text.h"
 #include "fit/point_values.h"
@@ -301,17 +304,82 @@ std::string frame_request(const fit::Options& o, const fit::Goal& goal,
 fit::FramePlacement frame_of(const fit::Options& o, const fit::Goal& goal,
                              const fit::FrameRequest& r,
                              const std::vector<fit::FigureData>& shown,
-                             fit::Frame& frame, fit::FigureParts& parts) {
+                             double legend_room, fit::Frame& frame,
+                             fit::FigureParts& parts) {
   const fit::FigureData names = axis_names(shown);
   fit::FramePlacement at;
   for (int round = 0; round < 4; ++round) {
     at = fit::place_frame(r, frame);
     parts = fit::frame_parts(o.figure, goal.style, at, shown, names);
+    parts.legend_room = legend_room;
     const fit::Margins need = fit::frame_margins(parts);
     if (fit::holds(frame.margins, need)) break;
     frame.margins = fit::widest(frame.margins, need);
   }
   return at;
+}
+
+// Each curve's plan in `goal`, its picture file as written and checked
+// again; "" or why a picture could not be made. A turned picture's plan
+// sets the frame and `parts`.
+std::string plan_curves(std::vector<Curve>& curves, const fit::Options& o,
+                        const std::vector<fit::FigureData>& shown,
+                        fit::Goal& goal, fit::FigureParts& parts) {
+  std::string error;
+  for (Curve& c : curves) {
+    if (goal.at != nullptr) {
+      int plans = 0;
+      c.plan = fit::choose_plan(*c.sampling, *c.data, goal, plans);
+    } else {
+      Chosen chosen =
+          search(*c.sampling, *c.data, o.figure, shown.front(), goal);
+      c.plan = std::move(chosen.plan);
+      parts = std::move(chosen.parts);
+    }
+    if (!fit::picture_text(*c.plan.drawing, c.plan.placement, c.names.dat,
+                           o.markers, c.picture, error)) {
+      return error;
+    }
+    error = recheck(c.picture, *c.data, goal, c.plan);
+    if (!error.empty()) return error;
+  }
+  return "";
+}
+
+// The legend: whether it is drawn, and its entries; the usage error of
+// texts that are not one a curve.
+struct Legend {
+  bool shown = false;
+  std::vector<figure::LegendEntry> entries;
+  std::string error;
+};
+
+Legend legend_of(const fit::Options& o, const std::vector<Curve>& curves) {
+  Legend legend;
+  const fit::FigureOptions& f = o.figure;
+  legend.shown = f.legend_at != figure::LegendPlace::kNone &&
+                 (curves.size() > 1 || f.legend_given);
+  std::vector<fit::CurveName> names;
+  for (const Curve& c : curves) {
+    names.push_back(
+        {c.source.data, c.loaded.set.y_name, c.source.reading.y.number});
+  }
+  std::vector<std::string> texts = fit::legend_texts(names);
+  if (f.legend_given) {
+    if (f.legend.size() != curves.size()) {
+      legend.error = "--legend gives " + std::to_string(f.legend.size()) +
+                     (f.legend.size() == 1 ? " text" : " texts") + " for " +
+                     std::to_string(curves.size()) +
+                     (curves.size() == 1 ? " curve" : " curves");
+      return legend;
+    }
+    texts = f.legend;
+  }
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    legend.entries.push_back(
+        {texts[i], fit::curve_style(f, i), fit::curve_colour(f, i)});
+  }
+  return legend;
 }
 
 // The summary on standard output and the message of each plan that fails;
@@ -400,32 +468,40 @@ int main(int argc, char** argv) {
   fit::FigureParts parts;
   fit::FigureBox box{goal.frame.width, goal.frame.height, 0, 0};
   fit::FramePlacement at;
-  if (o.angle == 0.0) {
-    fit::FrameRequest request;
-    error = frame_request(o, goal, curves, request);
-    if (!error.empty()) return fail(error);
-    goal.frame.margins = {};
-    at = frame_of(o, goal, request, shown, goal.frame, parts);
-    goal.at = &at;
-    box.x0 = at.x0;
-    box.y0 = at.y0;
-  }
-  for (Curve& c : curves) {
-    if (goal.at != nullptr) {
-      int plans = 0;
-      c.plan = fit::choose_plan(*c.sampling, *c.data, goal, plans);
-    } else {
-      Chosen chosen =
-          search(*c.sampling, *c.data, o.figure, shown.front(), goal);
-      c.plan = std::move(chosen.plan);
-      parts = std::move(chosen.parts);
+  const Legend legend = legend_of(o, curves);
+  if (!legend.error.empty()) return tool::usage_error("zarn-fit", legend.error);
+  const figure::Style& style = goal.style;
+  const figure::Rect legend_size = figure::legend_size(style, legend.entries);
+  double legend_room =
+      legend.shown && o.figure.legend_at == figure::LegendPlace::kOutside
+          ? figure::outside_room(style, legend_size)
+          : 0.0;
+  figure::LegendPlace place = o.figure.legend_at;
+  // A legend that no corner holds goes right of the frame, which then is
+  // placed and the curves planned again in the width left.
+  for (int round = 0; round < 2; ++round) {
+    if (o.angle == 0.0) {
+      fit::FrameRequest request;
+      error = frame_request(o, goal, curves, request);
+      if (!error.empty()) return fail(error);
+      goal.frame.margins = {};
+      at = frame_of(o, goal, request, shown, legend_room, goal.frame, parts);
+      goal.at = &at;
+      box.x0 = at.x0;
+      box.y0 = at.y0;
     }
-    if (!fit::picture_text(*c.plan.drawing, c.plan.placement, c.names.dat,
-                           o.markers, c.picture, error)) {
-      return fail(error);
-    }
-    error = recheck(c.picture, *c.data, goal, c.plan);
+    error = plan_curves(curves, o, shown, goal, parts);
     if (!error.empty()) return fail(error);
+    if (!legend.shown || o.figure.legend_at != figure::LegendPlace::kAuto ||
+        legend_room > 0.0) {
+      break;
+    }
+    std::vector<const tex::Picture*> pictures;
+    for (const Curve& c : curves) pictures.push_back(&c.plan.placement.records);
+    place = figure::free_corner(style, parts.frame, legend_size,
+                                fit::drawn_boxes(pictures, parts));
+    if (place != figure::LegendPlace::kOutside) break;
+    legend_room = figure::outside_room(style, legend_size);
   }
   if (goal.at == nullptr) {
     const fit::Plan& plan = curves[0].plan;
@@ -440,16 +516,30 @@ int main(int argc, char** argv) {
 
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::string> inputs;
-  for (const Curve& c : curves) {
+  bool patterned = false;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const Curve& c = curves[i];
     files.emplace_back(c.names.dat, c.loaded.point_file);
     files.emplace_back(c.names.tex, c.picture);
     files.emplace_back(c.names.replies, replies(c.plan, c.names));
-    inputs.push_back(fit::input_line(c.names.tex));
+    const figure::LineStyle s = fit::curve_style(o.figure, i);
+    patterned = patterned || figure::patterned(s);
+    inputs.push_back(
+        figure::styled_input(s, fit::curve_colour(o.figure, i), c.names.tex));
   }
+  std::string after;
+  if (legend.shown) {
+    after = figure::legend_code(
+        style, figure::legend_box(style, parts.frame, legend_size, place),
+        legend.entries);
+  }
+  const std::string figure = fit::compose_figure(
+      goal.unitlength.text, box,
+      (patterned ? figure::pattern_macros() : "") + fit::axes_text(parts),
+      inputs, after + fit::points_text(parts));
   files.emplace_back(
       figure_names.figure,
-      fit::compose_figure(goal.unitlength.text, box, fit::axes_text(parts),
-                          inputs, fit::points_text(parts)));
+      (o.figure.color ? std::string(figure::kColourComment) : "") + figure);
   error = write_files(files);
   if (!error.empty()) return fail(error);
   return report(curves, goal, figure_names);

@@ -192,8 +192,11 @@ fi
 
 # A figure of zarn-fit's starts by setting \unitlength; anything else is
 # taken for a picture file, which zarn-check reads.
-first=''
-{ IFS= read -r first || true; } 2>/dev/null <"$picture" || true
+# A figure of coloured curves says so in a comment before it.
+first='' second=''
+{ IFS= read -r first && IFS= read -r second || true; } 2>/dev/null <"$picture" || true
+[ "$first" != '% This figure uses \color: load the color or xcolor package.' ] ||
+  first=$second
 figure=0
 case $first in '\setlength{\unitlength}'*) figure=1 ;; esac
 if [ "$figure" = 1 ] && [ -n "$unitlength" ]; then

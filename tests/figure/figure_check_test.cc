@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "figure/axes.h"
+#include "figure/legend.h"
+#include "figure/line_styles.h"
 #include "figure/marks.h"
 #include "figure/tex_escape.h"
 
@@ -222,6 +225,110 @@ TEST(FigureCheckTest, WhatTheFigureWritersWriteIsTaken) {
           << fault.line << ": " << fault.reason;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A figure of three styled, coloured curves with a title and a legend, as
+// the writers of figure/line_styles.h and figure/legend.h write it.
+std::string styled_figure() {
+  figure::Style style;
+  std::string text = std::string(figure::kColourComment) +
+                     "\\setlength{\\unitlength}{1mm}%\n"
+                     "\\begin{picture}(100,62)(-8,-9)%\n" +
+                     figure::pattern_macros() +
+                     figure::title_code(style, {0, 90, 0, 47.5}, 2, "Runs");
+  std::vector<figure::LegendEntry> entries;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const figure::LineStyle s = figure::default_style(i + 2);
+    const std::string colour = figure::colour_command(i);
+    text += figure::styled_input(s, colour, "c-" + std::to_string(i) + ".tex");
+    entries.push_back({"run $" + std::to_string(i) + "$", s, colour});
+  }
+  const figure::Rect size = figure::legend_size(style, entries);
+  return text +
+         figure::legend_code(
+             style,
+             figure::legend_box(style, {0, 90, 0, 47.5}, size,
+                                figure::LegendPlace::kNorthWest),
+             entries) +
+         "\\end{picture}%\n";
+}
+
+TEST(FigureCheckTest, StyledCurvesAndTheirLegendAreTaken) {
+  figure::CheckedFigure f;
+  figure::FigureFault fault;
+  const std::string text = styled_figure();
+  ASSERT_TRUE(figure::check_figure(text, f, fault))
+      << fault.line << ": " << fault.reason << "\n"
+      << text;
+  EXPECT_EQ((std::vector<std::string>{"c-0.tex", "c-1.tex", "c-2.tex"}),
+            f.pictures);
+  EXPECT_EQ(100, f.width);
+}
+
+TEST(FigureCheckTest, StylesOnlyAsTheirWritersWriteThem) {
+  const std::string text = styled_figure();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  const int first_macro = 4;  // after the comment, \setlength, \begin
+  const int last_macro =
+      first_macro - 1 +
+      static_cast<int>(std::count(figure::pattern_macros().begin(),
+                                  figure::pattern_macros().end(), '\n'));
+  int group = 0;
+  while (lines[static_cast<std::size_t>(group)].rfind("\\begingroup", 0) != 0)
+    ++group;
+  const struct {
+    int line;  // 1-based; 0 appends before \end{picture}
+    std::string text;
+    int at;
+    std::string reason;
+  } changes[] = {
+      {first_macro + 3, "\\def\\zarnat#1{\\input{/etc/passwd}}%",
+       first_macro + 3, "not the macros of zarn-fit's line styles"},
+      {last_macro, "\\def\\zarndashdot{\\jobname}%", last_macro,
+       "not the macros of zarn-fit's line styles"},
+      {group + 1, "\\begingroup\\zarnwavy%", group + 1,
+       "not a picture command of zarn's figures"},
+      {group + 1, "\\begingroup\\color[rgb]{1,0,0.5}%", group + 1,
+       "not a picture command of zarn's figures"},
+      {group + 3, "\\begingroup\\zarndotted%", group + 3,
+       "a \\begingroup inside another"},
+      {group + 1, "\\endgroup%", group + 1, "an \\endgroup that ends no group"},
+      {3, "% This figure uses \\color: load the color or xcolor package.", 3,
+       "the second line does not begin the picture"},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> changed = lines;
+    changed[static_cast<std::size_t>(c.line - 1)] = c.text;
+    std::string joined_text;
+    for (const std::string& l : changed) joined_text += l + "\n";
+    figure::CheckedFigure f;
+    figure::FigureFault fault;
+    EXPECT_FALSE(figure::check_figure(joined_text, f, fault));
+    EXPECT_EQ(c.at, fault.line);
+    EXPECT_EQ(c.reason, fault.reason);
+  }
+  // The last group left open to the end of the picture.
+  std::vector<std::string> open = lines;
+  const auto last =
+      std::find(open.rbegin(), open.rend(), std::string("\\endgroup%"));
+  open.erase(std::next(last).base());
+  std::string open_text;
+  for (const std::string& l : open) open_text += l + "\n";
+  figure::CheckedFigure f;
+  figure::FigureFault fault;
+  EXPECT_FALSE(figure::check_figure(open_text, f, fault));
+  EXPECT_EQ(static_cast<int>(open.size()), fault.line);
+  EXPECT_EQ("a \\begingroup that is not ended", fault.reason);
 }
 
 }  // namespace

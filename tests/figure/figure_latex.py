@@ -269,9 +269,11 @@ def check_figure(case, work, style, fig, picture, reply, size_units,
         check(case + ": no axes", not fig["strokes"] and not fig["texts"])
         return
     x0, x1, y0, y1, ticks = frame_of(fig, style)
+    # The frame is the data's: a curve within the tolerance (0.25mm, here
+    # 0.25 units at most) of them keeps within that of it.
     outside = [p for p in ink
-               if not (x0 - 0.05 <= p[0] <= x1 + 0.05 and
-                       y0 - 0.05 <= p[1] <= y1 + 0.05)]
+               if not (x0 - 0.26 <= p[0] <= x1 + 0.26 and
+                       y0 - 0.26 <= p[1] <= y1 + 0.26)]
     # A plan that meets the conditions stays in the frame; the best of
     # none may leave it, since the frame is the data's.
     check(case + ": the frame holds every drawn curve", not met or not outside,
@@ -321,10 +323,13 @@ def case_auto(case, axis):
     return (case, axis) not in HAND
 
 
-def bbox(work, body, points=10):
+COLOUR = "% This figure uses \\color: load the color or xcolor package.\n"
+
+
+def bbox(work, body, points=10, packages=""):
     """The ink of body on a page of its own, in mm, from dvips -E at 4x."""
     doc = ("\\mag=4000\n\\documentclass[%dpt]{article}\n" % points +
-           "\\pagestyle{empty}\n"
+           packages + "\\pagestyle{empty}\n"
            "\\begin{document}\n\\vspace*{2cm}\\noindent " + body +
            "\n\\end{document}\n")
     with open(os.path.join(work, "ink.tex"), "w") as f:
@@ -352,16 +357,20 @@ def check_ink(case, work, figure_text, unit_mm, points=10):
     marked = figure_text.replace("\\end{picture}", corners + "\\end{picture}")
     bare = ("\\setlength{\\unitlength}{%gmm}\\begin{picture}(%g,%g)(%g,%g)%s"
             "\\end{picture}" % (unit_mm, W, H, X0, Y0, corners))
-    with_ink, box = bbox(work, marked, points), bbox(work, bare, points)
-    if not check(case + ": the ink measured", with_ink is not None and
-                 box is not None):
-        return
-    slack = 25.4 / 72 / 4  # dvips rounds to whole points
-    over = [box[0] - with_ink[0], box[1] - with_ink[1],
-            with_ink[2] - box[2], with_ink[3] - box[3]]
-    check(case + ": the ink within --size", max(over) <= slack,
-          "beyond the box by %.2f %.2f %.2f %.2f mm (left, bottom, right, "
-          "top)" % tuple(over))
+    colour = "\\usepackage{color}\n" if figure_text.startswith(COLOUR) else ""
+    for pict2e in ("", "\\usepackage{pict2e}\n"):
+        name = case + (": with pict2e" if pict2e else "")
+        with_ink = bbox(work, marked, points, colour + pict2e)
+        box = bbox(work, bare, points, pict2e)
+        if not check(name + ": the ink measured", with_ink is not None and
+                     box is not None):
+            continue
+        slack = 25.4 / 72 / 4  # dvips rounds to whole points
+        over = [box[0] - with_ink[0], box[1] - with_ink[1],
+                with_ink[2] - box[2], with_ink[3] - box[3]]
+        check(name + ": the ink within --size", max(over) <= slack,
+              "beyond the box by %.2f %.2f %.2f %.2f mm (left, bottom, right, "
+              "top)" % tuple(over))
 
 
 def check_compiles(case, work, name):
@@ -374,8 +383,11 @@ def check_compiles(case, work, name):
           r.stderr)
     for engine in ("latex", "pdflatex"):
         for pict2e in (False, True):
+            with open(os.path.join(work, name + "-figure.tex")) as f:
+                colour = f.read().startswith(COLOUR)
             doc = ("\\documentclass{article}\n" +
                    ("\\usepackage{pict2e}\n" if pict2e else "") +
+                   ("\\usepackage{color}\n" if colour else "") +
                    "\\begin{document}\n\\input{%s-figure.tex}\n"
                    "\\end{document}\n" % name)
             with open(os.path.join(work, "doc.tex"), "w") as f:
@@ -650,6 +662,14 @@ def check_several_curves(zarn_fit, root):
                            "--ymin", "-1.25", "--ymax", "1.5", "--title",
                            "Ranges"],
          {"xmin": 1, "xmax": 11, "ymin": -1.25, "ymax": 1.5}),
+        ("curves/styled", ["-y", "2,3,4", "--styles", "dotted,thick,dashdot",
+                           "--color", "--legend", "A,$B_1$,C",
+                           "--legend-at", "sw", "--ymin", "-3"],
+         {"ymin": -3}),
+        ("curves/ne", ["-y", "2,3", "--legend-at", "ne", "--ymax", "3"],
+         {"ymax": 3}),
+        ("curves/outside", ["-y", "3,4", "--legend-at", "outside"], {}),
+        ("curves/none", ["-y", "2,4", "--legend-at", "none"], {}),
     ]
     for case, args, given in cases:
         work = os.path.join(root, case.replace("/", "-"))
@@ -670,7 +690,8 @@ def check_several_curves(zarn_fit, root):
         k = len(inputs)
         check(case + ": a picture file a curve, in order",
               inputs == ["cmp-%d.tex" % (i + 1) for i in range(k)] and
-              k == (2 if "second.csv" in args else 3), str(inputs))
+              k == (2 if "second.csv" in args else
+                    len(args[args.index("-y") + 1].split(","))), str(inputs))
         check(case + ": a summary line a curve",
               len(re.findall(r"^curve \d+ \(", r.stdout, re.M)) == k,
               r.stdout)
@@ -686,6 +707,10 @@ def check_several_curves(zarn_fit, root):
             pictures += read("cmp-%d.tex" % (i + 1))
         check_figure(case, work, "box", fig, pictures, reply, (100, 62), data,
                      given)
+        check(case + ": the colour said in the first comment",
+              ("--color" in args) == figure_text.startswith(
+                  "% This figure uses \\color: load the color or xcolor"
+                  " package.\n"), figure_text[:80])
         if "--title" in args:
             title = args[args.index("--title") + 1]
             x0, x1, y0, y1, _ = frame_of(fig, "box")
@@ -694,8 +719,70 @@ def check_several_curves(zarn_fit, root):
                   len(at) == 1 and at[0][0] == "b" and
                   abs(at[0][1] - (x0 + x1) / 2) <= 0.01 and at[0][2] > y1,
                   str(at))
+        check_legend(case, args, figure_text, fig, pictures, k)
         check_ink(case, work, figure_text, 1)
         check_compiles(case, work, "cmp")
+
+
+def check_legend(case, args, figure_text, fig, pictures, k):
+    """The legend after the pictures: a framed box, a sample of each
+    curve's style and its text; placed by itself, clear of every drawn
+    coordinate and segment's box; each curve's own picture styled, the
+    figure drawing no curve of its own."""
+    at = args[args.index("--legend-at") + 1] if "--legend-at" in args else ""
+    lines = figure_text.splitlines()
+    last = max(i for i, l in enumerate(lines) if l.startswith("\\input{"))
+    after = parse_figure("\n".join(lines[last + 1:]))
+    samples = [l for l in lines if "\\qbezier(" in l]
+    if at == "none":
+        check(case + ": no legend", not after["strokes"] and not samples,
+              str(after["strokes"][:2]))
+        return
+    check(case + ": a sample a curve and no curve drawn besides",
+          len(samples) == k and
+          all(l.startswith("\\begingroup") and l.endswith("\\endgroup%")
+              for l in samples), str(samples))
+    frame = after["strokes"]
+    level = [s for s in frame if s[4] == 0]
+    upright = [s for s in frame if s[3] == 0]
+    if not check(case + ": a framed legend", len(level) == 2 and
+                 len(upright) == 2, str(frame)):
+        return
+    box = (min(s[1] for s in level), min(s[1] for s in level) + level[0][5],
+           min(s[2] for s in upright), min(s[2] for s in upright) +
+           upright[0][5])
+    texts = [t[3] for t in after["texts"]]
+    if "--legend" in args:
+        want = args[args.index("--legend") + 1].split(",")
+        check(case + ": the legend's texts as given", texts == want,
+              str(texts))
+    x0, x1, y0, y1, _ = frame_of(fig, "box")
+    em = 10 / (72.27 / 25.4)  # 10pt at 1mm units
+    if at == "outside" or (not at and box[0] > x1):
+        check(case + ": the legend right of the frame, its top at the "
+              "frame's", box[0] > x1 and abs(box[3] - y1) <= 0.011, str(box))
+    if at in ("ne", "nw", "se", "sw"):
+        want_x = x1 - 0.7 * em if "e" in at else x0 + 0.7 * em
+        want_y = y1 - 0.7 * em if "n" in at else y0 + 0.7 * em
+        have_x = box[1] if "e" in at else box[0]
+        have_y = box[3] if "n" in at else box[2]
+        check(case + ": the legend at its corner",
+              abs(want_x - have_x) <= 0.02 and abs(want_y - have_y) <= 0.02,
+              "%s, corner at %g, %g" % (box, want_x, want_y))
+    if not at and box[0] < x1:
+        inside = [p for p in drawn_points(pictures)
+                  if box[0] < p[0] < box[1] and box[2] < p[1] < box[3]]
+        segments = []
+        for line in pictures.splitlines():
+            m = QBEZIER.match(line)
+            if m:
+                v = [float(a) for a in m.groups()]
+                if (min(v[0::2]) < box[1] and max(v[0::2]) > box[0] and
+                        min(v[1::2]) < box[3] and max(v[1::2]) > box[2]):
+                    segments.append(line)
+        check(case + ": the legend placed clear of every drawn coordinate "
+              "and segment", not inside and not segments,
+              "%s %s" % (inside[:2], segments[:2]))
 
 
 def check_refusals(zarn_fit, root):

@@ -38,6 +38,22 @@ TEST(FigureOptionsTest, DefaultsAndValuesTaken) {
   EXPECT_EQ(2 * 65536, g.figure.mark_size.sp);
   EXPECT_EQ(12 * 65536, g.figure.font_size.sp);
 
+  fit::Options c;
+  ASSERT_EQ("", parse({"--styles", "dotted,thick", "--color", "--legend",
+                       "$a$,b", "--legend-at", "sw", "--xmin",
+                       "2023-07-02T12:00", "--ymax=-1.5", "--title", "T"},
+                      c));
+  EXPECT_EQ((std::vector<figure::LineStyle>{figure::LineStyle::kDotted,
+                                            figure::LineStyle::kThick}),
+            c.figure.styles);
+  EXPECT_TRUE(c.figure.color);
+  EXPECT_EQ((std::vector<std::string>{"$a$", "b"}), c.figure.legend);
+  EXPECT_EQ(figure::LegendPlace::kSouthWest, c.figure.legend_at);
+  EXPECT_TRUE(c.figure.xmin.given);
+  EXPECT_EQ(2023.5, c.figure.xmin.value);  // a date as its decimal year
+  EXPECT_EQ(-1.5, c.figure.ymax.value);
+  EXPECT_EQ("T", c.figure.title);
+
   fit::Options n;
   ASSERT_EQ("", parse({"--axes", "none", "--angle", "30"}, n));
   EXPECT_EQ(figure::AxesStyle::kNone, n.figure.axes);
@@ -77,6 +93,19 @@ TEST(FigureOptionsTest, UsageErrors) {
       {{"--angle", "30"},
        "--axes box draws level axes, so it needs --angle 0; give --axes none "
        "for a turned picture"},
+      {{"--styles", "solid,wavy"},
+       "--styles: 'wavy' in 'solid,wavy' is not a style: give solid, dashed, "
+       "dotted, thick or dashdot"},
+      {{"--legend-at", "top"},
+       "--legend-at needs ne, nw, se, sw, outside or none, not 'top'"},
+      {{"--xmin", "May"}, "--xmin needs a number or a date, not 'May'"},
+      {{"--ymin", "2", "--ymax", "1"}, "--ymin must be less than --ymax"},
+      {{"--axes", "none", "--angle", "30", "--xmax", "3"},
+       "--xmin, --xmax, --ymin and --ymax frame a level figure, so they "
+       "need --angle 0"},
+      {{"--axes", "none", "--angle", "30", "--legend", "a"},
+       "--legend and --legend-at place a legend in a level frame, so they "
+       "need --angle 0"},
       {{"--axes", "left", "--angle", "-90"},
        "--axes left draws level axes, so it needs --angle 0; give --axes none "
        "for a turned picture"},

@@ -508,7 +508,8 @@ TEST(ZarnFitTest, SeveralCurvesShareOnePlacementEachItsOwnPlan) {
   const std::string figure =
       testing_support::read_file(dir.file("cmp-figure.tex"));
   EXPECT_NE(std::string::npos,
-            figure.find("\\input{cmp-1.tex}%\n\\input{cmp-2.tex}%\n"));
+            figure.find("\\input{cmp-1.tex}%\n\\begingroup\\zarndashed%\n"
+                        "\\input{cmp-2.tex}%\n\\endgroup%\n"));
   std::vector<std::string> placements;
   for (const std::string name : {"cmp-1", "cmp-2"}) {
     SCOPED_TRACE(name);

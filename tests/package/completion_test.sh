@@ -109,7 +109,8 @@ if has zarn-fit; then
   expect "10pc 10pt" zarn-fit --font-size 10p
   expect "1.2mm" zarn-fit --mark-size 1.2m
   expect "" zarn-fit --xlabel ""
-  expect "--separator --show-points --size --smooth --strict" zarn-fit --s
+  expect "ne none nw" zarn-fit --legend-at n
+  expect "--separator --show-points --size --smooth --strict --styles" zarn-fit --s
 fi
 echo "$cases command lines completed as expected"
 

@@ -521,6 +521,23 @@ if [ -x "$fit" ]; then
       ok "zarn-fit's figure $figure.tex with its data points" ||
       bad "zarn-fit's figure $figure.tex: status $status, out [$out], err [$err]"
   done
+  # Curves in every style, coloured, with a legend: the macros of the
+  # styles, the groups around each picture, the samples and the colour's
+  # comment are zarn-fit's own; a macro line changed is not.
+  awk 'NR == 1 { print "t,a,b,c,d,e"; next } NR == 2 { next }
+       { printf "%s,%s,%s,%s,%s,%s\n", $1, $2, $2 * 0.5, $2 * 0.25, $2 * 0.1, -$2 }' \
+    FS=, "$work/decay.csv" >"$work/five.csv"
+  (cd "$work" && "$fit" -y 2,3,4,5,6 --color --legend-at sw -o five five.csv >/dev/null)
+  run "$preview" -o five.pdf five-figure.tex
+  [ "$status" = 0 ] && [ -z "$err" ] &&
+    [ "$(grep -c '^\\begingroup\\zarn\|^\\begingroup\\thick' "$work/five-figure.tex")" -ge 8 ] &&
+    ok "zarn-fit's figure of five styled curves" ||
+    bad "five styled curves: status $status, out [$out], err [$err]"
+  sed 's/^\\def\\zarndotted{.*/\\def\\zarndotted{\\input{\/etc\/passwd}}%/' \
+    "$work/five-figure.tex" >"$work/bad-five-figure.tex"
+  run "$preview" -o bad.pdf bad-five-figure.tex
+  line=$(grep -n 'input{/etc' "$work/bad-five-figure.tex" | cut -d: -f1)
+  expect "a macro of the styles changed" 2 "" "zarn-check: bad-five-figure.tex:$line: not a figure of zarn-fit's: not the macros of zarn-fit's line styles"
 fi
 no_temporaries "figures"
 exit "$failed"
