@@ -19,17 +19,17 @@ root=$PWD
 seconds=${FUZZ_SECONDS:-30}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 cxx=${FUZZ_CXX:-clang++}
-if [ $# -gt 0 ]; then targets=("$@"); else targets=(free_form free_form_scan line_read write dialogue datafile picture fit); fi
+if [ $# -gt 0 ]; then targets=("$@"); else targets=(free_form free_form_scan line_read write dialogue datafile picture fit figure figure_check); fi
 
 for t in "${targets[@]}"; do
   if [ ! -d "fuzz/corpus/$t" ]; then
-    echo "fuzz: no target $t (targets: free_form free_form_scan line_read write dialogue datafile picture fit)" >&2
+    echo "fuzz: no target $t (targets: free_form free_form_scan line_read write dialogue datafile picture fit figure figure_check)" >&2
     exit 2
   fi
 done
 
 # Inputs up to this size: whole point files of many points need room.
-declare -A max_len=([free_form]=16384 [free_form_scan]=4096 [line_read]=16384 [write]=4096 [dialogue]=32768 [datafile]=16384 [picture]=32768 [fit]=1024)
+declare -A max_len=([free_form]=16384 [free_form_scan]=4096 [line_read]=16384 [write]=4096 [dialogue]=32768 [datafile]=16384 [picture]=32768 [fit]=1024 [figure]=4096 [figure_check]=16384)
 
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT

@@ -193,9 +193,9 @@ std::string scan_text(std::string_view line, std::size_t& i) {
       while (j < line.size() && letter(line[j])) ++j;
       if (j > i + 1) {
         const std::string word(line.substr(i + 1, j - i - 1));
-        if (!one_of(word, kWords)) return "\\" + word + " in a text";
+        if (!typesetting_command(word)) return "\\" + word + " in a text";
         i = j;
-      } else if (j < line.size() && kSymbols.find(line[j]) != kSymbols.npos) {
+      } else if (j < line.size() && typesetting_command(line.substr(j, 1))) {
         i = j + 1;
       } else if (j < line.size() &&
                  static_cast<unsigned char>(line[j]) < 0x80) {
@@ -433,6 +433,14 @@ std::int64_t whole(const std::string& text) {
 }
 
 }  // namespace
+
+bool typesetting_command(std::string_view name) {
+  if (name.size() == 1 && !letter(name[0])) {
+    return kSymbols.find(name[0]) != std::string_view::npos;
+  }
+  return std::find(std::begin(kWords), std::end(kWords), name) !=
+         std::end(kWords);
+}
 
 bool check_figure(std::string_view text, CheckedFigure& out,
                   FigureFault& fault) {

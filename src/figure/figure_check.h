@@ -45,4 +45,10 @@ struct FigureFault {
 bool check_figure(std::string_view text, CheckedFigure& out,
                   FigureFault& fault);
 
+/// True for the name of a control sequence that a \makebox's text may hold
+/// (a control word such as "mathrm", or one character of _%&#${}, ;!^~'`"=.).
+///   typesetting_command("times") -> true;  typesetting_command("input") ->
+///   false
+bool typesetting_command(std::string_view name);
+
 }  // namespace figure

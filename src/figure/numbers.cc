@@ -59,13 +59,17 @@ bool read_apart(const std::vector<double>& values,
   return true;
 }
 
-Written with_decimals(const std::vector<double>& values, int d) {
+// The texts of `values` with d decimals; whether they tell `ticks` apart,
+// of which the values are the ticks themselves, scaled or less an offset
+// (where ticks that differ may have come to one value).
+Written with_decimals(const std::vector<double>& values, int d,
+                      const std::vector<double>& ticks) {
   Written w;
   for (double v : values) {
     w.texts.push_back(fixed(v, d));
     w.longest = std::max(w.longest, digits(w.texts.back()));
   }
-  w.distinct = read_apart(values, w.texts);
+  w.distinct = read_apart(ticks, w.texts);
   return w;
 }
 
@@ -79,14 +83,17 @@ bool reads_back(const std::vector<double>& values, int d, double tolerance) {
 }
 
 // The fewest decimals, up to ten, with which every value reads back as
-// itself to `tolerance`, and more, up to 17, where values that differ
-// would read alike.
-Written fewest(const std::vector<double>& values, double tolerance) {
+// itself to `tolerance`, and more, up to 17, where ticks that differ would
+// read alike.
+Written fewest(const std::vector<double>& values, double tolerance,
+               const std::vector<double>& ticks) {
   int d = 0;
   while (d < kMostDecimals && !reads_back(values, d, tolerance)) ++d;
   const bool reads = reads_back(values, d, tolerance);
-  Written w = with_decimals(values, d);
-  while (!w.distinct && d < kMostDistinct) w = with_decimals(values, ++d);
+  Written w = with_decimals(values, d, ticks);
+  while (!w.distinct && d < kMostDistinct) {
+    w = with_decimals(values, ++d, ticks);
+  }
   w.reads = reads;
   return w;
 }
@@ -137,9 +144,11 @@ struct Form {
 // Every value with the same decimals, read back to `tolerance` (by default
 // a billionth of the largest), or, when every value other than zero would
 // need more than four digits, divided by 10^k, k the power of ten of the
-// largest, unless that writes no value shorter.
-Form plain_or_scaled(const std::vector<double>& values, double tolerance) {
-  Form plain{fewest(values, tolerance), ""};
+// largest, unless that writes no value shorter; `ticks` are what the values
+// stand for, which must read apart.
+Form plain_or_scaled(const std::vector<double>& values, double tolerance,
+                     const std::vector<double>& ticks) {
+  Form plain{fewest(values, tolerance, ticks), ""};
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i] != 0.0 && digits(plain.written.texts[i]) <= 4) return plain;
   }
@@ -152,7 +161,7 @@ Form plain_or_scaled(const std::vector<double>& values, double tolerance) {
   // a billionth of 5e-324 is no double.
   const double scaled_tolerance =
       std::fmax(shifted(tolerance, k), 1e-9 * largest_of(mantissas));
-  Form scaled{fewest(mantissas, scaled_tolerance), times_ten(k)};
+  Form scaled{fewest(mantissas, scaled_tolerance, ticks), times_ten(k)};
   // A factor that leaves the numbers as long (2024.2 as 2.0242) is no help,
   // unless without it the values do not read as themselves or read alike.
   const Written& p = plain.written;
@@ -206,27 +215,35 @@ Form with_offset(const std::vector<double>& values) {
     widest = std::fmax(widest, std::fabs(v - o));
   }
   const double ulp = std::nextafter(largest, HUGE_VAL) - largest;
-  Form f = plain_or_scaled(differences, std::fmax(1e-9 * widest, 64 * ulp));
+  Form f =
+      plain_or_scaled(differences, std::fmax(1e-9 * widest, 64 * ulp), values);
   f.once += text;
   return f;
 }
 
-// Each value in its own scientific form, with the fewest digits that tell
-// values apart; the last way, always distinct, since 17 digits tell every
-// double.
+// Each value in its own scientific form, with the fewest digits that read
+// as the value to a billionth of itself and tell the values apart; the
+// last way, which always holds, since 17 digits tell every double.
 Form each_scientific(const std::vector<double>& values) {
   Form f;
   for (int d = 0; d <= kMostDigits; ++d) {
     Written w;
+    bool reads = true;
     for (double v : values) {
-      const int k = v == 0.0 ? 0 : power_of(v);
-      w.texts.push_back(fixed(v == 0.0 ? 0.0 : shifted(v, k), d) +
-                        times_ten(k));
+      // The value's own digits, rounded once: "6.19e-304".
+      char text[64];
+      std::snprintf(text, sizeof text, "%.*e", d, v == 0.0 ? 0.0 : v);
+      char* e = std::strchr(text, 'e');
+      reads = reads &&
+              std::fabs(std::strtod(text, nullptr) - v) <= 1e-9 * std::fabs(v);
+      const int k = std::atoi(e + 1);
+      *e = '\0';
+      w.texts.push_back(std::string(text) + times_ten(k));
       w.longest = std::max(w.longest, digits(w.texts.back()));
     }
     w.distinct = read_apart(values, w.texts);
     f.written = w;
-    if (w.distinct) break;
+    if (w.distinct && reads) break;
   }
   return f;
 }
@@ -243,7 +260,7 @@ AxisNumbers axis_numbers(const std::vector<double>& ticks) {
     values.push_back(t);
     largest = std::fmax(largest, std::fabs(t));
   }
-  Form form = plain_or_scaled(values, 1e-9 * largest);
+  Form form = plain_or_scaled(values, 1e-9 * largest, values);
   if (!form.written.distinct || form.written.longest > kLongDigits) {
     Form offset = with_offset(values);
     if (offset.written.distinct &&
