@@ -117,26 +117,44 @@ std::string axes_code(const Style& style, const PlotArea& frame,
     code += put(frame.x0, frame.y0, stroke("vector", "(1,0)", w + m.arrow));
     code += put(frame.x0, frame.y0, stroke("vector", "(0,1)", h + m.arrow));
   }
+  // A tick of `length` at x place px, at the bottom (and the top of a box),
+  // and at y place py, at the left (and the right of a box).
+  const auto x_tick = [&](double px, double length) {
+    code += put(px, frame.y0, stroke("line", box ? "(0,1)" : "(0,-1)", length));
+    if (box) code += put(px, frame.y1, stroke("line", "(0,-1)", length));
+  };
+  const auto y_tick = [&](double py, double length) {
+    code += put(frame.x0, py, stroke("line", box ? "(1,0)" : "(-1,0)", length));
+    if (box) code += put(frame.x1, py, stroke("line", "(-1,0)", length));
+  };
+  // The order of zarn's placement at angle 0: scale, then shift.
+  const auto x_place = [&](double t) {
+    return placement.xmult * t + placement.shift;
+  };
+  const double minor = m.tick / 2;
   double number_y = frame.y0 - m.out - m.gap;
   for (std::size_t i = 0; i < x.ticks.size(); ++i) {
     if (!std::isfinite(x.ticks[i])) continue;
-    // The order of zarn's placement at angle 0: scale, then shift.
-    double px = placement.xmult * x.ticks[i] + placement.shift;
-    code += put(px, frame.y0, stroke("line", box ? "(0,1)" : "(0,-1)", m.tick));
-    if (box) code += put(px, frame.y1, stroke("line", "(0,-1)", m.tick));
+    x_tick(x_place(x.ticks[i]), m.tick);
     if (i < x.numbers.texts.size()) {
-      code += put(px, number_y, text_box("t", x.numbers.texts[i]));
+      code +=
+          put(x_place(x.ticks[i]), number_y, text_box("t", x.numbers.texts[i]));
     }
+  }
+  for (double t : x.minor) {
+    if (std::isfinite(t)) x_tick(x_place(t), minor);
   }
   double number_x = frame.x0 - m.out - m.gap;
   for (std::size_t i = 0; i < y.ticks.size(); ++i) {
     if (!std::isfinite(y.ticks[i])) continue;
     double py = placement.ymult * y.ticks[i];
-    code += put(frame.x0, py, stroke("line", box ? "(1,0)" : "(-1,0)", m.tick));
-    if (box) code += put(frame.x1, py, stroke("line", "(-1,0)", m.tick));
+    y_tick(py, m.tick);
     if (i < y.numbers.texts.size()) {
       code += put(number_x, py, text_box("r", y.numbers.texts[i]));
     }
+  }
+  for (double t : y.minor) {
+    if (std::isfinite(t)) y_tick(placement.ymult * t, minor);
   }
   if (!x.numbers.factor.empty()) {
     code += put(frame.x1 + factor_start(m, x), number_y,

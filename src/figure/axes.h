@@ -15,6 +15,7 @@ struct Axis {
   std::vector<double> ticks;  // values in the data's units
   AxisNumbers numbers;        // axis_numbers(ticks)
   std::string label;          // TeX, typeset as it stands; empty for none
+  std::vector<double> minor;  // unlabelled ticks, half as long
 };
 
 struct Style {
@@ -48,7 +49,8 @@ AxesRoom estimate_room(const Style& style, const Axis& x, const Axis& y);
 /// The picture commands of the axes, one a line: \put of \line, \vector and
 /// \makebox(0,0) only, which plain LaTeX draws at any length since every
 /// line is level or upright; each tick where `placement` puts its value;
-/// empty for kNone. Never fails.
+/// empty for kNone; the minor ticks follow the major ones of each axis.
+/// Never fails.
 std::string axes_code(const Style& style, const PlotArea& frame,
                       const Scaling& placement, const Axis& x, const Axis& y);
 

@@ -7,7 +7,7 @@
 namespace {
 
 figure::Axis axis(std::vector<double> ticks, std::string label) {
-  figure::Axis a{ticks, figure::axis_numbers(ticks), label};
+  figure::Axis a{ticks, figure::axis_numbers(ticks), label, {}};
   return a;
 }
 
@@ -73,6 +73,34 @@ TEST(AxesTest, LeftAxesArrowsTicksOutwardFactorsAndLabelAbove) {
       "\\put(0,43){\\makebox(0,0)[b]{$\\times 10^{-5}$}}\n"
       "\\put(0,55){\\makebox(0,0)[b]{y}}\n",
       code);
+}
+
+// Minor ticks (a log axis's) follow the major ones, half as long, without
+// numbers, on both sides of a box and outward from left axes.
+TEST(AxesTest, MinorTicksAreHalfAsLongAndUnnumbered) {
+  figure::PlotArea frame{0, 50, 0, 20};
+  figure::Scaling place{25, 10, 0};
+  figure::Axis x = axis({}, "");
+  x.minor = {1};
+  figure::Axis y = axis({}, "");
+  y.minor = {0.5, 1.5};
+  std::string box =
+      figure::axes_code(style(figure::AxesStyle::kBox), frame, place, x, y);
+  EXPECT_EQ(
+      "\\put(25,0){\\line(0,1){2}}\n"
+      "\\put(25,20){\\line(0,-1){2}}\n"
+      "\\put(0,5){\\line(1,0){2}}\n"
+      "\\put(50,5){\\line(-1,0){2}}\n"
+      "\\put(0,15){\\line(1,0){2}}\n"
+      "\\put(50,15){\\line(-1,0){2}}\n",
+      box.substr(box.find("\\put(25,0)")));
+  std::string left =
+      figure::axes_code(style(figure::AxesStyle::kLeft), frame, place, x, y);
+  EXPECT_EQ(
+      "\\put(25,0){\\line(0,-1){2}}\n"
+      "\\put(0,5){\\line(-1,0){2}}\n"
+      "\\put(0,15){\\line(-1,0){2}}\n",
+      left.substr(left.find("\\put(25,0)")));
 }
 
 TEST(AxesTest, NoAxesDrawNothingAndNeedOnlyTheCircles) {

@@ -201,12 +201,14 @@ TEST(FigureCheckTest, WhatTheFigureWritersWriteIsTaken) {
        {figure::AxesStyle::kBox, figure::AxesStyle::kLeft}) {
     for (std::size_t i = 0; i < ticks.size(); ++i) {
       style.axes = axes;
-      const figure::Axis x{ticks[i], figure::axis_numbers(ticks[i]),
-                           figure::tex_escaped(names[i])};
+      const figure::Axis x{ticks[i],
+                           figure::axis_numbers(ticks[i]),
+                           figure::tex_escaped(names[i]),
+                           {}};
       // y, which zarn does not shift, of small ticks only.
       const std::vector<double>& yt = ticks[i % 2 == 0 ? 3 : 0];
-      const figure::Axis y{yt, figure::axis_numbers(yt),
-                           "$\\mu$ (\\textbf{V})"};
+      const figure::Axis y{
+          yt, figure::axis_numbers(yt), "$\\mu$ (\\textbf{V})", {}};
       // The ticks at the ends of the area, as zarn-fit places them.
       const double xmult = 90 / (x.ticks.back() - x.ticks.front());
       const figure::Scaling scaling{xmult,
