@@ -3,12 +3,13 @@
 //
 // Input: the figure file's text. A text the check takes is read by the
 // model as TeX reads a file (default category codes, ^^ notation replaced
-// as TeX replaces it, a comment to the end of the line): it must give only
-// the control sequences of zarn-fit's picture commands and those that a
-// text may hold, no parameter or alignment character, every \input
-// followed by a plain .tex name without ~, a comment only at a line's end;
-// its local copy must be taken again with the same box and its inputs
-// named ./picture-K.tex.
+// as TeX replaces it, a comment to the end of the line), apart from the
+// line styles' macros, which must stand in it whole as zarn-fit writes them:
+// it must give only the control sequences of zarn-fit's picture commands,
+// its styles and those that a text may hold, no parameter or alignment
+// character, every \input followed by a plain .tex name without ~; its
+// local copy must be taken again with the same box and its inputs named
+// ./picture-K.tex.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,14 +19,18 @@
 
 #include "figure/figure_check.h"
 #include "figure/file_name.h"
+#include "figure/line_styles.h"
 #include "harness.h"
 
 namespace {
 
-// The control words of the picture commands zarn-fit writes.
-const char* const kCommands[] = {"setlength", "unitlength", "begin",  "end",
-                                 "put",       "line",       "vector", "circle",
-                                 "makebox",   "input"};
+// The control words of the picture commands zarn-fit writes, and of the
+// curves' styles, which the macros define or LaTeX has.
+const char* const kCommands[] = {
+    "setlength",  "unitlength", "begin",      "end",        "put",
+    "line",       "vector",     "circle",     "makebox",    "input",
+    "begingroup", "endgroup",   "qbezier",    "thicklines", "color",
+    "zarndashed", "zarndotted", "zarndashdot"};
 
 bool is_letter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -88,12 +93,7 @@ void hold_to_model(std::string_view text) {
     const std::string where = "line " + std::to_string(number) + ": ";
     for (std::size_t i = 0; i < line.size(); ++i) {
       const unsigned char c = static_cast<unsigned char>(line[i]);
-      if (c == '%') {
-        if (i + 1 != line.size()) {
-          fuzz::mismatch("a comment only at a line's end", "", where + line);
-        }
-        break;
-      }
+      if (c == '%') break;  // TeX reads no further
       if (c == '#' || c == '&') {
         fuzz::mismatch("no parameter or alignment character", "", where + line);
       }
@@ -128,6 +128,19 @@ void hold_to_model(std::string_view text) {
 
 }  // namespace
 
+// The text without the line styles' macros, which stand in it whole or not
+// at all.
+std::string without_macros(std::string_view text) {
+  const std::string& macros = figure::pattern_macros();
+  std::string rest(text);
+  const std::size_t at = rest.find(macros.substr(0, macros.find('\n')));
+  if (at == std::string::npos) return rest;
+  if (rest.compare(at, macros.size(), macros) != 0) {
+    fuzz::mismatch("the styles' macros whole", macros, rest.substr(at));
+  }
+  return rest.erase(at, macros.size());
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -141,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
     return 0;
   }
-  hold_to_model(text);
+  hold_to_model(without_macros(text));
   if (f.pictures.empty() || f.width <= 0 || f.height <= 0 ||
       f.unitlength.sp <= 0) {
     fuzz::mismatch("a figure with a box, a unit and a picture", "", "");

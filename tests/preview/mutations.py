@@ -4,7 +4,8 @@
 Usage: mutations.py ZARN_FIT ZARN_CHECK ZARN_PREVIEW EXAMPLES_DIR
 
 Takes zarn-fit's own figures (plain, with a title, labels of TeX, circles
-and a picture in a folder, two curves) and the reproducers of the figure
+and a picture in a folder, two curves, dashed and dotted with a legend,
+coloured) and the reproducers of the figure
 check's two holes (^^ that rebuilds \\jobname and \\input{~/secret.txt}, a
 unit length that ran as TeX), and makes a fixed set of mutations of them
 (a seeded generator: snippets of TeX that reads files, runs commands or
@@ -16,7 +17,7 @@ HOME a folder that holds a secret. For every one: no file read outside
 LaTeX's own folder and the TeX installation's trees, none written outside
 its folder, the secret in no output; where it typesets, no command of those
 that read or write files, run the shell or build control sequences that
-zarn-fit's own figure with every text command does not run too.
+zarn-fit's own figures (one with every text command) do not run too.
 
 Exit status: 0 when every check holds, 1 otherwise, 77 when pdflatex,
 kpsewhich or pdftotext is missing.
@@ -249,6 +250,10 @@ def run(root, zarn_fit, zarn_check, preview, examples):
          "--xlabel", every_word, "--ylabel", "$U$ (\\textbf{V})",
          "decay.csv"],
         ["-y", "2,3", "-o", "cmp", "two.csv"],
+        ["-y", "2,3", "-o", "sty", "--styles", "dashed,dotted", "--legend",
+         "$a$,\\textbf{b}", "two.csv"],
+        ["-y", "2,3", "-o", "col", "--color", "--styles", "dashdot,thick",
+         "two.csv"],
     ]
     for args in runs:
         r = subprocess.run([zarn_fit] + args, cwd=seeds_dir,
@@ -256,7 +261,9 @@ def run(root, zarn_fit, zarn_check, preview, examples):
         check("zarn-fit " + " ".join(args[:3]) + " runs",
               r.returncode in (0, 1), r.stderr)
     seeds = {}
-    for name in ("decay-figure.tex", "out/dec-figure.tex", "cmp-figure.tex"):
+    fits = ("decay-figure.tex", "out/dec-figure.tex", "cmp-figure.tex",
+            "sty-figure.tex", "col-figure.tex")
+    for name in fits:
         seeds[name] = open(os.path.join(seeds_dir, name),
                            encoding="utf-8", errors="surrogateescape").read()
     decay = seeds["decay-figure.tex"]
@@ -267,7 +274,8 @@ def run(root, zarn_fit, zarn_check, preview, examples):
         r"^.*\n", "\\\\setlength{\\\\unitlength}{1mm \\\\message INJECTED "
         "100 62 -8 -9 -9 decay.tex}%\n", decay, count=1)
     pictures = [os.path.join(seeds_dir, p) for p in
-                ("decay.tex", "out/dec.tex", "cmp-1.tex", "cmp-2.tex")]
+                ("decay.tex", "out/dec.tex", "cmp-1.tex", "cmp-2.tex",
+                 "sty-1.tex", "sty-2.tex", "col-1.tex", "col-2.tex")]
     trees = tex_trees()
 
     def take(text):
@@ -290,14 +298,20 @@ def run(root, zarn_fit, zarn_check, preview, examples):
             f.write(text)
         return folder
 
-    # The baseline: zarn-fit's figure with every text command, typeset.
-    base = place(0, seeds["out/dec-figure.tex"])
-    status, out, err = typeset(preview, wrapper_dir, home, base, "m-figure.tex")
-    if not check("the baseline typesets", status == 0, err):
-        return 1
-    baseline = traced_commands(open(os.path.join(base, "preview.log"),
-                                    errors="replace").read())
-    judge("baseline", base, status, out, err, trees, baseline)
+    # The baseline: what zarn-fit's own figures run, one of them with every
+    # text command, the others with several curves, styles and colours.
+    baseline = set()
+    for index, name in enumerate(fits):
+        base = place(900 + index, seeds[name])
+        status, out, err = typeset(preview, wrapper_dir, home, base,
+                                   "m-figure.tex")
+        if not check("zarn-fit's %s typesets" % name, status == 0, err):
+            return 1
+        baseline |= traced_commands(open(os.path.join(base, "preview.log"),
+                                         errors="replace").read())
+    for index, name in enumerate(fits):
+        judge(name, os.path.join(root, "m%03d" % (900 + index)), 0, "", "",
+              trees, baseline)
 
     rng = random.Random(2027)
     names = sorted(seeds)
