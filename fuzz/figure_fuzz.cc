@@ -190,9 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!std::isfinite(scaling.shift) || !std::isfinite(scaling.xmult)) {
     return 0;
   }
-  figure::Axis x{ticks, numbers, label};
+  figure::Axis x{ticks, numbers, label, {}};
   const std::vector<double> y_ticks = {0, 10, 20};
-  figure::Axis y{y_ticks, figure::axis_numbers(y_ticks), "$\\mu$ (V)"};
+  figure::Axis y{y_ticks, figure::axis_numbers(y_ticks), "$\\mu$ (V)", {}};
   // Placed ticks off any page a document has are no figure zarn-fit
   // writes; coordinates of ten digits are its limit.
   for (double t : ticks) {
