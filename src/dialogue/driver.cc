@@ -152,6 +152,22 @@ void ask_settings(Run& run) {
   textio::read(kStdin, s.shift);
 }
 
+// Lends the marker file the memory of what the picture no longer needs once
+// the curve is cut, and every page of which is in use: the points, the
+// spline's work array, and the slopes and second derivatives at the break
+// points. Its records wait there for the picture's end, instead of in
+// pages of their own.
+void lend_to_markers(Run& run) {
+  double* const spent[] = {run.x, run.y, run.drawing.breaks.spg,
+                           run.drawing.breaks.sppg};
+  textio::Unit& markers = textio::unit(textio::kMarker);
+  for (double* a : spent) {
+    markers.hold_in(reinterpret_cast<char*>(a), sizeof run.x);
+  }
+  markers.hold_in(reinterpret_cast<char*>(run.sampling.w),
+                  sizeof run.sampling.w);
+}
+
 // Samples, cuts and writes the curve; false after a spline error.
 bool draw(Run& run) {
   const int ierr =
@@ -161,6 +177,7 @@ bool draw(Run& run) {
                   std::string_view(curve::errmsg[ierr], 40));
     return false;
   }
+  lend_to_markers(run);
   write_picture(run.drawing, run.inpfil, run.stamp, run.settings, run.rotation);
   textio::write(kStdout, kText, "Done.");
   return true;

@@ -44,14 +44,29 @@ struct UnitState {
   std::size_t in_length_ = 0;
   std::unique_ptr<char[]> overflow_;  // a record longer than the buffer
   std::size_t overflow_size_ = 0;
-  // The run's own file holds its records here, unwritten, until it is read
-  // back; null for every other file, whose records go to buffer_.
-  std::unique_ptr<char, FreeBlock> held_;
-  std::size_t held_size_ = 0;  // the block's room, kSlack more after it
-  // After a rewind: the file's content, which was never written, and its
-  // length; the window's bytes while they come from it (null: in_).
-  std::unique_ptr<char, FreeBlock> unwritten_;
-  std::size_t unwritten_length_ = 0;
+  // The run's own file holds its records in memory, unwritten, in pieces
+  // taken in turn: those lent to it (hold_in), then a block of its own that
+  // grows. held_ is the piece being filled, with held_size_ bytes of room
+  // and kSlack more after them (an empty room before the first record);
+  // null for every other file, whose records go to buffer_.
+  struct HeldPiece {
+    char* bytes = nullptr;
+    std::size_t size = 0;    // its room
+    std::size_t length = 0;  // of the records in it, once it is left
+  };
+  static constexpr int kHeldPieces = 8;
+  HeldPiece pieces_[kHeldPieces] = {};
+  int pieces_taken_ = 0;  // lent, and the one of its own when there is one
+  int filling_ = -1;      // the piece held_ is; -1 before the first record
+  std::unique_ptr<char, FreeBlock> own_;
+  char* held_ = nullptr;
+  std::size_t held_size_ = 0;
+  // After a rewind: the first content_ pieces hold the file's content, not
+  // yet written while unwritten_, and are read in turn, reading_ the one
+  // the window lies in, window_ its bytes (null when the window is in_).
+  int content_ = 0;
+  bool unwritten_ = false;
+  int reading_ = 0;
   const char* window_ = nullptr;
   char name_[kNameSize] = {};
   char buffer_[kBufferSize + kSlack] = {};

@@ -25,13 +25,15 @@
 //   the buffer's start once the bytes before it are written, and to the
 //   overflow block when even the whole buffer cannot hold it.
 // - The run's own file, which is removed when it is closed, is held: its
-//   records are built in held_ instead of buffer_, a block that grows and
-//   is never written out, so that they cost no system call and no page of
-//   the file system. A rewind makes that block the file's unwritten
-//   content and the window. What was held or unwritten reaches the file
-//   before anything else is written to it, and when the file is closed and
-//   not removed (its name taken over); a file removed at its close was
-//   never written.
+//   records are built in pieces of memory instead of buffer_, those lent to
+//   it and then a block of its own that grows, and are never written out,
+//   so that they cost no system call and no page of the file system. A
+//   record that does not fit in its piece moves on, whole, to the next one
+//   with room for it. A rewind makes the pieces the file's unwritten
+//   content, read one after the other as the window. What was held or
+//   unwritten reaches the file before anything else is written to it, and
+//   when the file is closed and not removed (its name taken over); a file
+//   removed at its close was never written.
 // - The input window is in_[in_next_, in_length_). The at-end flag is set
 //   only with the window used up, and everything that clears it empties the
 //   window, so no reader is handed a byte past the end of the stream.
@@ -42,9 +44,12 @@ Unit detail::units[7];
 
 namespace {
 
-// The first block of a held file: as large as malloc serves with pages of
-// their own, which only the records touch.
+// The first size of a held file's block of its own: as large as malloc
+// serves with pages of their own, which only the records touch.
 constexpr std::size_t kHeldStart = 4 * Unit::kBufferSize;
+
+// The empty room of a held file before its first record, and its slack.
+char no_room[Unit::kSlack];
 
 // Writes all of s, retrying after interrupts; a failing write is given up
 // silently and reports how much reached the file.
@@ -102,34 +107,84 @@ Unit::Room Unit::room(char* at, std::size_t n) {
   return {overflow_.get() + used, overflow_.get() + overflow_size_};
 }
 
-// A held file's block grows to take the record, which moves with it.
+// A record that its piece cannot take moves on to a piece that can.
 Unit::Room Unit::room_held(char* at, std::size_t n) {
-  const std::size_t used =
-      static_cast<std::size_t>(at - (held_.get() + length_));
-  const std::size_t need = length_ + used + n;
-  if (need <= held_size_) return {at, held_.get() + held_size_};
-  std::size_t size = held_size_;
-  while (size < need) size *= 2;
-  // A handler may write the block out: not while it moves.
+  const std::size_t used = static_cast<std::size_t>(at - (held_ + length_));
+  if (length_ + used + n <= held_size_) return {at, held_ + held_size_};
+  // A handler may write the pieces out: not while they change.
   SignalBlock block(kBlockedSignals);
-  char* const more =
-      static_cast<char*>(std::realloc(held_.get(), size + kSlack));
-  if (more == nullptr) {
+  if (!move_on(used, n)) {
     failure_ = {number(), kNoMemory, "malloc failure"};
     return {nullptr, nullptr};
   }
-  static_cast<void>(held_.release());
-  held_.reset(more);
-  held_size_ = size;
-  return {more + length_ + used, more + size};
+  return {held_ + length_ + used, held_ + held_size_};
+}
+
+// Finds room for the record under way, `used` bytes after the records of
+// the piece being filled, and n more: the block of its own grows, or the
+// record moves, whole, to the next piece that has the room (to a block of
+// its own when none has). False, nothing changed, when memory runs out.
+bool Unit::move_on(std::size_t used, std::size_t n) {
+  const int own = own_ ? pieces_taken_ - 1 : kHeldPieces;
+  int next = filling_;
+  if (filling_ != own) {
+    next = filling_ + 1;
+    while (next < pieces_taken_ && next != own &&
+           pieces_[next].size < used + n) {
+      ++next;
+    }
+    if (next == pieces_taken_) {
+      if (pieces_taken_ == kHeldPieces) return false;
+      const std::size_t size = used + n > kHeldStart ? used + n : kHeldStart;
+      char* const bytes = static_cast<char*>(std::malloc(size + kSlack));
+      if (bytes == nullptr) return false;
+      own_.reset(bytes);
+      pieces_[pieces_taken_++] = {bytes, size, 0};
+    }
+  }
+  HeldPiece& to = pieces_[next];
+  const std::size_t kept = next == filling_ ? length_ : 0;
+  if (to.size < kept + used + n) {
+    // The block of its own grows, with what it holds.
+    std::size_t size = to.size;
+    while (size < kept + used + n) size *= 2;
+    char* const more =
+        static_cast<char*>(std::realloc(to.bytes, size + kSlack));
+    if (more == nullptr) return false;
+    static_cast<void>(own_.release());
+    own_.reset(more);
+    to.bytes = more;
+    to.size = size;
+    if (next == filling_) held_ = more;
+  }
+  if (next != filling_) {
+    std::memcpy(to.bytes, held_ + length_, used);
+    if (filling_ >= 0) pieces_[filling_].length = length_;
+    for (int k = filling_ + 1; k < next; ++k) pieces_[k].length = 0;
+    filling_ = next;
+    held_ = to.bytes;
+    length_ = 0;
+  }
+  held_size_ = to.size;
+  return true;
+}
+
+void Unit::hold_in(char* block, std::size_t size) {
+  if (held_ == nullptr || filling_ >= 0 || own_ ||
+      pieces_taken_ == kHeldPieces || size <= kSlack) {
+    return;
+  }
+  pieces_[pieces_taken_++] = {block, size - kSlack, 0};
 }
 
 // The content of a rewound held file goes to the file, at its start, where
 // nothing was written.
 bool Unit::write_unwritten() {
   SignalBlock block(kBlockedSignals);
-  if (!write_out(unwritten_.get(), unwritten_length_)) return false;
-  unwritten_length_ = 0;
+  for (int k = 0; k < content_; ++k) {
+    if (!write_out(pieces_[k].bytes, pieces_[k].length)) return false;
+  }
+  unwritten_ = false;
   return true;
 }
 
@@ -162,7 +217,7 @@ bool Unit::put(const char* s, std::size_t n) {
 
 bool Unit::flush() {
   if (held_) return true;  // its records stay in memory
-  if (unwritten_length_ > 0 && !write_unwritten()) return false;
+  if (unwritten_ && !write_unwritten()) return false;
   if (length_ == 0) return true;
   SignalBlock block(kBlockedSignals);
   // A failed write leaves the buffer as it is: the run ends on it.
@@ -173,7 +228,18 @@ bool Unit::flush() {
 
 int Unit::refill() {
   if (at_end_) return kEnd;
-  window_ = nullptr;  // the window's bytes from memory are used up
+  if (window_ != nullptr) {
+    // The next piece of a held file's content, then what the file holds.
+    while (++reading_ < content_) {
+      if (pieces_[reading_].length > 0) {
+        window_ = pieces_[reading_].bytes;
+        in_next_ = 0;
+        in_length_ = pieces_[reading_].length;
+        return kMore;
+      }
+    }
+    window_ = nullptr;
+  }
   ssize_t r;
   do {
     r = ::read(fd(), in_, kBufferSize);
@@ -202,15 +268,18 @@ bool Unit::rewind() {
     // Nothing was written: the file ends where its records end, and they
     // are read back from memory.
     SignalBlock block(kBlockedSignals);
-    unwritten_length_ = length_;
-    unwritten_ = std::move(held_);
+    if (filling_ >= 0) pieces_[filling_].length = length_;
+    content_ = filling_ + 1;
+    unwritten_ = content_ > 0;
+    held_ = nullptr;
     held_size_ = 0;
     length_ = 0;
     last_written_ = false;
     at_end_ = false;
-    window_ = unwritten_.get();
-    in_next_ = 0;
-    in_length_ = unwritten_length_;
+    // The window is empty: the first refill takes the first piece.
+    reading_ = -1;
+    window_ = no_room;
+    in_next_ = in_length_ = 0;
     return true;
   }
   if (!flush()) return false;
@@ -240,10 +309,15 @@ void Unit::connect(int fd, const char* name, Access access) {
   position_ = 0;
   length_ = 0;
   spilled_ = false;
-  held_.reset();
+  for (HeldPiece& piece : pieces_) piece = HeldPiece();
+  pieces_taken_ = 0;
+  filling_ = -1;
+  own_.reset();
+  held_ = nullptr;
   held_size_ = 0;
-  unwritten_.reset();
-  unwritten_length_ = 0;
+  content_ = 0;
+  unwritten_ = false;
+  reading_ = 0;
   window_ = nullptr;
   in_next_ = in_length_ = 0;
   fd_ = fd;
@@ -257,22 +331,32 @@ void Unit::connect_own(int fd, const char* name) {
     device_ = st.st_dev;
     inode_ = st.st_ino;
     temporary_ = true;
-    // Without the block the file is written as any other.
-    held_.reset(static_cast<char*>(std::malloc(kHeldStart + kSlack)));
-    if (held_) held_size_ = kHeldStart;
+    held_ = no_room;
   }
 }
 
 void Unit::flush_for_exit() {
   if (!connected_) return;
-  if (unwritten_length_ > 0) {
-    position_ +=
-        static_cast<off_t>(write_all(fd_, unwritten_.get(), unwritten_length_));
-    unwritten_length_ = 0;
+  // What a held file holds or its rewind left unwritten: the pieces in
+  // turn, the last one up to length_ while it is being filled.
+  const int pieces = held_ != nullptr ? filling_ + 1
+                     : unwritten_     ? content_
+                                      : 0;
+  for (int k = 0; k < pieces; ++k) {
+    const std::size_t n =
+        held_ != nullptr && k == filling_ ? length_ : pieces_[k].length;
+    position_ += static_cast<off_t>(write_all(fd_, pieces_[k].bytes, n));
     last_written_ = true;
   }
+  unwritten_ = false;
+  if (held_ != nullptr) {
+    held_ = no_room;
+    held_size_ = 0;
+    filling_ = -1;
+    length_ = 0;
+  }
   if (length_ > 0) {
-    position_ += static_cast<off_t>(write_all(fd_, out(), length_));
+    position_ += static_cast<off_t>(write_all(fd_, buffer_, length_));
     length_ = 0;
   }
 }

@@ -96,6 +96,11 @@ class Unit : private detail::UnitState {
   /// while its name still refers to it. Its records stay in memory until
   /// they are read back, and reach the file only when it is not removed.
   void connect_own(int fd, const char* name);
+  /// Lends the run's own file, before its first record, [block, block +
+  /// size) to hold its records in, before memory of its own; the caller
+  /// leaves the block alone until the unit is connected again. Ignored for
+  /// another file, after the first record and beyond a few blocks.
+  void hold_in(char* block, std::size_t size);
   void set_name(std::string_view name);  // its first kNameSize - 1 bytes
   /// Writes out, cuts a file last written (false, with errno, when the write
   /// or the cut fails) and reads it again from its start.
@@ -109,10 +114,11 @@ class Unit : private detail::UnitState {
  private:
   int number() const;  // its place among the units
   // Where the records are built and the window's bytes lie.
-  char* out() { return held_ ? held_.get() : buffer_; }
+  char* out() { return held_ ? held_ : buffer_; }
   std::size_t out_size() const { return held_ ? held_size_ : kBufferSize; }
   const char* in() const { return window_ ? window_ : in_; }
   Room room_held(char* at, std::size_t n);
+  bool move_on(std::size_t used, std::size_t n);
   bool write_unwritten();
   Room commit_elsewhere(char* end);
   bool end_writing_now();

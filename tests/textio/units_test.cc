@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "scratch.h"
@@ -83,36 +84,62 @@ TEST(UnitsTest, RewindCutsAndReadsBackFromTheStart) {
 // The run's own file keeps what it is handed in memory: nothing reaches the
 // file, the rewind reads it all back from there, and the close removes the
 // file unwritten. Written to after the rewind, the file gets that content
-// first.
+// first. It takes the memory lent to it before memory of its own, a block
+// too small for a record being passed over; lending after the first record
+// and to another unit changes nothing.
 TEST(UnitsTest, TheRunsOwnFileIsReadBackWithoutBeingWritten) {
-  ScratchDir dir;
-  const std::string path = dir.file("zarn88.txt");
-  ASSERT_EQ(0, textio::open_output(textio::kMarker, path.c_str(), true));
-  textio::Unit& u = unit(textio::kMarker);
-  u.begin_write();
-  std::string expected;
-  // Records of many lengths, some longer than the buffer, up to several
-  // buffers in all.
-  for (std::size_t k = 0; expected.size() < 9 * textio::Unit::kBufferSize;
-       ++k) {
-    const std::size_t length = (k * 7919) % (textio::Unit::kBufferSize + 99);
-    const std::string record =
-        std::string(length, static_cast<char>('a' + k % 26)) + "\n";
-    ASSERT_TRUE(u.put(record.data(), record.size()));
-    expected += record;
+  for (bool lent : {false, true}) {
+    SCOPED_TRACE(lent ? "with memory lent to it" : "in its own memory");
+    ScratchDir dir;
+    const std::string path = dir.file("zarn88.txt");
+    ASSERT_EQ(0, textio::open_output(textio::kMarker, path.c_str(), true));
+    textio::Unit& u = unit(textio::kMarker);
+    std::vector<char> blocks[3] = {std::vector<char>(5000, '.'),
+                                   std::vector<char>(100, '.'),
+                                   std::vector<char>(70000, '.')};
+    std::vector<char> untouched(200, '.');
+    if (lent) {
+      for (std::vector<char>& b : blocks) u.hold_in(b.data(), b.size());
+      unit(textio::kOutput).hold_in(untouched.data(), untouched.size());
+    }
+    u.begin_write();
+    std::string expected;
+    // Records of many lengths, some longer than the buffer, up to several
+    // buffers in all.
+    for (std::size_t k = 0; expected.size() < 9 * textio::Unit::kBufferSize;
+         ++k) {
+      const std::size_t length =
+          (k * 7919 + 900) % (textio::Unit::kBufferSize + 99);
+      const std::string record =
+          std::string(length, static_cast<char>('a' + k % 26)) + "\n";
+      ASSERT_TRUE(u.put(record.data(), record.size()));
+      expected += record;
+      if (k == 0) u.hold_in(untouched.data(), untouched.size());
+    }
+    if (lent) {
+      // The first record, 901 bytes, in the first block; the second, 8820,
+      // in the third.
+      EXPECT_EQ(expected.substr(0, 901), std::string(blocks[0].data(), 901));
+      EXPECT_EQ(std::string(100, '.'),
+                std::string(blocks[1].begin(), blocks[1].end()));
+      EXPECT_EQ(expected.substr(901, 8820),
+                std::string(blocks[2].data(), 8820));
+    }
+    EXPECT_EQ(std::string(200, '.'),
+              std::string(untouched.begin(), untouched.end()));
+    ASSERT_TRUE(u.flush());
+    EXPECT_EQ("", read_file(path));
+    ASSERT_TRUE(u.rewind());
+    EXPECT_EQ("", read_file(path));
+    EXPECT_TRUE(expected == rest_of(u));
+    EXPECT_TRUE(u.at_end());
+    u.begin_write();
+    ASSERT_TRUE(u.put("new\n", 4));
+    ASSERT_TRUE(u.flush());
+    EXPECT_TRUE(expected + "new\n" == read_file(path));
+    u.close();
+    EXPECT_EQ("<missing>", read_file(path));
   }
-  ASSERT_TRUE(u.flush());
-  EXPECT_EQ("", read_file(path));
-  ASSERT_TRUE(u.rewind());
-  EXPECT_EQ("", read_file(path));
-  EXPECT_TRUE(expected == rest_of(u));
-  EXPECT_TRUE(u.at_end());
-  u.begin_write();
-  ASSERT_TRUE(u.put("new\n", 4));
-  ASSERT_TRUE(u.flush());
-  EXPECT_TRUE(expected + "new\n" == read_file(path));
-  u.close();
-  EXPECT_EQ("<missing>", read_file(path));
 }
 
 TEST(UnitsTest, ExclusiveOpenRefusesEveryExistingName) {
@@ -198,6 +225,8 @@ TEST(UnitsTest, TemporaryFileIsRemovedOnlyUnderItsOwnName) {
       const std::string path = dir.file("zarn88.txt");
       ASSERT_EQ(0, textio::open_output(textio::kMarker, path.c_str(), true));
       textio::Unit& u = unit(textio::kMarker);
+      char block[64];
+      if (rewound) u.hold_in(block, sizeof block);
       u.begin_write();
       u.put("ab\n", 3);
       if (rewound) {
@@ -232,15 +261,19 @@ TEST(UnitsTest, InputOpenRefusesDirectoriesAndMissingFiles) {
 // Records built in the rooms the unit gives, of every length up to three
 // buffers, some with bytes stored in the slack past their room: the file
 // gets the records handed over, whole, and nothing of one under way. The
-// run's own file gets nothing and reads them all back.
+// run's own file gets nothing and reads them all back, from memory lent to
+// it and its own.
 TEST(UnitsTest, RecordsBuiltInRoomsReachTheStreamWhole) {
   for (bool own : {false, true}) {
     SCOPED_TRACE(own ? "the run's own file" : "an output file");
     ScratchDir dir;
     textio::Unit& u = unit(own ? textio::kMarker : textio::kOutput);
+    std::vector<char> lent[2] = {std::vector<char>(1000),
+                                 std::vector<char>(50000)};
     if (own) {
       ASSERT_EQ(0, textio::open_output(textio::kMarker,
                                        dir.file("zarn88.txt").c_str(), true));
+      for (std::vector<char>& b : lent) u.hold_in(b.data(), b.size());
     } else {
       u.connect(testing_support::empty_fd(), "out.tex",
                 textio::Access::kReadWrite);
