@@ -145,11 +145,22 @@ std::string axes_code(const Style& style, const PlotArea& frame,
     if (std::isfinite(t)) x_tick(x_place(t), minor);
   }
   double number_x = frame.x0 - m.out - m.gap;
+  // The left edge of the leftmost x number: a y number whose box reaches
+  // below the x numbers' top there would run into it.
+  double x_left = frame.x1;
+  for (std::size_t i = 0; i < x.ticks.size() && i < x.numbers.texts.size();
+       ++i) {
+    if (!std::isfinite(x.ticks[i])) continue;
+    x_left = std::min(
+        x_left, x_place(x.ticks[i]) - number_em(x.numbers.texts[i]) * m.em / 2);
+  }
   for (std::size_t i = 0; i < y.ticks.size(); ++i) {
     if (!std::isfinite(y.ticks[i])) continue;
     double py = placement.ymult * y.ticks[i];
     y_tick(py, m.tick);
-    if (i < y.numbers.texts.size()) {
+    const bool corner =
+        py - m.number_height / 2 < number_y && x_left < number_x;
+    if (i < y.numbers.texts.size() && !corner) {
       code += put(number_x, py, text_box("r", y.numbers.texts[i]));
     }
   }

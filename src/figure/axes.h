@@ -49,8 +49,9 @@ AxesRoom estimate_room(const Style& style, const Axis& x, const Axis& y);
 /// The picture commands of the axes, one a line: \put of \line, \vector and
 /// \makebox(0,0) only, which plain LaTeX draws at any length since every
 /// line is level or upright; each tick where `placement` puts its value;
-/// empty for kNone; the minor ticks follow the major ones of each axis.
-/// Never fails.
+/// empty for kNone; the minor ticks follow the major ones of each axis; a
+/// y number at the lower left corner that would run into the leftmost x
+/// number is left out. Never fails.
 std::string axes_code(const Style& style, const PlotArea& frame,
                       const Scaling& placement, const Axis& x, const Axis& y);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figure/log_ticks.h"
 #include "figure/marks.h"
 #include "figure/tex_escape.h"
 #include "figure/ticks.h"
@@ -28,31 +29,47 @@ std::string unset_note(char axis, const std::string& name) {
 // The ticks given by hand, or round ones, over [lo, hi] in the data's
 // units, their numbers, and the label given or the header's name, of the
 // axis 'x' or 'y'.
-figure::Axis axis_of(char axis, bool ticks_given,
+figure::Axis axis_of(char axis, bool log, bool ticks_given,
                      const std::vector<double>& hand,
                      const tex::Extent<double>& range, bool label_given,
                      const std::string& label, const std::string& name,
                      std::vector<std::string>& warnings) {
   figure::Axis a;
-  if (!range.empty()) {
+  std::vector<double> outside;
+  if (!range.empty() && log) {
+    // The range holds log10 values; ticks given by hand are values, kept
+    // where they are above 0 and their logs within it.
+    std::vector<double> inside;
+    for (double t : hand) {
+      const bool in = t > 0.0 && std::log10(t) >= range.lo - 1e-9 &&
+                      std::log10(t) <= range.hi + 1e-9;
+      (in ? inside : outside).push_back(t);
+    }
+    const figure::LogTicks t = ticks_given
+                                   ? figure::log_hand_ticks(inside)
+                                   : figure::log_ticks(range.lo, range.hi);
+    a.ticks = t.major;
+    a.numbers = t.numbers;
+    a.minor = t.minor;
+  } else if (!range.empty()) {
     if (!ticks_given) {
       a.ticks = figure::round_ticks(range.lo, range.hi);
     } else {
       for (double t : hand) {
-        if (t >= range.lo && t <= range.hi) {
-          a.ticks.push_back(t);
-        } else {
-          warnings.push_back(std::string("--") + axis +
-                             "ticks: " + tool::format_significant(t, 6) +
-                             " lies outside the figure's range, " +
-                             tool::format_significant(range.lo, 6) + " to " +
-                             tool::format_significant(range.hi, 6) +
-                             ", and is left out");
-        }
+        (t >= range.lo && t <= range.hi ? a.ticks : outside).push_back(t);
       }
     }
+    a.numbers = figure::axis_numbers(a.ticks);
   }
-  a.numbers = figure::axis_numbers(a.ticks);
+  const auto value = [&](double v) {
+    return tool::format_significant(log ? std::pow(10.0, v) : v, 6);
+  };
+  for (double t : outside) {
+    warnings.push_back(std::string("--") + axis +
+                       "ticks: " + tool::format_significant(t, 6) +
+                       " lies outside the figure's range, " + value(range.lo) +
+                       " to " + value(range.hi) + ", and is left out");
+  }
   a.label = label_given ? label : figure::tex_escaped(name);
   if (!label_given) {
     const std::string note = unset_note(axis, name);
@@ -106,11 +123,11 @@ Margins first_margins(const FigureOptions& f, const figure::Style& style,
                       const FigureData& data) {
   std::vector<std::string> unused;
   const figure::Axis x =
-      axis_of('x', f.xticks_given, f.xticks, range_of(data.x), f.xlabel_given,
-              f.xlabel, data.x_name, unused);
+      axis_of('x', f.xlog, f.xticks_given, f.xticks, range_of(data.x),
+              f.xlabel_given, f.xlabel, data.x_name, unused);
   const figure::Axis y =
-      axis_of('y', f.yticks_given, f.yticks, range_of(data.y), f.ylabel_given,
-              f.ylabel, data.y_name, unused);
+      axis_of('y', f.ylog, f.yticks_given, f.yticks, range_of(data.y),
+              f.ylabel_given, f.ylabel, data.y_name, unused);
   return whole_margins(figure::estimate_room(style, x, y));
 }
 
@@ -154,9 +171,9 @@ FigureParts figure_parts(const FigureOptions& f, const figure::Style& style,
         in_data({parts.frame.x0, parts.frame.x1}, s.xmult, s.shift);
     const tex::Extent<double> y =
         in_data({parts.frame.y0, parts.frame.y1}, s.ymult, 0.0);
-    parts.x = axis_of('x', f.xticks_given, f.xticks, x, f.xlabel_given,
+    parts.x = axis_of('x', f.xlog, f.xticks_given, f.xticks, x, f.xlabel_given,
                       f.xlabel, data.x_name, parts.warnings);
-    parts.y = axis_of('y', f.yticks_given, f.yticks, y, f.ylabel_given,
+    parts.y = axis_of('y', f.ylog, f.yticks_given, f.yticks, y, f.ylabel_given,
                       f.ylabel, data.y_name, parts.warnings);
   }
   return parts;
@@ -185,10 +202,10 @@ FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
     parts.mark_units = 2 * parts.style.mark_radius;
   }
   if (f.axes != figure::AxesStyle::kNone) {
-    parts.x = axis_of('x', f.xticks_given, f.xticks, at.x, f.xlabel_given,
-                      f.xlabel, names.x_name, parts.warnings);
-    parts.y = axis_of('y', f.yticks_given, f.yticks, at.y, f.ylabel_given,
-                      f.ylabel, names.y_name, parts.warnings);
+    parts.x = axis_of('x', f.xlog, f.xticks_given, f.xticks, at.x,
+                      f.xlabel_given, f.xlabel, names.x_name, parts.warnings);
+    parts.y = axis_of('y', f.ylog, f.yticks_given, f.yticks, at.y,
+                      f.ylabel_given, f.ylabel, names.y_name, parts.warnings);
   }
   return parts;
 }

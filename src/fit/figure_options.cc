@@ -1,5 +1,6 @@
 #include "fit/figure_options.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "datafile/date.h"
@@ -28,6 +29,8 @@ enum : int {
   kColor,
   kLegend,
   kLegendAt,
+  kXlog,
+  kYlog,
 };
 
 tex::Length length_of(const char* text) {
@@ -160,6 +163,10 @@ std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
       }
       return label_error("--legend", arg, "legend");
     }
+    case kXlog:
+    case kYlog:
+      (id == kXlog ? f.xlog : f.ylog) = true;
+      return "";
     case kLegendAt:
       if (!figure::parse_legend_place(arg, f.legend_at)) {
         return "--legend-at needs ne, nw, se, sw, outside or none, not " +
@@ -182,7 +189,7 @@ std::string order_error(const Bound& lo, const Bound& hi, const char* axis) {
 FigureOptions::FigureOptions()
     : mark_size(length_of("1.2mm")), font_size(length_of("10pt")) {}
 
-const ::option kFigureOptions[17] = {
+const ::option kFigureOptions[19] = {
     {"axes", required_argument, nullptr, kAxes},
     {"xticks", required_argument, nullptr, kXticks},
     {"yticks", required_argument, nullptr, kYticks},
@@ -200,11 +207,13 @@ const ::option kFigureOptions[17] = {
     {"color", no_argument, nullptr, kColor},
     {"legend", required_argument, nullptr, kLegend},
     {"legend-at", required_argument, nullptr, kLegendAt},
+    {"xlog", no_argument, nullptr, kXlog},
+    {"ylog", no_argument, nullptr, kYlog},
 };
 
 bool take_figure_option(int id, const char* arg, FigureOptions& f,
                         std::string& error) {
-  if (id < kAxes || id > kLegendAt) return false;
+  if (id < kAxes || id > kYlog) return false;
   error = apply_figure_option(id, arg, f);
   return true;
 }
@@ -232,8 +241,30 @@ std::string figure_error(const FigureOptions& f, double angle,
     return "--legend and --legend-at place a legend in a level frame, so "
            "they need --angle 0";
   }
+  if (angle != 0.0 && (f.xlog || f.ylog)) {
+    return "--xlog and --ylog draw level axes, so they need --angle 0";
+  }
   const std::string x = order_error(f.xmin, f.xmax, "x");
   return x.empty() ? order_error(f.ymin, f.ymax, "y") : x;
+}
+
+std::string log_bounds(FigureOptions& f) {
+  const struct {
+    bool log;
+    Bound* bound;
+    const char* name;
+  } ends[] = {{f.xlog, &f.xmin, "--xmin"},
+              {f.xlog, &f.xmax, "--xmax"},
+              {f.ylog, &f.ymin, "--ymin"},
+              {f.ylog, &f.ymax, "--ymax"}};
+  for (const auto& e : ends) {
+    if (!e.log || !e.bound->given) continue;
+    if (!(e.bound->value > 0.0)) {
+      return std::string(e.name) + " must be above 0 on a log axis";
+    }
+    e.bound->value = std::log10(e.bound->value);
+  }
+  return "";
 }
 
 }  // namespace fit

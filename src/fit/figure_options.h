@@ -21,12 +21,15 @@ struct FigureOptions {
   bool xticks_given = false, yticks_given = false;
   std::vector<double> xticks, yticks;  // --xticks, --yticks
   bool xlabel_given = false, ylabel_given = false;
-  std::string xlabel, ylabel;    // --xlabel, --ylabel: TeX as given
-  bool show_points = false;      // --show-points
-  tex::Length mark_size;         // --mark-size, default 1.2mm
-  tex::Length font_size;         // --font-size, default 10pt
-  Bound xmin, xmax, ymin, ymax;  // --xmin, --xmax, --ymin, --ymax
-  std::string title;             // --title: TeX as given; empty for none
+  std::string xlabel, ylabel;       // --xlabel, --ylabel: TeX as given
+  bool show_points = false;         // --show-points
+  tex::Length mark_size;            // --mark-size, default 1.2mm
+  tex::Length font_size;            // --font-size, default 10pt
+  bool xlog = false, ylog = false;  // --xlog, --ylog: log10 axes
+  // --xmin, --xmax, --ymin, --ymax, in the figure's units: the log10 of
+  // the value given on a log axis.
+  Bound xmin, xmax, ymin, ymax;
+  std::string title;  // --title: TeX as given; empty for none
   std::vector<figure::LineStyle> styles;  // --styles; empty: the default
   bool color = false;                     // --color
   bool legend_given = false;
@@ -36,7 +39,7 @@ struct FigureOptions {
 };
 
 /// The long options above, for getopt_long's table, each with its id.
-extern const ::option kFigureOptions[17];
+extern const ::option kFigureOptions[19];
 
 /// Takes the option of id `id` with its argument when it is one of
 /// kFigureOptions; false for another id. A value it cannot take leaves the
@@ -44,12 +47,17 @@ extern const ::option kFigureOptions[17];
 bool take_figure_option(int id, const char* arg, FigureOptions& f,
                         std::string& error);
 
-/// The usage error of axes, ranges or a legend at an angle other than 0,
-/// of --show-points with --smooth on standard input (the rows are read
-/// twice), or of a range whose ends are not in order, else the empty
+/// The usage error of axes, ranges, log axes or a legend at an angle other
+/// than 0, of --show-points with --smooth on standard input (the rows are
+/// read twice), or of a range whose ends are not in order, else the empty
 /// string.
 std::string figure_error(const FigureOptions& f, double angle,
                          const datafile::DataOptions& reading,
                          const std::string& data);
+
+/// The ends of a log axis's range taken to their log10, once the options
+/// are read; the usage error of an end at or below 0, else "".
+///   --ylog --ymin 0.01 -> ymin -2
+std::string log_bounds(FigureOptions& f);
 
 }  // namespace fit

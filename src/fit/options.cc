@@ -183,6 +183,8 @@ std::string parse_options(int argc, const char* const argv[], Options& o) {
     const std::string figure = figure_error(o.figure, o.angle, o.reading, data);
     if (!figure.empty()) return figure;
   }
+  const std::string log = log_bounds(o.figure);
+  if (!log.empty()) return log;
   const std::size_t curves =
       o.data.size() * std::max<std::size_t>(1, o.y_columns.size());
   if (inputs > 0 && curves > 1) {
@@ -255,6 +257,9 @@ Options:
                    the data's); rows outside the x range are dropped, a y
                    range that cuts a curve is refused
   --title TEXT     a title above the frame, TeX as given
+  --xlog, --ylog   log axes (base 10): the point file holds the log10
+                   values; rows at or below 0 are skipped with a note
+                   (refused with --strict); ticks given by hand are values
   --styles LIST    the curves' line styles in order, of solid, dashed,
                    dotted, thick and dashdot (default: that order)
   --color          colour the curves too (the document loads color or

@@ -1,4 +1,5 @@
 // zarn-fit: from a data file to a finished picture in one run.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "fit/legend_figure.h"
 #include "fit/options.h"
 #include "fit/picture_text.h"
+#include "fit/plotted_rows.h"
 #include "fit/point_values.h"
 #include "fit/records.h"
 #include "fit/search.h"
@@ -109,28 +111,30 @@ struct Loaded {
   const datafile::DataSet& shown() const { return own_rows ? rows : set; }
 };
 
-// The rows of `set` whose x lies within the range given, the others
-// dropped with a note; never fails.
-void keep_range(const fit::FigureOptions& f, const std::string& data,
-                datafile::DataSet& set) {
-  if (!f.xmin.given && !f.xmax.given) return;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < set.x.size(); ++i) {
-    const bool low = f.xmin.given && set.x[i] < f.xmin.value;
-    const bool high = f.xmax.given && set.x[i] > f.xmax.value;
-    if (low || high) continue;
-    set.x[kept] = set.x[i];
-    set.y[kept] = set.y[i];
-    ++kept;
+// The rows of `set` as the figure plots them (log10 on a log axis, within
+// the x range given), the notes of those left out on standard error;
+// false with the error of rows at or below 0 on a log axis with --strict.
+bool plot_rows(const fit::FigureOptions& f, const fit::CurveSource& source,
+               bool notes, datafile::DataSet& set, std::string& error) {
+  std::size_t skipped = 0, dropped = 0;
+  fit::take_logs(f, set, skipped);
+  if (skipped > 0 && source.reading.strict) {
+    error = source.data + ": " + std::to_string(skipped) +
+            (skipped == 1 ? " row has" : " rows have") +
+            " a value at or below 0, which a log axis cannot show "
+            "(--strict)";
+    return false;
   }
-  const std::size_t dropped = set.x.size() - kept;
-  set.x.resize(kept);
-  set.y.resize(kept);
-  if (dropped > 0) {
-    std::fprintf(stderr,
-                 "zarn-fit: %s: note: %zu %s outside --xmin..--xmax dropped\n",
-                 data.c_str(), dropped, dropped == 1 ? "row" : "rows");
+  fit::keep_x_range(f, set, dropped);
+  const std::string note = fit::rows_note(source.data, skipped, dropped);
+  if (notes && !note.empty()) {
+    for (std::size_t at = 0; at < note.size();) {
+      const std::size_t end = note.find('\n', at);
+      std::fprintf(stderr, "zarn-fit: %s\n", note.substr(at, end - at).c_str());
+      at = end + 1;
+    }
   }
+  return true;
 }
 
 // Reads the data file (its notes go to standard error); false with the
@@ -149,9 +153,11 @@ bool load(const fit::Options& o, const fit::CurveSource& source, Loaded& l,
   for (const std::string& note : l.set.notes) {
     std::fprintf(stderr, "zarn-fit: %s\n", note.c_str());
   }
-  keep_range(o.figure, source.data, l.set);
+  if (!plot_rows(o.figure, source, true, l.set, error)) return false;
   if (l.set.x.size() < 2) {
-    error = source.data + ": fewer than 2 rows within --xmin..--xmax";
+    error = source.data +
+            ": fewer than 2 rows to draw within the figure's "
+            "range and axes";
     return false;
   }
   l.point_file = datafile::point_file(l.set.x, l.set.y);
@@ -166,7 +172,7 @@ bool load(const fit::Options& o, const fit::CurveSource& source, Loaded& l,
       error = l.rows.error;
       return false;
     }
-    keep_range(o.figure, source.data, l.rows);
+    if (!plot_rows(o.figure, source, false, l.rows, error)) return false;
     l.own_rows = true;
   }
   return true;
@@ -281,10 +287,14 @@ std::string frame_request(const fit::Options& o, const fit::Goal& goal,
       for (double v : s->y) y.add(v);
       r.y.add(y.lo);
       r.y.add(y.hi);
+      // The values as given: a log axis's as 10^v.
+      const auto value = [&](double v) {
+        return tool::format_shortest(o.figure.ylog ? std::pow(10.0, v) : v);
+      };
       const auto cut = [&](const char* option, double end, double v) {
-        return std::string(option) + " " + tool::format_shortest(end) +
+        return std::string(option) + " " + value(end) +
                " would cut the curve of " + c.source.data + ", which reaches " +
-               tool::format_shortest(v) + ", and a picture cannot clip it";
+               value(v) + ", and a picture cannot clip it";
       };
       if (o.figure.ymin.given && y.lo < o.figure.ymin.value) {
         return cut("--ymin", o.figure.ymin.value, y.lo);

@@ -482,6 +482,7 @@ def main():
         check_read_apart(zarn_fit, root)
         check_unset_names(zarn_fit, root)
         check_several_curves(zarn_fit, root)
+        check_log_axes(zarn_fit, root)
         check_hand_ticks(zarn_fit, root)
         check_refusals(zarn_fit, root)
     finally:
@@ -783,6 +784,64 @@ def check_legend(case, args, figure_text, fig, pictures, k):
         check(case + ": the legend placed clear of every drawn coordinate "
               "and segment", not inside and not segments,
               "%s %s" % (inside[:2], segments[:2]))
+
+
+def check_log_axes(zarn_fit, root):
+    """Log axes: every major tick at the multiplier times its power (plus the
+    shift in x), written $10^{k}$, the minor ticks at the logs of 2..9 times
+    a power; the point file holds the log10 values; the ink within --size."""
+    work = os.path.join(root, "log")
+    os.makedirs(work)
+    rows = [(10 ** (i / 20), 1e3 * (10 ** (i / 20)) ** -1.25)
+            for i in range(81)]
+    with open(os.path.join(work, "power.csv"), "w") as f:
+        f.write("f_Hz,gain\n")
+        f.writelines("%.9g,%.9g\n" % r for r in rows)
+    r = subprocess.run([zarn_fit, "--xlog", "--ylog", "power.csv"], cwd=work,
+                       stdin=subprocess.DEVNULL, capture_output=True,
+                       text=True, check=False)
+    case = "log/box"
+    if not check(case + ": zarn-fit runs", r.returncode == 0, r.stderr):
+        return
+    read = lambda suffix: open(os.path.join(work, "power" + suffix)).read()
+    points = point_file(read(".dat"))
+    check(case + ": the point file holds the log10 values",
+          all(abs(p[0] - math.log10(x)) < 1e-6 and
+              abs(p[1] - math.log10(y)) < 1e-6
+              for p, (x, y) in zip(points, rows)) and
+          len(points) == len(rows), str(points[:2]))
+    figure_text = read("-figure.tex")
+    fig = parse_figure(figure_text)
+    xmult, ymult, angle, shift = replies(read(".replies"))
+    x0, x1, y0, y1, ticks = frame_of(fig, "box")
+    em = 10 / (72.27 / 25.4)
+    for axis, mult, off, at in (("x", xmult, shift, y0), ("y", ymult, 0, x0)):
+        if axis == "x":
+            mine = [(s[1], s[5]) for s in ticks if s[3] == 0 and s[2] == at]
+            texts = {round(t[1], 2): t[3] for t in fig["texts"]
+                     if t[0] == "t" and t[3].startswith("$")}
+        else:
+            mine = [(s[2], s[5]) for s in ticks if s[4] == 0 and s[1] == at]
+            texts = {round(t[2], 2): t[3] for t in fig["texts"]
+                     if t[0] == "r"}
+        majors = [p for p, length in mine if abs(length - 0.4 * em) < 0.02]
+        minors = [p for p, length in mine if abs(length - 0.2 * em) < 0.02]
+        logs = [(p - off) / mult for p in majors]
+        check(case + " " + axis + ": every major tick at a power of ten",
+              len(majors) >= 4 and
+              all(abs(v - round(v)) * mult < 0.006 for v in logs), str(logs))
+        check(case + " " + axis + ": each written 10^{k}",
+              all(texts.get(round(p, 2)) == "$10^{%d}$" % round(v)
+                  for p, v in zip(majors, logs)), str(texts))
+        fractions = [(p - off) / mult for p in minors]
+        fractions = [v - math.floor(v + 1e-9) for v in fractions]
+        wanted = [math.log10(m) for m in range(2, 10)]
+        check(case + " " + axis + ": minor ticks at the logs of 2..9",
+              len(minors) >= 8 and
+              all(min(abs(f - w) for w in wanted) * mult < 0.006
+                  for f in fractions), str(fractions[:9]))
+    check_ink(case, work, figure_text, 1)
+    check_compiles(case, work, "power")
 
 
 def check_refusals(zarn_fit, root):

@@ -555,6 +555,51 @@ TEST(ZarnFitTest, RowsOutsideTheXRangeAreDropped) {
   EXPECT_EQ(8, d.data.back().x);
 }
 
+TEST(ZarnFitTest, LogAxesHoldTheLogsInThePointFile) {
+  // A decay from 1e3 to 1e-3 and a row at 0, which a log axis cannot show:
+  // skipped with a note, or with --strict refused.
+  std::string text = "t,n\n";
+  char line[64];
+  for (int i = 0; i <= 60; ++i) {
+    std::snprintf(line, sizeof line, "%d,%.6g\n", i,
+                  1e3 * std::pow(10, -i / 10.0));
+    text += line;
+  }
+  text += "60.5,0\n";
+  ScratchDir dir;
+  testing_support::write_file(dir.file("d.csv"), text);
+  const ToolRun run = zarn_fit(dir, {"--ylog", "--ymin", "1e-4", "d.csv"});
+  EXPECT_EQ(0, run.exit_code) << run.err;
+  EXPECT_EQ(
+      "zarn-fit: d.csv: note: 1 row at or below 0 on the log axis skipped\n",
+      run.err);
+  const Drawn d = read_run(dir, "d");
+  ASSERT_EQ(61u, d.data.size());
+  for (std::size_t i = 0; i < d.data.size(); ++i) {
+    EXPECT_NEAR(3 - static_cast<double>(i) / 10, d.data[i].y, 1e-5) << i;
+  }
+  EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+  const ToolRun strict = zarn_fit(dir, {"--ylog", "--strict", "d.csv"});
+  EXPECT_EQ(2, strict.exit_code);
+  EXPECT_EQ(
+      "zarn-fit: d.csv: 1 row has a value at or below 0, which a log axis "
+      "cannot show (--strict)\n",
+      strict.err);
+  const ToolRun below = zarn_fit(dir, {"--ylog", "--ymin", "0", "d.csv"});
+  EXPECT_EQ(2, below.exit_code);
+  EXPECT_EQ(
+      "zarn-fit: --ymin must be above 0 on a log axis\nTry 'zarn-fit "
+      "--help'.\n",
+      below.err);
+  const ToolRun cut = zarn_fit(dir, {"--ylog", "--ymin", "0.01", "d.csv"});
+  EXPECT_EQ(2, cut.exit_code);
+  EXPECT_EQ(
+      "zarn-fit: d.csv: note: 1 row at or below 0 on the log axis skipped\n"
+      "zarn-fit: --ymin 0.01 would cut the curve of d.csv, which reaches "
+      "0.001, and a picture cannot clip it\n",
+      cut.err);
+}
+
 TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
   // A spreadsheet export, a descending cooling curve, missing values and
   // dates: each read as zarn-points reads it, then fitted.
