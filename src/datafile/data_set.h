@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace datafile {
+
+class Smoother;
 
 struct DataSet {
   bool done = false;
@@ -20,6 +23,10 @@ struct DataSet {
   std::size_t rows = 0;        // the data rows taken
   bool smoothed = false;       // with --smooth: the fit to all rows
   double lambda = 0.0, rms = 0.0, largest = 0.0;
+  // With --smooth: every row, x ascending, to be smoothed again at another
+  // lambda (smooth_points.h), and the rows among them that are the points.
+  std::shared_ptr<Smoother> smoother;
+  std::vector<std::size_t> point_rows;
 };
 
 }  // namespace datafile

@@ -1,12 +1,14 @@
 #include "datafile/intake.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "datafile/date.h"
 #include "datafile/order.h"
 #include "datafile/point_file.h"
 #include "datafile/smooth.h"
+#include "datafile/smooth_points.h"
 #include "datafile/thin.h"
 #include "textio/chars.h"
 #include "tool/format_number.h"
@@ -350,22 +352,17 @@ bool Intake::take_smoothed(const std::vector<std::size_t>& kept,
     std::reverse(xs.begin(), xs.end());
     std::reverse(ys.begin(), ys.end());
   }
-  const Smoothed s = smooth(xs, ys, options_.lambda);
-  if (!s.done) {
-    d.error = name_ +
-              ": --smooth cannot fit these rows: x values lie too close "
-              "together for the range of x";
+  d.smoother = std::make_shared<Smoother>(std::move(xs), std::move(ys));
+  for (std::size_t i : kept) {
+    d.point_rows.push_back(descending ? n - 1 - i : i);
+  }
+  if (descending) std::reverse(d.point_rows.begin(), d.point_rows.end());
+  const SmoothStatus status = smooth_points(d, options_.lambda);
+  if (status != SmoothStatus::kFitted) {
+    d.error = name_ + ": " + smoothing_failure(status);
+    d.smoother.reset();
     return false;
   }
-  for (std::size_t i : kept) {
-    const std::size_t at = descending ? n - 1 - i : i;
-    d.x.push_back(xs[at]);
-    d.y.push_back(s.fitted[at]);
-  }
-  d.smoothed = true;
-  d.lambda = s.lambda;
-  d.rms = s.rms;
-  d.largest = s.largest;
   return true;
 }
 
@@ -399,6 +396,10 @@ DataSet Intake::finish() {
       d.x.push_back(x_[i]);
       d.y.push_back(y_[i]);
     }
+    if (descending) {
+      std::reverse(d.x.begin(), d.x.end());
+      std::reverse(d.y.begin(), d.y.end());
+    }
   }
   d.notes = notes_;
   if (eight_digits_ && n > 0) {
@@ -409,8 +410,6 @@ DataSet Intake::finish() {
   }
   if (missing_ > 0) d.notes.push_back(missing_note());
   if (descending) {
-    std::reverse(d.x.begin(), d.x.end());
-    std::reverse(d.y.begin(), d.y.end());
     d.notes.push_back(name_ +
                       ": note: x descends; the points are written in ascending "
                       "order");

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "banded_smoothing.h"
 #include "gtest/gtest.h"
 #include "test_random.h"
 
@@ -13,6 +15,9 @@ namespace {
 
 using datafile::smooth;
 using datafile::Smoothed;
+using datafile::Smoother;
+using testing_support::banded_smoothing;
+using testing_support::Quad;
 using testing_support::TestRandom;
 
 using Values = std::vector<double>;
@@ -130,20 +135,135 @@ TEST(SmoothTest, CrossValidationFindsTheNoiseLevel) {
   }
 }
 
-// The fit works on any scale of x and y that doubles hold, and declines x's
-// so close together that the squares of their spacings leave the doubles.
+// The fit works on any scale of x and y that doubles hold. It declines x's
+// so close together that the squares of their spacings leave the doubles,
+// an x range beyond the largest double, and a cross-validated lambda that
+// in units of x cubed lies beyond the doubles (never "lambda inf").
 TEST(SmoothTest, ScalesOfXAndY) {
-  const Values line = {-1e300, 0.0, 1e300, 1.5e300};
-  const Smoothed wide = smooth(line, line, 0.0);
-  ASSERT_TRUE(wide.done);
-  for (std::size_t i = 0; i < 4; ++i)
-    EXPECT_NEAR(line[i] / 1e300, wide.fitted[i] / 1e300, 1e-9);
-  EXPECT_TRUE(smooth({0, 1e-90, 1}, {0, 1, 2}, 0.0).done);
-  EXPECT_TRUE(smooth({1e-300, 2e-300, 3e-300}, {1, 2, 1}, 1.0).done);
-  for (const Values& x : {Values{0, 1e-300, 1}, Values{0, 1, 1 + 1e-110}}) {
-    const Smoothed s = smooth(x, {0, 1, 2}, 0.0);
-    EXPECT_FALSE(s.done);
-    EXPECT_TRUE(s.fitted.empty());
+  using datafile::SmoothStatus;
+  const struct {
+    Values x;
+    double lambda;
+    SmoothStatus status;
+  } cases[] = {
+      {{-1e300, 0.0, 1e300, 1.5e300}, 1.0, SmoothStatus::kFitted},
+      {{-1e300, 0.0, 1e300, 1.5e300}, 0.0, SmoothStatus::kLambdaOutOfRange},
+      {{0, 1e-90, 1}, 0.0, SmoothStatus::kFitted},
+      {{1e-300, 2e-300, 3e-300}, 1.0, SmoothStatus::kFitted},
+      {{1e-300, 2e-300, 3e-300}, 0.0, SmoothStatus::kLambdaOutOfRange},
+      {{-1.79e308, 1.79e308}, 1.0, SmoothStatus::kWideX},
+      {{-1.79e308, 0.0, 1.79e308}, 0.0, SmoothStatus::kWideX},
+      {{0, 1e-300, 1}, 0.0, SmoothStatus::kCrowded},
+      {{0, 1, 1 + 1e-110}, 1.0, SmoothStatus::kCrowded},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.x[0] << " " << c.x[1] << " " << c.lambda);
+    // y on the scale of x, so that the curve is the line y = x.
+    Values y(c.x.size());
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = c.x[i] * 0.5;
+    const Smoothed s = smooth(c.x, y, c.lambda);
+    EXPECT_EQ(c.status, s.status);
+    if (c.status != SmoothStatus::kFitted) {
+      EXPECT_TRUE(s.fitted.empty());
+      continue;
+    }
+    ASSERT_EQ(y.size(), s.fitted.size());
+    const double top = std::fabs(y.back());
+    for (std::size_t i = 0; i < y.size(); ++i)
+      EXPECT_NEAR(y[i] / top, s.fitted[i] / top, 1e-9);
+    EXPECT_TRUE(std::isfinite(s.lambda) && s.lambda > 0.0);
+  }
+}
+
+// Rows of a sine with noise of sigma, at uneven x over 100 units, and the
+// sine itself.
+struct NoisyRows {
+  Values x, y, truth;
+};
+
+NoisyRows noisy_sine(std::size_t n, double sigma, std::uint64_t seed) {
+  TestRandom r(seed);
+  NoisyRows rows;
+  rows.x = uneven_x(n, 0.0, 100.0, r);
+  for (double x : rows.x) {
+    rows.truth.push_back(std::sin(x));
+    rows.y.push_back(rows.truth.back() + sigma * normal(r));
+  }
+  return rows;
+}
+
+double y_range(const Values& y) {
+  const auto [low, high] = std::minmax_element(y.begin(), y.end());
+  return *high - *low;
+}
+
+// The curve agrees with the same equations solved in quadruple precision
+// to 1e-9 of the y range, for the cross-validated lambda and for curves a
+// thousand times looser and stiffer. The banded system solved in double,
+// as the fit once was, is 2e-6 of the range off at 100,000 rows and worse
+// as the rows grow (benchmarks/README.md has the figures).
+TEST(SmoothTest, CurveAgreesWithAQuadrupleSolve) {
+  const NoisyRows rows = noisy_sine(100000, 0.1, 31);
+  Smoother smoother(rows.x, rows.y);
+  const double chosen = smoother.cross_validated_lambda();
+  const double range = y_range(rows.y);
+  for (double lambda : {chosen, chosen * 1e3, chosen * 1e-3}) {
+    SCOPED_TRACE(lambda);
+    const Smoothed s = smoother.fit(lambda);
+    const auto exact = banded_smoothing<Quad>(rows.x, rows.y, lambda);
+    ASSERT_EQ(exact.fitted.size(), s.fitted.size());
+    double gap = 0.0;
+    for (std::size_t i = 0; i < s.fitted.size(); ++i) {
+      gap = std::max(gap, std::fabs(static_cast<double>(Quad(s.fitted[i]) -
+                                                        exact.fitted[i])));
+    }
+    EXPECT_LT(gap, 1e-9 * range);
+    const double rms = std::sqrt(static_cast<double>(exact.squares) /
+                                 static_cast<double>(rows.x.size()));
+    EXPECT_NEAR(rms, s.rms, 1e-12 * rms);
+  }
+}
+
+// The cross-validated lambda is where the score, computed in quadruple
+// precision, is least: a twentieth of a decade to either side scores
+// higher. On noisy rows and on rows whose only noise is their rounding to
+// six decimals, both many enough that the search runs on a sample first.
+TEST(SmoothTest, CrossValidationSettlesAtTheLeastScore) {
+  NoisyRows rounded = noisy_sine(120000, 0.0, 3);
+  for (double& v : rounded.y) v = std::round(v * 1e6) / 1e6;
+  for (const NoisyRows& rows : {noisy_sine(120000, 0.05, 17), rounded}) {
+    Smoother smoother(rows.x, rows.y);
+    const double chosen = smoother.cross_validated_lambda();
+    SCOPED_TRACE(chosen);
+    const auto score = [&](double lambda) {
+      return static_cast<double>(
+          banded_smoothing<Quad>(rows.x, rows.y, lambda).score());
+    };
+    const double least = score(chosen);
+    const double step = std::pow(10.0, 0.05);
+    EXPECT_LT(least, score(chosen * step));
+    EXPECT_LT(least, score(chosen / step));
+  }
+}
+
+// Ten times the rows of the same noisy curve give a curve nearer the truth:
+// the error of a cubic smoothing spline falls as the rows to the power
+// -2/5, so by about 0.4 (here: at most 0.7).
+TEST(SmoothTest, MoreRowsComeCloserToTheTruth) {
+  double before = 0.0;
+  for (std::size_t n : {100000, 1000000}) {
+    const NoisyRows rows = noisy_sine(n, 0.1, 23);
+    const Smoothed s = smooth(rows.x, rows.y, 0.0);
+    double error = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      error += (s.fitted[i] - rows.truth[i]) * (s.fitted[i] - rows.truth[i]);
+    }
+    error = std::sqrt(error / static_cast<double>(n));
+    if (before > 0.0) {
+      EXPECT_LT(error, 0.7 * before) << n << " rows";
+    }
+    before = error;
   }
 }
 

@@ -391,6 +391,15 @@ TEST(ZarnPointsTest, ErrorsInTheDataWriteNothing) {
                  {"--smooth"},
                  "d.txt: --smooth cannot fit these rows: x values lie too "
                  "close together for the range of x"),
+      data_error("x beyond what a double holds, smoothed",
+                 "-1.79e308 1\n0 2\n1.79e308 3\n", {"--smooth"},
+                 "d.txt: --smooth cannot fit these rows: the range of x "
+                 "exceeds the largest number a double holds"),
+      data_error("lambda beyond what a double holds",
+                 "-1e300 1\n0 2\n1e300 3\n", {"--smooth"},
+                 "d.txt: --smooth cannot choose lambda for these rows: in "
+                 "units of x cubed it lies beyond the numbers a double holds; "
+                 "give x in other units"),
       data_error("2002 points", counted_points(2002), {},
                  "d.txt: 2002 points, more than the 2001 that a point file "
                  "holds; --max N keeps N of them, evenly spread (N from 2 to "

@@ -995,11 +995,22 @@ TEST(ZarnFitTest, BadUsageAndUnreadableFiles) {
        "zarn-fit: g.dat would replace the data file; give -o NAME\n"},
       {{"-o", "nodir/f", "g.dat"},
        "zarn-fit: cannot write nodir/f.dat: No such file or directory\n"},
+      {{"--smooth", "-o", "f", "wide.dat"},
+       "zarn-fit: wide.dat: --smooth cannot fit these rows: the range of x "
+       "exceeds the largest number a double holds\n"},
+      {{"--smooth", "-o", "f", "far.dat"},
+       "zarn-fit: far.dat: --smooth cannot choose lambda for these rows: in "
+       "units of x cubed it lies beyond the numbers a double holds; give x in "
+       "other units\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     ScratchDir dir;
     testing_support::write_file(dir.file("g.dat"), "0 1\n1 2\n");
+    testing_support::write_file(dir.file("wide.dat"),
+                                "-1.79e308 1\n0 2\n1.79e308 3\n");
+    testing_support::write_file(dir.file("far.dat"),
+                                "-1e300 1\n0 2\n1e300 3\n");
     const ToolRun run = zarn_fit(dir, c.args);
     EXPECT_EQ("", run.out);
     EXPECT_EQ(c.err, run.err);
