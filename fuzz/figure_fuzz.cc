@@ -190,7 +190,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!std::isfinite(scaling.shift) || !std::isfinite(scaling.xmult)) {
     return 0;
   }
-  figure::Axis x{ticks, numbers, label, {}};
+  // Minor ticks halfway between the ticks, as a log axis has them.
+  std::vector<double> minor;
+  for (std::size_t i = 1; i < ticks.size(); ++i) {
+    minor.push_back(ticks[i - 1] / 2 + ticks[i] / 2);
+  }
+  figure::Axis x{ticks, numbers, label, minor};
   const std::vector<double> y_ticks = {0, 10, 20};
   figure::Axis y{y_ticks, figure::axis_numbers(y_ticks), "$\\mu$ (V)", {}};
   // Placed ticks off any page a document has are no figure zarn-fit
