@@ -79,7 +79,7 @@ void copy_buffered(Unit& in, Unit& out, int to, std::size_t length) {
 }  // namespace
 
 void copy_lines(int from, int to, std::size_t length) {
-  if (from == to || length + 1 > Unit::kBufferSize) std::abort();
+  if (from == to || length + 1 > Unit::kInputSize) std::abort();
   Unit& in = unit(from);
   Unit& out = unit(to);
   std::unique_ptr<char[]> line(new (std::nothrow) char[length]);

@@ -23,8 +23,13 @@ struct FreeBlock {
 // file and no page before they are used; the state comes before the arrays,
 // so that it shares a page with a short name.
 struct UnitState {
-  static constexpr std::size_t kBufferSize = 32768;
-  static constexpr std::size_t kNameSize = 4096;  // a path, with its end
+  // The output buffer holds a chunk written at once, on a boundary of the
+  // file that is a multiple of its size (the file system then keeps it in
+  // large pages of its cache), and a page for the record across its end.
+  static constexpr std::size_t kWriteChunk = 65536;
+  static constexpr std::size_t kBufferSize = kWriteChunk + 4096;
+  static constexpr std::size_t kInputSize = 32768;  // of one read
+  static constexpr std::size_t kNameSize = 4096;    // a path, with its end
   static constexpr std::size_t kSlack = 16;
 
   bool connected_ = false;
@@ -70,7 +75,7 @@ struct UnitState {
   const char* window_ = nullptr;
   char name_[kNameSize] = {};
   char buffer_[kBufferSize + kSlack] = {};
-  char in_[kBufferSize] = {};
+  char in_[kInputSize] = {};
 };
 
 }  // namespace detail

@@ -14,10 +14,13 @@
 
 // The rules of a unit's buffers, which no other file knows:
 //
-// - The output buffer holds buffer_[0, length_): bytes handed over, whole
-//   records, not yet written. A signal handler may write them out at any
-//   instruction, so length_ grows only after its bytes are in place, and
-//   only under a SignalBlock does a buffer and its length disagree.
+// - The output buffer holds buffer_[0, length_): bytes handed over, not
+//   yet written, ending with a whole record. A signal handler may write
+//   them out at any instruction, so length_ grows only after its bytes are
+//   in place, and only under a SignalBlock does a buffer and its length
+//   disagree. When a record needs the room they take, what lies before the
+//   file's last boundary of kWriteChunk goes out, if that leaves the room,
+//   the rest moving to the buffer's start; else all of it.
 // - The record under way lies after them, in buffer_[length_, kBufferSize),
 //   or, when spilled_, in overflow_, a block of overflow_size_ bytes; either
 //   way kSlack more bytes follow its room. It becomes part of the stream
@@ -46,7 +49,7 @@ namespace {
 
 // The first size of a held file's block of its own: as large as malloc
 // serves with pages of their own, which only the records touch.
-constexpr std::size_t kHeldStart = 4 * Unit::kBufferSize;
+constexpr std::size_t kHeldStart = 128 * 1024;
 
 // The empty room of a held file before its first record, and its slack.
 char no_room[Unit::kSlack];
@@ -84,10 +87,12 @@ Unit::Room Unit::room(char* at, std::size_t n) {
   const std::size_t used = static_cast<std::size_t>(at - start);
   if (!spilled_ && used + n <= kBufferSize) {
     if (used + n <= kBufferSize - length_) return {at, buffer_ + kBufferSize};
-    // The bytes before the record go to the file; it moves to the start.
-    if (!flush()) return {nullptr, nullptr};
-    std::memmove(buffer_, start, used);
-    return {buffer_ + used, buffer_ + kBufferSize};
+    // The bytes before the record go to the file; it moves down after what
+    // stays of them.
+    std::size_t kept = 0;
+    if (!flush_chunks(used + n, kept)) return {nullptr, nullptr};
+    std::memmove(buffer_ + kept, start, used);
+    return {buffer_ + kept + used, buffer_ + kBufferSize};
   }
   if (used + n > overflow_size_) {
     std::size_t size = overflow_size_ == 0 ? 2 * kBufferSize : overflow_size_;
@@ -226,6 +231,26 @@ bool Unit::flush() {
   return true;
 }
 
+// Writes out what was handed over up to the file's last boundary of
+// kWriteChunk when that leaves `need` bytes of room after the rest, which
+// moves to the buffer's start, and all of it otherwise; `kept` is what
+// stays. False when the write fails (failure()), the buffer as it was.
+bool Unit::flush_chunks(std::size_t need, std::size_t& kept) {
+  const std::size_t tail =
+      static_cast<std::size_t>((position_ + static_cast<off_t>(length_)) %
+                               static_cast<off_t>(kWriteChunk));
+  if (tail >= length_ || tail + need > kBufferSize || !connected_) {
+    kept = 0;
+    return flush();
+  }
+  SignalBlock block(kBlockedSignals);
+  if (!write_out(buffer_, length_ - tail)) return false;
+  std::memmove(buffer_, buffer_ + (length_ - tail), tail);
+  length_ = tail;
+  kept = tail;
+  return true;
+}
+
 int Unit::refill() {
   if (at_end_) return kEnd;
   if (window_ != nullptr) {
@@ -242,7 +267,7 @@ int Unit::refill() {
   }
   ssize_t r;
   do {
-    r = ::read(fd(), in_, kBufferSize);
+    r = ::read(fd(), in_, kInputSize);
   } while (r < 0 && errno == EINTR);
   if (r < 0) {
     error_ = errno;

@@ -20,8 +20,10 @@ constexpr int kMore = 1, kEnd = -1, kError = -2;
 class Unit : private detail::UnitState {
  public:
   using UnitState::kBufferSize;
+  using UnitState::kInputSize;
   using UnitState::kNameSize;
   using UnitState::kSlack;  // bytes past a room's end that may be stored to
+  using UnitState::kWriteChunk;
 
   /// Record sink: a record is built in a room, [at, end) and kSlack bytes
   /// after it, and handed over whole. A record may outgrow the buffer.
@@ -123,6 +125,7 @@ class Unit : private detail::UnitState {
   Room commit_elsewhere(char* end);
   bool end_writing_now();
   bool write_out(const char* s, std::size_t n);
+  bool flush_chunks(std::size_t need, std::size_t& kept);
   Failure failure_ = {0, 0, nullptr};
 };
 

@@ -99,7 +99,7 @@ TEST(FreeFormPointsTest, PairsReadAsTheStandardConversionOfTheirText) {
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const PointText p =
-        random_point_text(r, 3 * textio::Unit::kBufferSize + 1000);
+        random_point_text(r, 3 * textio::Unit::kInputSize + 1000);
     const std::size_t n = p.items.size() / 2;
     feed(p.text);
     std::vector<double> x, y;
@@ -123,7 +123,7 @@ TEST(FreeFormPointsTest, PairsAcrossBufferRefills) {
   const std::string values[] = {"0.006000", "-1234567.1234567", "-5",
                                 "3.5e2",    "12345678.9",       "2*4.5"};
   const char* const separators[] = {" ", "  ,", " ,", "\r\n"};
-  const std::size_t refill = textio::Unit::kBufferSize;
+  const std::size_t refill = textio::Unit::kInputSize;
   for (const std::string& v : values) {
     const bool repeat = v.find('*') != std::string::npos;
     const double value =

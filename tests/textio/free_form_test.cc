@@ -319,7 +319,7 @@ TEST(FreeFormTest, ValuesAcrossBufferRefills) {
       "0." + std::string(30, '0') + "12345",
       "31415926535897932384626433832795028841971693.99",
   };
-  const std::size_t refill = textio::Unit::kBufferSize;
+  const std::size_t refill = textio::Unit::kInputSize;
   for (const std::string& v : values) {
     const double expected = std::strtod(v.c_str(), nullptr);
     for (std::size_t at = refill - v.size() - 1; at <= refill + 1; ++at) {

@@ -306,7 +306,7 @@ TEST(LineReadTest, LinesAcrossBufferRefills) {
       std::string(200, 'L') + "\r\n" + std::string(79, 'k') + "\r\n",
       "tab\there\n\n\nend\n",
   };
-  const std::size_t refill = textio::Unit::kBufferSize;
+  const std::size_t refill = textio::Unit::kInputSize;
   for (std::size_t length : {std::size_t{30}, std::size_t{80}}) {
     for (const std::string& tail : tails) {
       for (std::size_t at = refill - 4; at <= refill + 4; ++at) {

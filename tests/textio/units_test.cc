@@ -323,6 +323,38 @@ TEST(UnitsTest, RecordsBuiltInRoomsReachTheStreamWhole) {
   }
 }
 
+// The bytes before a record that needs their room go to the file in whole
+// chunks, each on a boundary of the file that is a multiple of the chunk,
+// what lies past the last boundary staying in the buffer; a record too
+// long for the room the rest leaves sends everything.
+TEST(UnitsTest, ABufferThatFillsWritesWholeChunks) {
+  const int fd = testing_support::empty_fd();
+  textio::Unit& u = unit(textio::kOutput);
+  u.connect(fd, "out.tex", textio::Access::kReadWrite);
+  u.begin_write();
+  const std::string record = std::string(99, 'r') + "\n";
+  std::string expected;
+  std::size_t reached = 0;
+  for (int k = 0; k < 3000; ++k) {
+    ASSERT_TRUE(u.put(record.data(), record.size()));
+    expected += record;
+    const std::size_t now = testing_support::contents(fd).size();
+    if (now != reached) {
+      EXPECT_EQ(reached + textio::Unit::kWriteChunk, now) << "record " << k;
+      reached = now;
+    }
+  }
+  EXPECT_EQ(4 * textio::Unit::kWriteChunk, reached);
+  const std::string longest(textio::Unit::kBufferSize - 10, 'L');
+  ASSERT_TRUE(u.put(longest.data(), longest.size()));
+  expected += longest;
+  EXPECT_EQ(expected.size() - longest.size(),
+            testing_support::contents(fd).size());
+  u.flush();
+  EXPECT_TRUE(expected == testing_support::contents(fd));
+  u.close();
+}
+
 // A record that outgrows the memory the process may have gets no room; the
 // statement that builds it ends the run with the failure report of code 113.
 TEST(UnitsDeathTest, RecordBeyondTheMemoryFailsTheRun) {
