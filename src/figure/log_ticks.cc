@@ -93,7 +93,10 @@ LogTicks log_ticks(double lo, double hi) {
   const long last = static_cast<long>(std::floor(hi + kSlack));
   if (last - first + 1 < 2) return narrow_ticks(lo, hi);
   long step = 1;
-  if (hi - lo > kAllPowers + kSlack) {
+  // The decades between the first power of ten and the last decide: the
+  // margin the frame leaves past the data adds none.
+  const long decades = last - first;
+  if (decades > kAllPowers) {
     // 2, 5, 10, 20, 50, ...: the first that leaves at most kMostMajor.
     const auto count = [&](long s) {
       return floor_div(last, s) - floor_div(first - 1, s);
@@ -108,7 +111,7 @@ LogTicks log_ticks(double lo, double hi) {
     }
   }
   powers(first, last, step, t);
-  if (hi - lo <= kMinorSpan + kSlack) {
+  if (decades <= kMinorSpan) {
     t.minor = multiples(lo, hi, {2, 3, 4, 5, 6, 7, 8, 9}).places;
   }
   return t;

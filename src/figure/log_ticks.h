@@ -15,14 +15,15 @@ struct LogTicks {
 };
 
 /// The ticks of an axis from 10^lo to 10^hi: where it holds two powers of
-/// ten or more, one at each power k (every one up to 8 decades, else every
-/// 2nd, 5th, 10th, 20th, ... the first step that leaves at most 8), written
-/// "$10^{k}$", and minor ticks at k + log10(m), m = 2 to 9, where the axis
-/// spans at most 6 decades. Over a narrower axis the major ticks are 1, 2
-/// and 5 times the powers of ten within it (the minor ones the other whole
-/// multiples), or where those are fewer than two the round values of
-/// round_ticks(10^lo, 10^hi), written as axis_numbers writes them. Empty
-/// when lo >= hi or either is not finite. Never fails.
+/// ten or more, one at each power k (every one where they span up to 8
+/// decades, else every 2nd, 5th, 10th, 20th, ... the first step that leaves
+/// at most 8), written "$10^{k}$", and minor ticks at k + log10(m), m = 2
+/// to 9, within the axis where its powers span at most 6 decades (a decay
+/// from 10^3 to 10^-3 framed 10^-3.3 to 10^3.3 has them). Over a narrower axis
+/// the major ticks are 1, 2 and 5 times the powers of ten within it (the minor
+/// ones the other whole multiples), or where those are fewer than two the round
+/// values of round_ticks(10^lo, 10^hi), written as axis_numbers writes them.
+/// Empty when lo >= hi or either is not finite. Never fails.
 ///   log_ticks(-3, 3).major -> {-3, -2, -1, 0, 1, 2, 3}, texts "$10^{-3}$",
 ///   ..., "$10^{3}$"; minor {-3 + log10(2), ..., 2 + log10(9)}
 ///   log_ticks(-20, 20).major -> {-20, -10, 0, 10, 20}, no minor ticks

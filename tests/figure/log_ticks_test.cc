@@ -52,17 +52,19 @@ TEST(LogTicksTest, CommentExamples) {
             figure::log_hand_ticks({1, 2, 5}).numbers.texts);
 }
 
-// Over spans of a fraction of a decade to the doubles' whole range: every
-// power of ten up to 8 decades, a step of 2, 5, 10, 20, ... beyond that
-// leaves 5 to 8 (the first such step), each a multiple of its step, all
+// Over spans of a decade to the doubles' whole range: every power of ten
+// where they span up to 8 decades, a step of 2, 5, 10, 20, ... beyond that
+// leaves at most 8 (the first such step), each a multiple of its step, all
 // within the range and none left out that the step would hold; minor ticks
-// at every 2..9 times a power within the range exactly where the axis
-// spans at most 6 decades.
+// at every 2..9 times a power within the range exactly where the powers
+// span at most 6 decades, whatever the range reaches past them.
 TEST(LogTicksTest, PowersOfTenAndTheirMultiplesWithinTheRange) {
-  const double ranges[][2] = {
-      {-3, 3},     {-3.3, 3.3},     {0, 1},         {0.5, 2.1},   {-0.2, 5.8},
-      {-3, 5},     {-3, 5.5},       {-12, 0},       {-4.5, 4.6},  {-30.2, 3.1},
-      {-100, 100}, {-323.3, 308.2}, {250.5, 300.1}, {-6.01, 0.01}};
+  const double ranges[][2] = {{-3, 3},        {-3.3, 3.3},   {0, 1},
+                              {0.5, 2.1},     {-0.2, 5.8},   {-3, 5},
+                              {-3, 5.5},      {-12, 0},      {-4.5, 4.6},
+                              {-30.2, 3.1},   {-100, 100},   {-323.3, 308.2},
+                              {250.5, 300.1}, {-6.01, 0.01}, {-7.01, 0.01},
+                              {-3.3, 4.1},    {-4.4, 4.4}};
   for (const auto& r : ranges) {
     const double lo = r[0], hi = r[1];
     SCOPED_TRACE(std::to_string(lo) + " to " + std::to_string(hi));
@@ -79,7 +81,8 @@ TEST(LogTicksTest, PowersOfTenAndTheirMultiplesWithinTheRange) {
     EXPECT_LT(t.major.front() - step, lo);
     EXPECT_GT(t.major.back() + step, hi);
     EXPECT_EQ(0, first % step);
-    if (hi - lo <= 8) {
+    const double decades = std::floor(hi) - std::ceil(lo);
+    if (decades <= 8) {
       EXPECT_EQ(1, step);
     } else {
       EXPECT_LE(t.major.size(), 8u);
@@ -97,7 +100,7 @@ TEST(LogTicksTest, PowersOfTenAndTheirMultiplesWithinTheRange) {
       EXPECT_GT(more, 8);
     }
     std::vector<double> want;
-    if (hi - lo <= 6) {
+    if (decades <= 6) {
       for (int k = static_cast<int>(std::floor(lo)); k <= hi; ++k) {
         for (int m = 2; m <= 9; ++m) {
           const double place = k + log10_of(static_cast<double>(m));
