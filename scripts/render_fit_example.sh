@@ -3,7 +3,9 @@
 # ticks, numbers, the header's names as labels and the data rows as open
 # circles, to PNG images with zarn-preview, which typesets a figure as it
 # stands: doc/fit-example.png (--axes box, shown in the README), and with
-# ALL=1 also doc/fit-example-left.png and doc/fit-example-none.png.
+# ALL=1 also doc/fit-example-left.png and doc/fit-example-none.png; and
+# doc/fit-example-log.png, a decay from 1e3 to 1e-3 over six decades on a
+# log y axis (--ylog), from 121 rows written here.
 # Needs latex packages texlive-latex-base and texlive-pictures, and pdftoppm
 # (poppler-utils) or gs. BUILD_DIR (default build) is the build directory of
 # zarn; DPI (default 150) the resolution of the images.
@@ -29,3 +31,12 @@ for style in "${styles[@]}"; do
     decay-figure.tex)
   echo "$png"
 done
+# y = 1000 10^-t for t from 0 to 6: a straight line on the log axis.
+awk 'BEGIN { print "time_s,signal_V"
+  for (i = 0; i <= 120; i++) printf "%.2f,%.6e\n", i * 0.05, 1000 * 10 ^ (-i * 0.05) }' \
+  >"$work/six-decades.csv"
+(cd "$work" && "$build/zarn-fit" --ylog --size 100x62mm -o six \
+  six-decades.csv >/dev/null)
+(cd "$work" && "$build/zarn-preview" --dpi "${DPI:-150}" \
+  -o "$root/doc/fit-example-log.png" six-figure.tex)
+echo doc/fit-example-log.png
