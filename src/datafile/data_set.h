@@ -20,6 +20,7 @@ struct DataSet {
   // line too long): the tools' status 2, not that of an error in the data.
   bool refused = false;
   std::string x_name, y_name;  // the header's names of the columns
+  bool x_dates = false;        // x holds dates, as decimal years
   std::size_t rows = 0;        // the data rows taken
   bool smoothed = false;       // with --smooth: the fit to all rows
   double lambda = 0.0, rms = 0.0, largest = 0.0;

@@ -1,5 +1,6 @@
 #include "datafile/date.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "textio/chars.h"
@@ -21,11 +22,6 @@ bool number(std::string_view s, std::size_t at, std::size_t count, int& n) {
 
 bool leap(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int year, int month) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && leap(year) ? 29 : kDays[month - 1];
 }
 
 struct Date {
@@ -82,11 +78,42 @@ bool decimal_year(std::string_view field, double& value) {
     if (field[used] != 'T' && field[used] != ' ') return false;
     if (!time_part(field.substr(used + 1), seconds)) return false;
   }
-  int day_of_year = d.day - 1;
-  for (int m = 1; m < d.month; ++m) day_of_year += days_in_month(d.year, m);
-  const double year_seconds = (leap(d.year) ? 366 : 365) * 86400.0;
-  value = d.year + (day_of_year * 86400.0 + seconds) / year_seconds;
+  value = decimal_year_of({d.year, d.month, d.day, seconds});
   return true;
+}
+
+int days_in_month(int year, int month) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leap(year) ? 29 : kDays[month - 1];
+}
+
+double decimal_year_of(const CalendarTime& t) {
+  int day_of_year = t.day - 1;
+  for (int m = 1; m < t.month; ++m) day_of_year += days_in_month(t.year, m);
+  const double year_seconds = (leap(t.year) ? 366 : 365) * 86400.0;
+  // In this order: the seconds elapsed, then their fraction of the year.
+  return t.year + (day_of_year * 86400.0 + t.seconds) / year_seconds;
+}
+
+CalendarTime calendar_time(double decimal_year) {
+  CalendarTime t;
+  if (!(decimal_year >= -9999.0 && decimal_year < 10000.0)) {
+    t.year = 0;
+    return t;
+  }
+  t.year = static_cast<int>(std::floor(decimal_year));
+  const double year_seconds = (leap(t.year) ? 366 : 365) * 86400.0;
+  double seconds = (decimal_year - t.year) * year_seconds;
+  t.month = 1;
+  while (t.month < 12 && seconds >= days_in_month(t.year, t.month) * 86400.0) {
+    seconds -= days_in_month(t.year, t.month) * 86400.0;
+    ++t.month;
+  }
+  const double day = std::floor(seconds / 86400.0);
+  t.day =
+      1 + static_cast<int>(std::fmin(day, days_in_month(t.year, t.month) - 1));
+  t.seconds = seconds - (t.day - 1) * 86400.0;
+  return t;
 }
 
 bool date_then_time(std::string_view date, std::string_view time) {

@@ -34,4 +34,22 @@ bool time_of_day(std::string_view field);
 /// Never fails.
 bool date_then_time(std::string_view date, std::string_view time);
 
+/// A date and time in UTC.
+struct CalendarTime {
+  int year = 0, month = 1, day = 1;
+  double seconds = 0.0;  // from midnight
+};
+
+/// The decimal year of `t`, as decimal_year reads its text: the year plus
+/// the fraction of it elapsed.  {2023, 7, 2, 43200} -> 2023.5
+double decimal_year_of(const CalendarTime& t);
+
+/// The date and time of a decimal year, its seconds as the fraction gives
+/// them; years outside -9999 to 9999 are not dates and give {0, 1, 1, 0}.
+///   2023.5 -> {2023, 7, 2, 43200}
+CalendarTime calendar_time(double decimal_year);
+
+/// The days of `month` (1 to 12) in `year`.  (2024, 2) -> 29
+int days_in_month(int year, int month);
+
 }  // namespace datafile

@@ -380,6 +380,7 @@ DataSet Intake::finish() {
   DataSet d;
   d.x_name = x_name_;
   d.y_name = y_name_;
+  d.x_dates = reading_.x_date;
   d.rows = x_.size();
   d.error = fault();
   d.refused = refused_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "datafile/date.h"
 #include "datafile/number.h"
 
 namespace figure {
@@ -104,10 +105,12 @@ TickList parse_ticks(std::string_view text) {
       return list;
     }
     double value = 0.0;
+    // A date stands for its decimal year, as the data's dates are read.
     if (datafile::plain_decimal(field, '.', value) !=
-        datafile::NumberStatus::kNumber) {
-      list.error =
-          "'" + std::string(field) + "' in " + quoted + " is not a number";
+            datafile::NumberStatus::kNumber &&
+        !datafile::decimal_year(field, value)) {
+      list.error = "'" + std::string(field) + "' in " + quoted +
+                   " is not a number or a date";
       return list;
     }
     list.values.push_back(value);

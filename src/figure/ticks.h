@@ -28,7 +28,8 @@ struct TickList {
 };
 
 /// The comma-separated numbers of `text` (an --xticks or --yticks argument);
-/// an empty item or one that is not a plain decimal gives an error naming
+/// an empty item or one that is neither a plain decimal nor an ISO 8601
+/// date (its decimal year, as --x-date reads it) gives an error naming
 /// it, and so do more than kMostHandTicks items.
 ///   "0,0.5,1" -> {0, 0.5, 1};  "1,,2" -> error "empty item 2 in '1,,2'"
 ///   51 items -> error "51 ticks given, more than the 50 an axis takes"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figure/date_ticks.h"
 #include "figure/log_ticks.h"
 #include "figure/marks.h"
 #include "figure/tex_escape.h"
@@ -29,14 +30,39 @@ std::string unset_note(char axis, const std::string& name) {
 // The ticks given by hand, or round ones, over [lo, hi] in the data's
 // units, their numbers, and the label given or the header's name, of the
 // axis 'x' or 'y'.
-figure::Axis axis_of(char axis, bool log, bool ticks_given,
+// How an axis's values are ticked: as numbers, as the logs of theirs, or
+// as decimal years.
+enum class Scale { kLinear, kLog, kDate };
+
+Scale x_scale(const FigureOptions& f, const FigureData& data) {
+  return f.xlog ? Scale::kLog : data.x_dates ? Scale::kDate : Scale::kLinear;
+}
+
+Scale y_scale(const FigureOptions& f) {
+  return f.ylog ? Scale::kLog : Scale::kLinear;
+}
+
+figure::Axis axis_of(char axis, Scale scale, bool ticks_given,
                      const std::vector<double>& hand,
                      const tex::Extent<double>& range, bool label_given,
                      const std::string& label, const std::string& name,
                      std::vector<std::string>& warnings) {
   figure::Axis a;
   std::vector<double> outside;
-  if (!range.empty() && log) {
+  const bool log = scale == Scale::kLog;
+  figure::DateTicks dates;
+  if (!range.empty() && scale == Scale::kDate) {
+    std::vector<double> inside;
+    for (double t : hand) {
+      (t >= range.lo && t <= range.hi ? inside : outside).push_back(t);
+    }
+    dates = ticks_given ? figure::date_hand_ticks(inside)
+                        : figure::date_ticks(range.lo, range.hi);
+  }
+  if (dates.places.size() >= 2 || (ticks_given && scale == Scale::kDate)) {
+    a.ticks = dates.places;
+    a.numbers = dates.numbers;
+  } else if (!range.empty() && log) {
     // The range holds log10 values; ticks given by hand are values, kept
     // where they are above 0 and their logs within it.
     std::vector<double> inside;
@@ -123,10 +149,10 @@ Margins first_margins(const FigureOptions& f, const figure::Style& style,
                       const FigureData& data) {
   std::vector<std::string> unused;
   const figure::Axis x =
-      axis_of('x', f.xlog, f.xticks_given, f.xticks, range_of(data.x),
+      axis_of('x', x_scale(f, data), f.xticks_given, f.xticks, range_of(data.x),
               f.xlabel_given, f.xlabel, data.x_name, unused);
   const figure::Axis y =
-      axis_of('y', f.ylog, f.yticks_given, f.yticks, range_of(data.y),
+      axis_of('y', y_scale(f), f.yticks_given, f.yticks, range_of(data.y),
               f.ylabel_given, f.ylabel, data.y_name, unused);
   return whole_margins(figure::estimate_room(style, x, y));
 }
@@ -171,10 +197,10 @@ FigureParts figure_parts(const FigureOptions& f, const figure::Style& style,
         in_data({parts.frame.x0, parts.frame.x1}, s.xmult, s.shift);
     const tex::Extent<double> y =
         in_data({parts.frame.y0, parts.frame.y1}, s.ymult, 0.0);
-    parts.x = axis_of('x', f.xlog, f.xticks_given, f.xticks, x, f.xlabel_given,
-                      f.xlabel, data.x_name, parts.warnings);
-    parts.y = axis_of('y', f.ylog, f.yticks_given, f.yticks, y, f.ylabel_given,
-                      f.ylabel, data.y_name, parts.warnings);
+    parts.x = axis_of('x', x_scale(f, data), f.xticks_given, f.xticks, x,
+                      f.xlabel_given, f.xlabel, data.x_name, parts.warnings);
+    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, y,
+                      f.ylabel_given, f.ylabel, data.y_name, parts.warnings);
   }
   return parts;
 }
@@ -202,9 +228,9 @@ FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
     parts.mark_units = 2 * parts.style.mark_radius;
   }
   if (f.axes != figure::AxesStyle::kNone) {
-    parts.x = axis_of('x', f.xlog, f.xticks_given, f.xticks, at.x,
+    parts.x = axis_of('x', x_scale(f, names), f.xticks_given, f.xticks, at.x,
                       f.xlabel_given, f.xlabel, names.x_name, parts.warnings);
-    parts.y = axis_of('y', f.ylog, f.yticks_given, f.yticks, at.y,
+    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, at.y,
                       f.ylabel_given, f.ylabel, names.y_name, parts.warnings);
   }
   return parts;

@@ -33,6 +33,7 @@ struct FigureData {
   const std::vector<double>* x = nullptr;
   const std::vector<double>* y = nullptr;
   std::string x_name, y_name;
+  bool x_dates = false;  // x holds dates as decimal years
 };
 
 /// The measures of the axes and the data points' circles at `unitlength`:

@@ -247,7 +247,8 @@ Options:
                    below), left (an x axis below and a y axis at the left,
                    ticks outward) or none (the bare picture); box and left
                    need --angle 0
-  --xticks A,B,... the x ticks' values (default: round ones, 4 to 8)
+  --xticks A,B,... the x ticks' values, or dates (default: round ones, 4 to
+                   8; on an axis of dates at round places of the calendar)
   --yticks A,B,... the same for y
   --xlabel TEXT    the x axis's label, TeX as given (default: the header's
                    name of the x column, its special characters escaped)

@@ -256,7 +256,7 @@ std::vector<fit::FigureData> shown_of(const std::vector<Curve>& curves) {
   std::vector<fit::FigureData> shown;
   for (const Curve& c : curves) {
     const datafile::DataSet& s = c.loaded.shown();
-    shown.push_back({&s.x, &s.y, s.x_name, s.y_name});
+    shown.push_back({&s.x, &s.y, s.x_name, s.y_name, c.loaded.set.x_dates});
   }
   return shown;
 }
@@ -267,6 +267,7 @@ fit::FigureData axis_names(const std::vector<fit::FigureData>& shown) {
   fit::FigureData names = shown.front();
   for (const fit::FigureData& s : shown) {
     if (s.y_name != names.y_name) names.y_name.clear();
+    names.x_dates = names.x_dates && s.x_dates;
   }
   return names;
 }

@@ -483,6 +483,7 @@ def main():
         check_unset_names(zarn_fit, root)
         check_several_curves(zarn_fit, root)
         check_log_axes(zarn_fit, root)
+        check_date_ticks(zarn_fit, root)
         check_hand_ticks(zarn_fit, root)
         check_refusals(zarn_fit, root)
     finally:
@@ -842,6 +843,79 @@ def check_log_axes(zarn_fit, root):
                   for f in fractions), str(fractions[:9]))
     check_ink(case, work, figure_text, 1)
     check_compiles(case, work, "power")
+
+
+def decimal_year(text):
+    """A date's decimal year by this test's own arithmetic: the year plus
+    the fraction of it elapsed, in UTC."""
+    m = re.fullmatch(r"(\d{4})(?:-(\d\d)(?:-(\d\d))?)?(?: (\d\d):(\d\d))?",
+                     text)
+    if not m:
+        return None
+    y = int(m.group(1))
+    month, day = int(m.group(2) or 1), int(m.group(3) or 1)
+    leap = y % 4 == 0 and (y % 100 != 0 or y % 400 == 0)
+    days = [31, 29 if leap else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+    seconds = (sum(days[:month - 1]) + day - 1) * 86400
+    seconds += int(m.group(4) or 0) * 3600 + int(m.group(5) or 0) * 60
+    return y + seconds / ((366 if leap else 365) * 86400)
+
+
+def check_date_ticks(zarn_fit, root):
+    """Dates on x: ticks at round places of the calendar, each labelled as
+    its date and standing where the replies place that date's decimal
+    year; hand ticks given as dates likewise."""
+    cases = [("weekly", "1958-03-29", 7 * 86400, 2200, [], None),
+             ("daily", "2025-01-03", 86400, 200, [], None),
+             ("hourly", "2025-03-01T06:00", 300, 120, [], None),
+             ("hand", "1958-03-29", 7 * 86400, 2200,
+              ["--xticks", "1960-01-01,1980-06-01,1999"],
+              ["1960-01", "1980-06", "1999-01"])]
+    for name, start, step, n, extra, want in cases:
+        case = "dates/" + name
+        work = os.path.join(root, "dates-" + name)
+        os.makedirs(work)
+        import datetime
+        t0 = datetime.datetime.fromisoformat(start)
+        with open(os.path.join(work, name + ".csv"), "w") as f:
+            f.write("date,value\n")
+            for i in range(n):
+                t = t0 + datetime.timedelta(seconds=step * i)
+                f.write("%s,%.4f\n" % (t.strftime("%Y-%m-%dT%H:%M:%S"),
+                                        math.sin(i / 9.0) + i * 0.01))
+        r = subprocess.run([zarn_fit, "--smooth"] + extra + [name + ".csv"],
+                           cwd=work, stdin=subprocess.DEVNULL,
+                           capture_output=True, text=True, check=False)
+        if not check(case + ": zarn-fit runs", r.returncode in (0, 1),
+                     r.stderr):
+            continue
+        read = lambda suffix: open(os.path.join(work, name + suffix)).read()
+        figure_text = read("-figure.tex")
+        fig = parse_figure(figure_text)
+        xmult, ymult, angle, shift = replies(read(".replies"))
+        x0, x1, y0, y1, ticks = frame_of(fig, "box")
+        places = sorted(s[1] for s in ticks if s[3] == 0 and s[2] == y0)
+        labels = [t[3] for t in sorted(fig["texts"], key=lambda t: t[1])
+                  if t[0] == "t" and t[3] != "date"]
+        # A time of day is of the day the data start on (these span less
+        # than one).
+        years = [decimal_year(l if ":" not in l or " " in l else
+                              start[:10] + " " + l) for l in labels]
+        check(case + ": 4 to 8 ticks labelled as dates",
+              (want is not None or 4 <= len(labels) <= 8) and
+              None not in years and len(places) == len(labels),
+              "%s at %s" % (labels, places))
+        if want is not None:
+            check(case + ": the dates given, as dates", labels == want,
+                  str(labels))
+        if None in years or len(places) != len(labels):
+            continue
+        check(case + ": each tick at its date's place",
+              all(abs(xmult * v + shift - p) <= 0.006
+                  for v, p in zip(years, places)),
+              "%s at %s" % (labels, places))
+        check_ink(case, work, figure_text, 1)
+        check_compiles(case, work, name)
 
 
 def check_refusals(zarn_fit, root):

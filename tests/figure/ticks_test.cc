@@ -118,10 +118,10 @@ TEST(TicksTest, ParsesTicksGivenByHand) {
   } bad[] = {{"1,,2", "empty item 2 in '1,,2'"},
              {"", "empty item 1 in ''"},
              {"1,", "empty item 2 in '1,'"},
-             {"1,x", "'x' in '1,x' is not a number"},
-             {"nan", "'nan' in 'nan' is not a number"},
-             {"1e999", "'1e999' in '1e999' is not a number"},
-             {"1 ,2", "'1 ' in '1 ,2' is not a number"}};
+             {"1,x", "'x' in '1,x' is not a number or a date"},
+             {"nan", "'nan' in 'nan' is not a number or a date"},
+             {"1e999", "'1e999' in '1e999' is not a number or a date"},
+             {"1 ,2", "'1 ' in '1 ,2' is not a number or a date"}};
   for (const Case& c : bad) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.error, figure::parse_ticks(c.text).error);

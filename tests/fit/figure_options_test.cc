@@ -68,7 +68,7 @@ TEST(FigureOptionsTest, UsageErrors) {
   } cases[] = {
       {{"--axes", "up"}, "--axes needs box, left or none, not 'up'"},
       {{"--xticks", "1,,2"}, "--xticks: empty item 2 in '1,,2'"},
-      {{"--yticks", "a"}, "--yticks: 'a' in 'a' is not a number"},
+      {{"--yticks", "a"}, "--yticks: 'a' in 'a' is not a number or a date"},
       {{"--xticks", fifty_one.c_str()},
        "--xticks: 51 ticks given, more than the 50 an axis takes"},
       {{"--xlabel", "a\nb"},
