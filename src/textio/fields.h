@@ -36,6 +36,17 @@ inline void fixed(double x, int w, int d, char* field);
 /// exponent(NAN, 15, 6) -> "            NAN"
 void exponent(double x, int w, int d, char* field);
 
+/// The widths and decimals of the system's fixed fields, told once for
+/// fields of a layout, so that their conversion is made with them as
+/// constants; kOther for any other.
+enum class FixedShape : std::uint8_t { kOther, kF8_1, kF9_2, kF10_4 };
+constexpr FixedShape fixed_shape(int w, int d) {
+  return w == 8 && d == 1    ? FixedShape::kF8_1
+         : w == 9 && d == 2  ? FixedShape::kF9_2
+         : w == 10 && d == 4 ? FixedShape::kF10_4
+                             : FixedShape::kOther;
+}
+
 inline void fixed(double x, int w, int d, char* field) {
   if (!fields_internal::fixed_short(x, w, d, field)) {
     fields_internal::fixed_exact(x, w, d, field);

@@ -64,7 +64,56 @@ struct ShortTables {
   std::uint32_t integer_limit[kShortBelow] = {};
 };
 
-extern const ShortTables kShort;
+// Iw takes it for widths of 4 to 15.
+inline constexpr int kShortIntegerWidth = 4;
+
+// The tables of the short conversions, built when compiled.
+constexpr ShortTables short_tables() {
+  ShortTables t{};
+  for (std::uint32_t n = 0; n < 10000; ++n) {
+    t.digit_groups[n] =
+        n / 1000 | (n / 100 % 10) << 8 | (n / 10 % 10) << 16 | (n % 10) << 24;
+  }
+  for (int sign = 0; sign < 2; ++sign) {
+    for (int hidden = 0; hidden < 8; ++hidden) {
+      std::uint64_t base = 0;
+      for (int i = 0; i < 8; ++i) {
+        const std::uint64_t c = i >= hidden                    ? '0'
+                                : sign != 0 && i == hidden - 1 ? '-'
+                                                               : ' ';
+        base |= c << 8 * i;
+      }
+      t.bases[sign][hidden] = base;
+    }
+  }
+  double scale = 1;
+  for (int d = 1; d <= kShortDecimals; ++d) {
+    scale *= 10;
+    ShortDecimals& f = t.decimals[d];
+    const int point_byte = 7 - d;
+    f.scale = scale;
+    f.units = std::uint64_t{1} << 8 * point_byte;
+    f.whole = ~std::uint64_t{0} >> 8 * (d + 1);
+    f.point = std::uint64_t{'.'} << 8 * point_byte;
+    f.decimals = ~std::uint64_t{0} << 8 * (8 - d);
+  }
+  for (int w = kShortWidth; w < kShortBelow; ++w) {
+    double top = 1;
+    for (int k = 0; k < w - 2 && k < 7; ++k) top *= 10;
+    t.limit[w] = top - 0.5;
+  }
+  for (int w = kShortIntegerWidth; w < kShortBelow; ++w) {
+    std::uint32_t top = 1;
+    for (int k = 0; k < w - 1 && k < 7; ++k) top *= 10;
+    t.integer_limit[w] = top;
+  }
+  return t;
+}
+
+// Built when compiled, and seen by every caller, so that a conversion of a
+// field whose width and decimals are constants has its entries as
+// constants too.
+inline constexpr ShortTables kShort = short_tables();
 
 // The eight digit places of n, below 10^8, as the values 0 to 9 in the
 // bytes of a word, the most significant lowest. Most values of the

@@ -340,6 +340,10 @@ Layout::Layout(const char* text) : text_(text) {
     if (op.action == Action::kFixed && op.length <= LayoutOp::kReadable &&
         i + 1 < program_.size()) {
       const LayoutOp& next = program_[i + 1];
+      const FixedShape shape = fixed_shape(op.width, op.decimals);
+      op.run_shape = next.fixed_run == 0 || next.run_shape == shape
+                         ? shape
+                         : FixedShape::kOther;
       op.fixed_run = next.fixed_run + 1;
       op.fixed_room = next.fixed_room +
                       static_cast<std::uint32_t>(LayoutOp::kReadable) +

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textio/fields.h"
+
 namespace textio {
 
 /// One step of a layout's compiled program: the text written before an
@@ -35,6 +37,9 @@ struct LayoutOp {
   // that ends at this data item writes of it.
   std::uint32_t text_length = 0;
   Action action = Action::kFinal;
+  // The shape of the fixed fields of fixed_run when they share one, else
+  // kOther.
+  FixedShape run_shape = FixedShape::kOther;
   std::int32_t width = 0;  // field width, or the scale factor
   std::int32_t decimals = 0;
   // The fixed fields from here on in a row whose runs have kReadable

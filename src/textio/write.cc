@@ -194,14 +194,7 @@ Write& Write::values(const double* v, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) value(v[i]);
     return *this;
   }
-  char* to = to_;
-  for (std::size_t i = 0; i < n; ++i, ++op) {
-    std::memcpy(to, op->head, LayoutOp::kReadable);
-    to += op->length;
-    fixed(v[i], op->width, op->decimals, to);
-    to += op->width;
-  }
-  to_ = to;
+  to_ = detail::put_fixed_fields(to_, op, v, n);
   at_ += static_cast<std::uint32_t>(n);
   return *this;
 }

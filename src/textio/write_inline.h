@@ -43,6 +43,47 @@ inline void Write::end_statement() {
   end_general();
 }
 
+namespace detail {
+
+// n fixed fields of a run (LayoutOp::fixed_run) from `op` on, each after
+// its run, the run copied in one piece of kReadable characters; where the
+// next one goes. Their width and decimals constants of the conversion when
+// the run's fields share them.
+template <int W, int D>
+char* put_fixed_run(char* to, const LayoutOp* op, const double* v,
+                    std::size_t n) {
+  for (const double* end = v + n; v != end; ++v, ++op) {
+    std::memcpy(to, op->head, LayoutOp::kReadable);
+    to += op->length;
+    fixed(*v, W, D, to);
+    to += W;
+  }
+  return to;
+}
+
+inline char* put_fixed_fields(char* to, const LayoutOp* op, const double* v,
+                              std::size_t n) {
+  switch (op->run_shape) {
+    case FixedShape::kF8_1:
+      return put_fixed_run<8, 1>(to, op, v, n);
+    case FixedShape::kF9_2:
+      return put_fixed_run<9, 2>(to, op, v, n);
+    case FixedShape::kF10_4:
+      return put_fixed_run<10, 4>(to, op, v, n);
+    case FixedShape::kOther:
+      break;
+  }
+  for (const double* end = v + n; v != end; ++v, ++op) {
+    std::memcpy(to, op->head, LayoutOp::kReadable);
+    to += op->length;
+    fixed(*v, op->width, op->decimals, to);
+    to += op->width;
+  }
+  return to;
+}
+
+}  // namespace detail
+
 // The fields go one after the other into a room that holds the whole
 // record: each run is copied in one piece of kReadable characters, the next
 // one's blanks included, and the field written after its own characters.
@@ -57,15 +98,9 @@ inline void detail::write_record(int n, const Layout& layout,
     room = u.room(room.at, layout.record_room());
     if (room.at == nullptr) fail_unit(u);
   }
-  char* to = room.at;
-  const LayoutOp* op = layout.program();
-  for (const double *v = values, *end = v + layout.record_fields(); v != end;
-       ++v, ++op) {
-    std::memcpy(to, op->head, LayoutOp::kReadable);
-    to += op->length;
-    fixed(*v, op->width, op->decimals, to);
-    to += op->width;
-  }
+  const LayoutOp* const op = layout.program() + layout.record_fields();
+  char* to = put_fixed_fields(room.at, layout.program(), values,
+                              layout.record_fields());
   std::memcpy(to, op->head, LayoutOp::kReadable);
   to += op->length;
   *to++ = '\n';
