@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/smooth_points.h"
 #include "gtest/gtest.h"
 #include "scratch.h"
 
@@ -82,6 +83,43 @@ TEST(LoadTest, SmoothedSetCarriesTheFit) {
       "d: note: smoothed 4 rows with lambda 1e+09; residuals: RMS 0.4472, "
       "largest 0.6",
       d.notes[1]);
+}
+
+// A smoothed set keeps its rows: smoothed again at a larger lambda its
+// points keep their x (the rows --max keeps, in ascending order of a file
+// whose x descends) and come nearer the least-squares line, and at 0 they
+// are the cross-validated fit again.
+TEST(LoadTest, SmoothedSetIsSmoothedAgainAtAnotherLambda) {
+  std::string text;
+  for (int i = 400; i >= 0; --i) {
+    text += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+  }
+  DataOptions o;
+  o.smooth = true;
+  o.max = 41;
+  DataSet d = datafile::data_from_text(text, "d", o);
+  ASSERT_TRUE(d.done) << d.error;
+  ASSERT_TRUE(d.smoother);
+  const DataSet chosen = d;
+  ASSERT_EQ(41u, chosen.x.size());
+  EXPECT_EQ(0.0, chosen.x.front());
+  EXPECT_EQ(400.0, chosen.x.back());
+  double before = chosen.rms;
+  for (double factor : {2.0, 4.0, 1e12}) {
+    SCOPED_TRACE(factor);
+    ASSERT_EQ(datafile::SmoothStatus::kFitted,
+              datafile::smooth_points(d, chosen.lambda * factor));
+    EXPECT_EQ(chosen.lambda * factor, d.lambda);
+    EXPECT_EQ(chosen.x, d.x);
+    EXPECT_GT(d.rms, before);
+    before = d.rms;
+  }
+  // The last is the least-squares line, whose residuals over 0 to 6 repeated
+  // have an RMS of 2 (the line is flat to within 0.01).
+  EXPECT_NEAR(2.0, d.rms, 0.01);
+  ASSERT_EQ(datafile::SmoothStatus::kFitted, datafile::smooth_points(d, 0.0));
+  EXPECT_EQ(chosen.lambda, d.lambda);
+  EXPECT_EQ(chosen.y, d.y);
 }
 
 // A file read in pieces gives what its text gives whole; a file that
