@@ -301,13 +301,14 @@ class FitTimes {
 };
 
 // Ten times the rows take about ten times as long, with the parameter given
-// and with cross-validation choosing it (its number of fits grows with the
-// logarithm of the rows); quadratic time would take a hundred times as long.
-// The ratio of the least times is held to 30: one that looks larger is
-// measured again, a few times at most, because a busy machine can slow any
-// one run of the large fits. The absolute bounds, a million rows within 5 s
-// and 20 s, are far above what the sanitizers and a loaded machine make of
-// 0.12 s and 1 s, and only catch a fit gone wholly astray.
+// and with cross-validation choosing it (its scan runs on a sample of the
+// rows, its passes over all of them are few); quadratic time would take a
+// hundred times as long. The ratio of the least times is held to 30: one
+// that looks larger is measured again, a few times at most, because a busy
+// machine can slow any one run of the large fits. The absolute bounds, a
+// million rows within 5 s and 20 s, are far above what the sanitizers and a
+// loaded machine make of 0.03 s and 0.08 s, and only catch a fit gone
+// wholly astray.
 TEST(SmoothTest, TimeIsLinearInTheRows) {
   FitTimes fixed_small(100000, 1e-3), fixed_large(1000000, 1e-3);
   FitTimes chosen_small(100000, 0.0), chosen_large(1000000, 0.0);
