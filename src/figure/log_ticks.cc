@@ -10,10 +10,12 @@
 namespace figure {
 namespace {
 
-constexpr int kAllPowers = 8;    // decades up to which every power is a tick
-constexpr int kMostMajor = 8;    // major ticks at most, beyond that
-constexpr int kMinorSpan = 6;    // decades up to which minor ticks are drawn
-constexpr double kSlack = 1e-9;  // of a decade, for the ends' rounding
+constexpr int kAllPowers = 8;  // decades up to which every power is a tick
+constexpr int kMostMajor = 8;  // major ticks at most, beyond that
+constexpr int kMinorSpan = 6;  // decades up to which minor ticks are drawn
+constexpr double kSlack = 1e-9;
+constexpr double kFarthest = 400;  // decades: beyond any double's log10  // of
+                                   // a decade, for the ends' rounding
 
 // The double nearest 10^k, as its decimal reads.
 double power_of_ten(int k) {
@@ -79,8 +81,12 @@ LogTicks narrow_ticks(double lo, double hi) {
   }
   const std::vector<double> values =
       round_ticks(std::pow(10.0, lo), std::pow(10.0, hi));
-  for (double v : values) t.major.push_back(std::log10(v));
-  t.numbers = axis_numbers(values);
+  std::vector<double> positive;
+  for (double v : values) {
+    if (v > 0.0) positive.push_back(v);  // not a 0 that rounding gave
+  }
+  for (double v : positive) t.major.push_back(std::log10(v));
+  t.numbers = axis_numbers(positive);
   return t;
 }
 
@@ -88,7 +94,8 @@ LogTicks narrow_ticks(double lo, double hi) {
 
 LogTicks log_ticks(double lo, double hi) {
   LogTicks t;
-  if (!std::isfinite(lo) || !std::isfinite(hi) || !(lo < hi)) return t;
+  // No double's log10 lies beyond kFarthest: such ends have no ticks.
+  if (!(lo < hi) || !(lo >= -kFarthest) || !(hi <= kFarthest)) return t;
   const long first = static_cast<long>(std::ceil(lo - kSlack));
   const long last = static_cast<long>(std::floor(hi + kSlack));
   if (last - first + 1 < 2) return narrow_ticks(lo, hi);

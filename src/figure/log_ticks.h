@@ -23,7 +23,8 @@ struct LogTicks {
 /// the major ticks are 1, 2 and 5 times the powers of ten within it (the minor
 /// ones the other whole multiples), or where those are fewer than two the round
 /// values of round_ticks(10^lo, 10^hi), written as axis_numbers writes them.
-/// Empty when lo >= hi or either is not finite. Never fails.
+/// Empty when lo >= hi or either is not finite or lies beyond 400 decades,
+/// farther than any double's log10. Never fails.
 ///   log_ticks(-3, 3).major -> {-3, -2, -1, 0, 1, 2, 3}, texts "$10^{-3}$",
 ///   ..., "$10^{3}$"; minor {-3 + log10(2), ..., 2 + log10(9)}
 ///   log_ticks(-20, 20).major -> {-20, -10, 0, 10, 20}, no minor ticks

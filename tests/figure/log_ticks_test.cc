@@ -137,6 +137,15 @@ TEST(LogTicksTest, NarrowAxesAndRangesWithoutTicks) {
   EXPECT_TRUE(figure::log_ticks(2, 2).major.empty());
   EXPECT_TRUE(figure::log_ticks(3, 2).major.empty());
   EXPECT_TRUE(figure::log_ticks(0, HUGE_VAL).major.empty());
+  EXPECT_TRUE(figure::log_ticks(-1e300, 1e300).major.empty());
+  EXPECT_TRUE(figure::log_ticks(NAN, 1).major.empty());
+  // About the least doubles, and below them (where 10^lo is 0): ticks of
+  // values above 0 only.
+  for (const double lo : {-323.3, -399.0}) {
+    for (double place : figure::log_ticks(lo, lo + 0.4).major) {
+      EXPECT_TRUE(std::isfinite(place)) << lo;
+    }
+  }
 }
 
 // Hand ticks: powers of ten at their exact power (1e-300 and 1e300, whose
