@@ -5,7 +5,9 @@
 # stands: doc/fit-example.png (--axes box, shown in the README), and with
 # ALL=1 also doc/fit-example-left.png and doc/fit-example-none.png; and
 # doc/fit-example-log.png, a decay from 1e3 to 1e-3 over six decades on a
-# log y axis (--ylog), from 121 rows written here.
+# log y axis (--ylog), from 121 rows written here; and
+# doc/fit-example-curves.png, three damped responses of 2001 rows in one
+# frame, solid, dashed and dotted, with a legend.
 # Needs latex packages texlive-latex-base and texlive-pictures, and pdftoppm
 # (poppler-utils) or gs. BUILD_DIR (default build) is the build directory of
 # zarn; DPI (default 150) the resolution of the images.
@@ -40,3 +42,15 @@ awk 'BEGIN { print "time_s,signal_V"
 (cd "$work" && "$build/zarn-preview" --dpi "${DPI:-150}" \
   -o "$root/doc/fit-example-log.png" six-figure.tex)
 echo doc/fit-example-log.png
+# Three damped responses in one frame, each in its own style, with the
+# legend in the corner they leave free.
+awk 'BEGIN { print "t,weak,medium,strong"
+  for (i = 0; i <= 2000; i++) { t = i * 0.005
+    printf "%.3f,%.9f,%.9f,%.9f\n", t, exp(-0.2 * t) * cos(3 * t),
+      exp(-0.6 * t) * cos(3 * t), exp(-1.5 * t) * cos(3 * t) } }' \
+  >"$work/damping.csv"
+(cd "$work" && "$build/zarn-fit" -y 2,3,4 --size 100x62mm \
+  --legend 'weak,medium,strong' -o damping damping.csv >/dev/null)
+(cd "$work" && "$build/zarn-preview" --dpi "${DPI:-150}" \
+  -o "$root/doc/fit-example-curves.png" damping-figure.tex)
+echo doc/fit-example-curves.png
