@@ -429,16 +429,6 @@ int report(const std::vector<Curve>& curves, const fit::Goal& goal,
   return status;
 }
 
-// Every file, in order; "" or why one could not be written.
-std::string write_files(
-    const std::vector<std::pair<std::string, std::string>>& files) {
-  std::string error;
-  for (const auto& [name, text] : files) {
-    if (!tool::write_file(name, text, error)) return error;
-  }
-  return "";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -551,7 +541,8 @@ int main(int argc, char** argv) {
   files.emplace_back(
       figure_names.figure,
       (o.figure.color ? std::string(figure::kColourComment) : "") + figure);
-  error = write_files(files);
-  if (!error.empty()) return fail(error);
+  std::vector<tool::FileText> texts;
+  for (const auto& [name, text] : files) texts.push_back({name, text});
+  if (!tool::write_files(texts, error)) return fail(error);
   return report(curves, goal, figure_names);
 }

@@ -1,5 +1,5 @@
-// The temporary file that write_file renames over its target: created
-// beside it, removed on every failure and on INT, TERM and HUP.
+// The temporary files that write_files renames over their targets: created
+// beside them, removed on every failure and on INT, TERM and HUP.
 #pragma once
 
 #include <string>
@@ -7,10 +7,12 @@
 namespace tool {
 
 /// Creates an empty file named from `target` (".NAME.XXXXXX" in its
-/// directory) and opens it for writing; removes it, and ends the process by
-/// the signal, when INT, TERM or HUP arrives before commit or discard. The
-/// signals a caller ignores stay ignored; the others' handlers are restored
-/// by commit and discard. Returns the descriptor, or -1 with errno set.
+/// directory) and opens it for writing; removes it, with every other
+/// temporary file not yet committed or discarded, and ends the process by
+/// the signal, when INT, TERM or HUP arrives. The signals a caller ignores
+/// stay ignored; the others' handlers are restored once the last temporary
+/// file is committed or discarded. Returns the descriptor, or -1 with errno
+/// set.
 int create_temporary(const std::string& target, std::string& temporary);
 
 /// Renames the temporary file over `target`; false, with errno set and the
@@ -19,5 +21,10 @@ bool commit_temporary(const std::string& temporary, const std::string& target);
 
 /// Removes the temporary file; errno is kept as it was.
 void discard_temporary(const std::string& temporary);
+
+/// Removes every temporary file not yet committed or discarded, as the
+/// signals do, for a run that ends otherwise (out of memory); allocates
+/// nothing.
+void remove_temporaries();
 
 }  // namespace tool

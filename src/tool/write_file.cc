@@ -1,6 +1,7 @@
 #include "tool/write_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "textio/signal_block.h"
 #include "tool/temporary_file.h"
 #include "tool/write_hook.h"
 
@@ -15,6 +17,7 @@ namespace tool {
 namespace {
 
 void (*write_hook)() = nullptr;
+void (*rename_hook)() = nullptr;
 
 bool starts_with(const std::string& text, const char* prefix) {
   return text.compare(0, std::strlen(prefix), prefix) == 0;
@@ -122,16 +125,48 @@ bool write_in_place(const std::string& path, std::string_view text) {
   return number == 0;
 }
 
-bool replace(const Target& target, std::string_view text) {
-  // What open(2) for writing would refuse, this refuses too: the effective
-  // user's right, with root's override of the mode bits.
-  if (target.kind == Kind::kReplace &&
-      ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
-    return false;
+// The directory that holds `path`.
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// What the writes to the target would refuse, refused before any is made:
+// a file that open(2) for writing would refuse (the effective user's right,
+// with root's override of the mode bits), a directory in which no file can
+// be made, a descriptor not open for writing. False with errno set.
+bool writable(const Target& target) {
+  switch (target.kind) {
+    case Kind::kDescriptor: {
+      const int flags = ::fcntl(target.fd, F_GETFL);
+      if (flags < 0) return false;
+      if ((flags & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return false;
+      }
+      return true;
+    }
+    case Kind::kInPlace:
+      return ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0;
+    case Kind::kReplace:
+      if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return false;
+      }
+      break;
+    case Kind::kCreate:
+      break;
   }
+  return ::faccessat(AT_FDCWD, directory_of(target.path).c_str(), W_OK | X_OK,
+                     AT_EACCESS) == 0;
+}
+
+// The text in a new temporary file beside the target, synced, with the
+// mode the target is to have; false with errno set and no file left.
+bool write_temporary(const Target& target, std::string_view text,
+                     std::string& temporary) {
   const mode_t mode =
       target.kind == Kind::kReplace ? target.mode : new_file_mode();
-  std::string temporary;
   const int fd = create_temporary(target.path, temporary);
   if (fd < 0) return false;
   int number = 0;
@@ -144,25 +179,82 @@ bool replace(const Target& target, std::string_view text) {
     discard_temporary(temporary);
     return false;
   }
-  return commit_temporary(temporary, target.path);
+  return true;
 }
+
+bool renamed(Kind kind) {
+  return kind == Kind::kReplace || kind == Kind::kCreate;
+}
+
+// The signals sent from outside whose default action ends the process,
+// held over the renames so that none ends the run between two of them.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGPIPE,
+                                  SIGALRM, SIGTERM,   SIGUSR1, SIGUSR2,
+                                  SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ};
+
+// The temporary files of the set that exist, removed when the set fails.
+struct Temporaries {
+  std::vector<std::string> names;  // "" where none was made
+  ~Temporaries() {
+    for (const std::string& t : names) {
+      if (!t.empty()) discard_temporary(t);
+    }
+  }
+};
 
 }  // namespace
 
 void set_write_hook(void (*hook)()) { write_hook = hook; }
 
+void set_rename_hook(void (*hook)()) { rename_hook = hook; }
+
+bool write_files(const std::vector<FileText>& files, std::string& error) {
+  std::vector<Target> targets(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!resolve(files[i].path, targets[i]) || !writable(targets[i])) {
+      error = failure(files[i].path, errno);
+      return false;
+    }
+  }
+  Temporaries temporaries;
+  temporaries.names.resize(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (renamed(targets[i].kind) &&
+        !write_temporary(targets[i], files[i].text, temporaries.names[i])) {
+      temporaries.names[i].clear();
+      error = failure(files[i].path, errno);
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Target& t = targets[i];
+    if (renamed(t.kind)) continue;
+    const bool written = t.kind == Kind::kDescriptor
+                             ? write_all(t.fd, files[i].text)
+                             : write_in_place(t.path, files[i].text);
+    if (!written) {
+      error = failure(files[i].path, errno);
+      return false;
+    }
+  }
+  const textio::SignalBlock held(kEndingSignals);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string& temporary = temporaries.names[i];
+    if (temporary.empty()) continue;
+    const bool committed = commit_temporary(temporary, targets[i].path);
+    temporary.clear();
+    if (!committed) {
+      error = failure(files[i].path, errno);
+      return false;
+    }
+    if (rename_hook != nullptr && i + 1 < files.size()) rename_hook();
+  }
+  return true;
+}
+
 bool write_file(const std::string& path, std::string_view text,
                 std::string& error) {
-  Target target;
-  bool written = resolve(path, target);
-  if (written && target.kind == Kind::kDescriptor) {
-    written = write_all(target.fd, text);
-  } else if (written) {
-    written = target.kind == Kind::kInPlace ? write_in_place(target.path, text)
-                                            : replace(target, text);
-  }
-  if (!written) error = failure(path, errno);
-  return written;
+  return write_files({{path, text}}, error);
 }
 
 bool write_stdout(std::string_view text, std::string& error) {

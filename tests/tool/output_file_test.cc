@@ -161,6 +161,85 @@ TEST(OutputFileTest, EveryToolWritesItsFileByTheSameRules) {
   }
 }
 
+std::string listing(const std::string& dir) {
+  const ToolRun ls = testing_support::run_tool("/bin/ls", {"-A"}, dir, "");
+  return ls.out;
+}
+
+// zarn-fit writes its files all or none: a target that cannot be written,
+// wherever it stands among them, leaves every file as it was.
+TEST(OutputFileTest, ZarnFitWritesAllItsFilesOrNone) {
+  struct FitCase {
+    const char* blocked;  // the target made unwritable
+    const char* how;      // directory, loop or 444 (written as nobody)
+    std::vector<std::string> data;
+    const char* refusal;
+  };
+  const std::vector<std::string> one = {"two.txt"};
+  const std::vector<std::string> two = {"two.txt", "three.txt"};
+  const std::vector<FitCase> cases = {
+      {"f.dat", "directory", one, "Is a directory"},
+      {"f.tex", "directory", one, "Is a directory"},
+      {"f.replies", "loop", one, "Too many levels of symbolic links"},
+      {"f-figure.tex", "directory", one, "Is a directory"},
+      {"f-figure.tex", "444", one, "Permission denied"},
+      {"f-2.tex", "directory", two, "Is a directory"},
+      {"f-figure.tex", "directory", two, "Is a directory"},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(std::string(c.blocked) + " a " + c.how + " with " +
+                 std::to_string(c.data.size()) + " data files");
+    ScratchDir dir;
+    ASSERT_EQ(0, chmod(dir.path().c_str(), 0777));
+    write_file(dir.file("two.txt"), "0 1\n1 2\n");
+    write_file(dir.file("three.txt"), "0 1\n1 0\n2 1\n");
+    // The files of a run before, which the refused run leaves as they are.
+    std::vector<std::string> args = {"-o", "f"};
+    args.insert(args.end(), c.data.begin(), c.data.end());
+    ASSERT_EQ(0,
+              testing_support::run_tool(ZARN_FIT_BINARY, args, dir.path(), "")
+                  .exit_code);
+    const std::string target = dir.file(c.blocked);
+    RunOptions options;
+    if (std::string(c.how) == "444") {
+      // Nobody may write every other file of the run.
+      for (const char* name : {"f.dat", "f.tex", "f.replies"}) {
+        ASSERT_EQ(0, chmod(dir.file(name).c_str(), 0666));
+      }
+      ASSERT_EQ(0, chmod(target.c_str(), 0444));
+      options.as_nobody = true;
+    } else {
+      ASSERT_EQ(0, remove(target.c_str()));
+      if (std::string(c.how) == "loop") {
+        ASSERT_EQ(0, symlink(c.blocked, target.c_str()));
+      } else {
+        ASSERT_EQ(0, mkdir(target.c_str(), 0755));
+      }
+    }
+    // The run's old files marked, so that a file written anew shows.
+    std::vector<std::string> marked;
+    for (const char* name : {"f.dat", "f-1.dat", "f-2.replies"}) {
+      if (name != std::string(c.blocked) &&
+          testing_support::exists(dir.file(name))) {
+        write_file(dir.file(name), "old\n");
+        marked.push_back(name);
+      }
+    }
+    const std::string before = listing(dir.path());
+    const ToolRun run = testing_support::run_tool(ZARN_FIT_BINARY, args,
+                                                  dir.path(), "", options);
+    EXPECT_EQ(std::string("zarn-fit: cannot write ") + c.blocked + ": " +
+                  c.refusal + "\n",
+              run.err);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(2, run.exit_code);
+    EXPECT_EQ(before, listing(dir.path()));
+    for (const std::string& name : marked) {
+      EXPECT_EQ("old\n", read_file(dir.file(name))) << name;
+    }
+  }
+}
+
 // /dev/stdout is written in place: the file comes out on standard output,
 // before what the tool prints there itself. (zarn-fit takes a name to which
 // it adds its suffixes.)

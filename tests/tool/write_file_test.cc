@@ -146,6 +146,81 @@ TEST(WriteFileTest, EachKindOfTargetIsWrittenOrRefusedAsItShould) {
   }
 }
 
+// Three files written together, "a" new, "b" and "c" there before: one
+// target that cannot be written at any place of the set leaves all three as
+// they were, and no temporary file.
+TEST(WriteFileTest, ASetIsWrittenWholeOrNotAtAll) {
+  struct SetCase {
+    const char* what;
+    const char* blocked;  // the target made unwritable; nullptr: none
+    std::function<void(const std::string& target)> block;
+    const char* error;  // after "cannot write DIR/BLOCKED: "
+  };
+  const auto directory = [](const std::string& t) {
+    remove(t.c_str());
+    ASSERT_EQ(0, mkdir(t.c_str(), 0755));
+  };
+  const auto loop = [](const std::string& t) {
+    remove(t.c_str());
+    ASSERT_EQ(0, symlink(t.c_str(), t.c_str()));
+  };
+  const auto in_missing_directory = [](const std::string& t) {
+    remove(t.c_str());
+    ASSERT_EQ(0, symlink("none/file", t.c_str()));
+  };
+  const auto link_to_full = [](const std::string& t) {
+    remove(t.c_str());
+    ASSERT_EQ(0, symlink("/dev/full", t.c_str()));
+  };
+  const std::vector<SetCase> cases = {
+      {"every target writable", nullptr, nullptr, nullptr},
+      {"the first is a directory", "a", directory, "Is a directory"},
+      {"the second is a directory", "b", directory, "Is a directory"},
+      {"the last is a directory", "c", directory, "Is a directory"},
+      {"the last is a link loop", "c", loop,
+       "Too many levels of symbolic links"},
+      {"the middle one leads into a missing directory", "b",
+       in_missing_directory, "No such file or directory"},
+      // Written in place after the temporary files, before any rename.
+      {"the middle one is a full device", "b", link_to_full,
+       "No space left on device"},
+  };
+  for (const SetCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    testing_support::write_file(dir.file("b"), "old b\n");
+    testing_support::write_file(dir.file("c"), "old c\n");
+    if (c.block) c.block(dir.file(c.blocked));
+    const std::string before = names_in(dir.path());
+    std::string error;
+    const bool written = tool::write_files({{dir.file("a"), "new a\n"},
+                                            {dir.file("b"), "new b\n"},
+                                            {dir.file("c"), "new c\n"}},
+                                           error);
+    if (c.blocked == nullptr) {
+      EXPECT_TRUE(written) << error;
+      EXPECT_EQ("a b c ", names_in(dir.path()));
+      for (const char* name : {"a", "b", "c"}) {
+        EXPECT_EQ(std::string("new ") + name + "\n", read_file(dir.file(name)));
+      }
+      continue;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ("cannot write " + dir.file(c.blocked) + ": " + c.error, error);
+    EXPECT_EQ(before, names_in(dir.path()));
+    const std::string blocked = c.blocked;
+    if (blocked != "a") {
+      EXPECT_FALSE(testing_support::exists(dir.file("a")));
+    }
+    if (blocked != "b") {
+      EXPECT_EQ("old b\n", read_file(dir.file("b")));
+    }
+    if (blocked != "c") {
+      EXPECT_EQ("old c\n", read_file(dir.file("c")));
+    }
+  }
+}
+
 TEST(WriteFileTest, FifoIsWrittenInPlaceToItsReader) {
   ScratchDir dir;
   const std::string fifo = dir.file("pipe");
@@ -190,8 +265,10 @@ TEST(WriteFileDeathTest, FileAnOrdinaryUserCannotOpenIsRefused) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
           _exit(3);
         }
+        // A new file before it in the set is not made either.
         std::string error;
-        const bool written = tool::write_file(out, "new\n", error);
+        const bool written = tool::write_files(
+            {{dir.file("first"), "first\n"}, {out, "new\n"}}, error);
         std::fprintf(stderr, "%s\n", error.c_str());
         _exit(written ? 0 : 2);
       },
@@ -263,6 +340,77 @@ TEST(WriteFileTest, SignalMidWriteRemovesTheTemporaryFileAndEndsTheRun) {
     EXPECT_EQ(signal_number, WTERMSIG(status));
     EXPECT_EQ("old\n", read_file(out));
     EXPECT_EQ("out ", names_in(dir.path()));
+  }
+}
+
+int hook_calls = 0;
+
+// Stops at the second file's temporary file, as stop_mid_write does.
+void stop_at_second_file() {
+  if (++hook_calls == 2) stop_mid_write();
+}
+
+// The parent's side of a child that stops in a hook: waits for the hook's
+// byte, then sends the signal; the child's status.
+int signal_when_stopped(pid_t child, int ends[2], int signal_number) {
+  close(ends[1]);
+  char byte = 0;
+  if (read(ends[0], &byte, 1) != 1) return -1;
+  close(ends[0]);
+  kill(child, signal_number);
+  int status = 0;
+  return waitpid(child, &status, 0) == child ? status : -1;
+}
+
+// Writes a, b and c (b there before) in a child whose hook, set by `set`,
+// stops it, then sends it `signal_number`; the child's status, or -1.
+int write_set_signalled(const ScratchDir& dir, void (*set)(void (*)()),
+                        void (*hook)(), int signal_number) {
+  testing_support::write_file(dir.file("b"), "old b\n");
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    close(ends[0]);
+    hook_pipe = ends[1];
+    set(hook);
+    std::string error;
+    tool::write_files({{dir.file("a"), "new a\n"},
+                       {dir.file("b"), "new b\n"},
+                       {dir.file("c"), "new c\n"}},
+                      error);
+    _exit(5);
+  }
+  return signal_when_stopped(child, ends, signal_number);
+}
+
+TEST(WriteFileTest, SignalMidSetRemovesEveryTemporaryFile) {
+  ScratchDir dir;
+  const int status = write_set_signalled(dir, tool::set_write_hook,
+                                         stop_at_second_file, SIGTERM);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(SIGTERM, WTERMSIG(status));
+  EXPECT_EQ("b ", names_in(dir.path()));
+  EXPECT_EQ("old b\n", read_file(dir.file("b")));
+}
+
+// Tells the parent that the first rename is done, and raises the signal
+// itself too, so that one is surely pending while the renames go on.
+void signal_between_renames() {
+  if (++hook_calls > 1) return;
+  if (write(hook_pipe, "x", 1) != 1) _exit(4);
+  raise(SIGTERM);
+}
+
+TEST(WriteFileTest, SignalDuringTheRenamesEndsTheRunOnceAllAreInPlace) {
+  ScratchDir dir;
+  const int status = write_set_signalled(dir, tool::set_rename_hook,
+                                         signal_between_renames, SIGINT);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ("a b c ", names_in(dir.path()));
+  for (const char* name : {"a", "b", "c"}) {
+    EXPECT_EQ(std::string("new ") + name + "\n", read_file(dir.file(name)));
   }
 }
 
