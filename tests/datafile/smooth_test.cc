@@ -200,9 +200,10 @@ double y_range(const Values& y) {
 
 // The curve agrees with the same equations solved in quadruple precision
 // to 1e-9 of the y range, for the cross-validated lambda and for curves a
-// thousand times looser and stiffer. The banded system solved in double,
-// as the fit once was, is 2e-6 of the range off at 100,000 rows and worse
-// as the rows grow (benchmarks/README.md has the figures).
+// thousand times looser and stiffer (here 9e-16, 3e-16 and 1.4e-14). The
+// banded system solved in double, as the fit once was, is 4e-9, 4e-12 and
+// 1.8e-5 of the range off, and worse as the rows grow
+// (benchmarks/README.md has the figures).
 TEST(SmoothTest, CurveAgreesWithAQuadrupleSolve) {
   const NoisyRows rows = noisy_sine(100000, 0.1, 31);
   Smoother smoother(rows.x, rows.y);
