@@ -5,9 +5,10 @@
  *   spawn_timer ROUNDS REMOVE DIR PROGRAM [DIR PROGRAM ...]
  *
  * Each round runs every PROGRAM once, in the order given, in its DIR, with
- * standard input from DIR/replies.txt and standard output to
- * DIR/console.txt, after removing DIR/REMOVE (the picture file of the last
- * run). A round is one line of the wall times in nanoseconds, from just
+ * standard input from DIR/replies.txt and standard output to /dev/null, as
+ * to a console that takes what it is given, after removing DIR/REMOVE (the
+ * picture file of the last run). (A file cut at every spawn, as standard
+ * output, cost the run after it about 0.1 ms on a busy file system.) A round is one line of the wall times in nanoseconds, from just
  * before the spawn to the end of the wait, separated by tabs. Exits 1 when a
  * program cannot be run or ends with another status than 0. */
 #define _GNU_SOURCE
@@ -42,8 +43,7 @@ static int run_once(const char* dir, const char* program, const char* remove,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "replies.txt", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "console.txt",
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   char* argv[] = {(char*)program, NULL};
   pid_t pid;
   const long long start = now_ns();
