@@ -19,6 +19,7 @@
 #include "textio/files.h"
 #include "textio/units.h"
 #include "tool/command_line.h"
+#include "tool/out_of_memory.h"
 #include "tool/read_file.h"
 #include "tool/version.h"
 #include "tool/write_file.h"
@@ -145,6 +146,7 @@ int check_figure_file(const check::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tool::end_on_out_of_memory("zarn-check");
   check::Options o;
   const std::string usage = check::parse_options(argc, argv, o);
   if (!usage.empty()) return tool::usage_error("zarn-check", usage);

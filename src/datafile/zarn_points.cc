@@ -6,6 +6,7 @@
 #include "datafile/options.h"
 #include "datafile/point_file.h"
 #include "tool/command_line.h"
+#include "tool/out_of_memory.h"
 #include "tool/same_file.h"
 #include "tool/version.h"
 #include "tool/write_file.h"
@@ -100,6 +101,7 @@ int parse(int argc, char** argv, Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tool::end_on_out_of_memory("zarn-points");
   Settings settings;
   const int ended = parse(argc, argv, settings);
   if (ended >= 0) return ended;

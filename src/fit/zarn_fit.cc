@@ -28,6 +28,7 @@
 #include "textio/files.h"
 #include "tool/command_line.h"
 #include "tool/format_number.h"
+#include "tool/out_of_memory.h"
 #include "tool/same_file.h"
 #include "tool/version.h"
 #include "tool/write_file.h"
@@ -432,6 +433,7 @@ int report(const std::vector<Curve>& curves, const fit::Goal& goal,
 }  // namespace
 
 int main(int argc, char** argv) {
+  tool::end_on_out_of_memory("zarn-fit");
   fit::Options o;
   const std::string problem = fit::parse_options(argc, argv, o);
   if (!problem.empty()) return tool::usage_error("zarn-fit", problem);
