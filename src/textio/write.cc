@@ -100,6 +100,25 @@ bool Write::step(const LayoutOp& op) {
   return true;
 }
 
+// Most often a table's row ends at the final parenthesis: a short run, and
+// the room for it and the line end. Then the record ends and the walk goes
+// back to the reversion point; false, nothing done, for anything else.
+[[gnu::always_inline]] inline bool Write::revert(const LayoutOp& op) {
+  if (op.action != Action::kFinal || op.length > LayoutOp::kReadable ||
+      !layout_.reversion_takes_values() ||
+      static_cast<std::size_t>(end_ - to_) < LayoutOp::kReadable + 1) {
+    return false;
+  }
+  std::memcpy(to_, op.head, LayoutOp::kReadable);
+  to_ += op.length;
+  *to_++ = '\n';
+  const Unit::Room room = unit_.commit(to_, [this] { fail_unit(unit_); });
+  to_ = room.at;
+  end_ = room.end;
+  at_ = layout_.reverted();
+  return true;
+}
+
 // The walk through operations that take no value up to one that does. At
 // the final parenthesis the record ends and the walk goes on from the
 // reversion point; a pass from there that takes no value aborts.
@@ -110,20 +129,7 @@ bool Write::step(const LayoutOp& op) {
       ++at_;
       return op;
     }
-    // Most often a table's row ends here: a short run, and the room for it
-    // and the line end.
-    if (op.action == Action::kFinal && op.length <= LayoutOp::kReadable &&
-        layout_.reversion_takes_values() &&
-        static_cast<std::size_t>(end_ - to_) >= LayoutOp::kReadable + 1) {
-      std::memcpy(to_, op.head, LayoutOp::kReadable);
-      to_ += op.length;
-      *to_++ = '\n';
-      const Unit::Room room = unit_.commit(to_, [this] { fail_unit(unit_); });
-      to_ = room.at;
-      end_ = room.end;
-      at_ = layout_.reverted();
-      continue;
-    }
+    if (revert(op)) continue;
     if (!step(op)) {
       end_record();
       if (!layout_.reversion_takes_values()) std::abort();
@@ -172,6 +178,23 @@ bool Write::step(const LayoutOp& op) {
 }
 
 Write& Write::operator<<(std::int32_t value) {
+  if (ended_) std::abort();
+  // A table's row after the first starts with its integer field: the
+  // record before it ends, and the field follows its short run.
+  if (revert(program_[at_])) {
+    const LayoutOp& op = program_[at_];
+    const std::size_t width = static_cast<std::size_t>(op.width);
+    if (op.action == Action::kInteger && op.length <= LayoutOp::kReadable &&
+        static_cast<std::size_t>(end_ - to_) >=
+            LayoutOp::kReadable + width + 1) {
+      std::memcpy(to_, op.head, LayoutOp::kReadable);
+      to_ += op.length;
+      integer(value, op.width, to_);
+      to_ += width;
+      ++at_;
+      return *this;
+    }
+  }
   const LayoutOp& op = take();
   if (op.action != Action::kInteger) std::abort();
   integer(value, op.width, run_and_field(op));

@@ -64,6 +64,7 @@ class Write {
   void value(double v);
   const LayoutOp& take();
   const LayoutOp& take_general();
+  bool revert(const LayoutOp& op);
   bool step(const LayoutOp& op);
   char* run_and_field(const LayoutOp& op);
   void reserve(std::size_t n, std::size_t most);
