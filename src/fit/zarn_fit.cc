@@ -24,6 +24,7 @@
 #include "fit/search.h"
 #include "fit/summary.h"
 #include "tex/box.h"
+#include "tex/extent.h"
 #include "tex/picture_file.h"
 #include "textio/files.h"
 #include "tool/command_line.h"
@@ -179,12 +180,33 @@ bool load(const fit::Options& o, const fit::CurveSource& source, Loaded& l,
   return true;
 }
 
+// The problem of values of one axis that lie farther apart than a double
+// holds, which the spline's grid and every placement divide by; "" for a
+// span that a double holds.
+std::string span_problem(const char* what, const tex::Extent<double>& values,
+                         const char* way_out) {
+  if (values.empty() || std::isfinite(values.hi - values.lo)) return "";
+  return std::string(what) + " from " + tool::format_shortest(values.lo) +
+         " to " + tool::format_shortest(values.hi) +
+         ", farther apart than a double holds (1.8e308): " + way_out;
+}
+
 // The point file read back and sampled as zarn samples it; "" when both
 // went well, else the message.
 std::string sample(const Loaded& l, const std::string& data_name,
                    fit::Data& data, dialogue::Sampling& sampling) {
   if (!fit::point_values(l.point_file, data.points)) {
     return "the point file of " + data_name + " does not read back";
+  }
+  tex::Extent<double> x, y;
+  for (std::int32_t i = 0; i < data.points.npts; ++i) {
+    x.add(data.points.x[i]);
+    y.add(data.points.y[i]);
+  }
+  for (const std::string& problem :
+       {span_problem("the x values run", x, "scale them down"),
+        span_problem("the y values run", y, "scale them down")}) {
+    if (!problem.empty()) return data_name + ": " + problem;
   }
   if (const int ierr = dialogue::sample(data.points.x, data.points.y,
                                         data.points.npts, sampling)) {
@@ -308,6 +330,23 @@ std::string frame_request(const fit::Options& o, const fit::Goal& goal,
   }
   if (o.figure.show_points) r.pad = goal.style.mark_radius;
   if (o.markers) r.pad = std::fmax(r.pad, fit::kMarkerDiameter / 2e4);
+  // The frame's ends as place_frame takes them: the ends given, else the
+  // data's, y with its margin.
+  const tex::Extent<double> margin = fit::with_margin(r.y);
+  tex::Extent<double> x, y;
+  x.add(r.xmin.given ? r.xmin.value : r.x.lo);
+  x.add(r.xmax.given ? r.xmax.value : r.x.hi);
+  y.add(r.ymin.given ? r.ymin.value : margin.lo);
+  y.add(r.ymax.given ? r.ymax.value : margin.hi);
+  for (const std::string& problem :
+       {span_problem("the frame's x range runs", x,
+                     "give --xmin and --xmax nearer together, "
+                     "or scale the data down"),
+        span_problem("the frame's y range runs", y,
+                     "give --ymin and --ymax nearer together, "
+                     "or scale the data down")}) {
+    if (!problem.empty()) return problem;
+  }
   return "";
 }
 
