@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "measure/detail/spline_piece.h"
+
 namespace measure {
 namespace {
 
@@ -17,15 +19,22 @@ constexpr int kDeepest = 48;
 
 double length(double x, double y) { return std::sqrt(x * x + y * y); }
 
-// The distance from q to the straight segment from a to b.
-double segment_distance(Point q, Point a, Point b) {
+// The distance from q to the straight segment from a to b, and in `t`
+// where along it (0 at a, 1 at b) its nearest point lies.
+double segment_distance(Point q, Point a, Point b, double& t) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double qx = q.x - a.x, qy = q.y - a.y;
   const double d2 = dx * dx + dy * dy;
-  double t = d2 > 0.0 ? (qx * dx + qy * dy) / d2 : 0.0;
+  t = d2 > 0.0 ? (qx * dx + qy * dy) / d2 : 0.0;
   t = std::clamp(t, 0.0, 1.0);
   return length(qx - t * dx, qy - t * dy);
 }
+
+// A point of the spline near a point of a drawn curve: its physical x and
+// its distance, no less than the distance to the data's curve.
+struct Foot {
+  double x = 0.0, distance = HUGE_VAL;
+};
 
 // The data's curve as a measure of distance: the nearest of its polyline
 // and its spline to a point, the spline held by chords whose error bound
@@ -38,25 +47,44 @@ class Reference {
         ax_(std::fabs(d.settings.xmult)),
         ay_(std::fabs(d.settings.ymult)) {}
 
-  double distance(Point q) const {
+  /// The distance from q to the data's curve (an upper bound within
+  /// kChordError of it), and in `foot` a point of the spline near q.
+  double distance(Point q, Foot& foot) const {
     const int last = d_.n - 2;  // the last interval
     // Any point of the data's curve within r of q lies at a physical x
     // within r / |xmult| of q's: the placement scales x by xmult, then
     // turns, which keeps lengths.
-    const double u = physical_x(q);
+    const double u = measure::physical_x(d_, q);
     const bool bounded = ax_ > 0.0 && std::isfinite(u);
     const int k = bounded ? interval(u) : 0;
-    double r = HUGE_VAL;
-    visit(k, q, r);
+    Search s;
+    visit(k, q, s);
     for (int i = k - 1; i >= 0; --i) {
-      if (bounded && d_.x[i + 1] < u - r / ax_) break;
-      visit(i, q, r);
+      if (bounded && d_.x[i + 1] < u - s.r / ax_) break;
+      visit(i, q, s);
     }
     for (int i = k + 1; i <= last; ++i) {
-      if (bounded && d_.x[i] > u + r / ax_) break;
-      visit(i, q, r);
+      if (bounded && d_.x[i] > u + s.r / ax_) break;
+      visit(i, q, s);
     }
-    return r;
+    const Point p = place(s.foot_x, value(s.foot_interval, s.foot_x));
+    foot = {s.foot_x, length(q.x - p.x, q.y - p.y)};
+    return s.r;
+  }
+
+  /// How far, placed, the spline between physical x = a and b can lie
+  /// from the straight line between its points there; infinite where that
+  /// spans many intervals.
+  double bow(double a, double b) const {
+    if (a > b) std::swap(a, b);
+    int i = interval(a);
+    double curl = std::fabs(second_derivative(i, a));
+    for (int steps = 0; d_.x[i + 1] < b; ++steps) {
+      if (steps == 16 || i + 1 == d_.n - 1) return HUGE_VAL;
+      curl = std::fmax(curl, std::fabs(d_.m[++i]));
+    }
+    curl = std::fmax(curl, std::fabs(second_derivative(i, b)));
+    return ay_ * (b - a) * (b - a) / 8.0 * curl;
   }
 
  private:
@@ -66,11 +94,21 @@ class Reference {
     int depth;
   };
 
-  double physical_x(Point q) const {
-    const picture::Rotation& r = d_.rotation;
-    return ((q.x - d_.settings.shift) * r.cosa + q.y * r.sina) /
-           d_.settings.xmult;
-  }
+  // The distance found so far and the point of the spline that comes
+  // nearest (the interval and physical x).
+  struct Search {
+    double r = HUGE_VAL;
+    double foot_distance = HUGE_VAL;
+    int foot_interval = 0;
+    double foot_x = 0.0;
+    void take_foot(double d, int i, double x) {
+      if (d < foot_distance) {
+        foot_distance = d;
+        foot_interval = i;
+        foot_x = x;
+      }
+    }
+  };
 
   // The interval i (x[i] to x[i+1]) that holds u, the first or the last
   // where u lies outside the data.
@@ -89,57 +127,65 @@ class Reference {
 
   // The spline on interval i at physical x, as zarn's spline evaluates it.
   double value(int i, double x) const {
+    return detail::SplinePiece(d_, i).value(x);
+  }
+
+  // The spline's second derivative on interval i at physical x: linear
+  // between the knots.
+  double second_derivative(int i, double x) const {
     const double xi = d_.x[i], hi = d_.x[i + 1] - xi;
-    const double mi = d_.m[i], mi1 = d_.m[i + 1];
-    const double di = (d_.y[i + 1] - d_.y[i]) / hi;
-    const double t = x - xi;
-    const double q = (mi1 - mi) / hi;
-    const double p = (di - hi * mi1 / 6.0) - hi * mi / 3.0;
-    const double qt = q * t;
-    return d_.y[i] + t * ((p + t * mi / 2.0) + qt * t / 6.0);
+    return d_.m[i] + (d_.m[i + 1] - d_.m[i]) / hi * (x - xi);
   }
 
   // How far, placed, the spline on [a, b] of interval i can lie from its
-  // chord: (b - a)^2 / 8 times its largest second derivative there, which
-  // is linear on the interval, times |ymult|.
+  // chord: (b - a)^2 / 8 times its largest second derivative there, times
+  // |ymult|.
   double chord_error(int i, double a, double b) const {
-    const double xi = d_.x[i], hi = d_.x[i + 1] - xi;
-    const double mi = d_.m[i], step = (d_.m[i + 1] - mi) / hi;
-    const double curl = std::fmax(std::fabs(mi + step * (a - xi)),
-                                  std::fabs(mi + step * (b - xi)));
+    const double curl = std::fmax(std::fabs(second_derivative(i, a)),
+                                  std::fabs(second_derivative(i, b)));
     return ay_ * (b - a) * (b - a) / 8.0 * curl;
   }
 
-  // Lowers r to the distance from q to interval i's polyline segment and,
-  // where that may be nearer, to its spline.
-  void visit(int i, Point q, double& r) const {
+  // Lowers s.r to the distance from q to interval i's polyline segment
+  // and, where that may be nearer, to its spline.
+  void visit(int i, Point q, Search& s) const {
     const Point pa = placed_[i], pb = placed_[i + 1];
-    const double chord = segment_distance(q, pa, pb);
-    r = std::fmin(r, chord);
-    const double error = chord_error(i, d_.x[i], d_.x[i + 1]);
-    if (error <= kChordError || chord - error >= r) return;
+    double t = 0.0;
+    const double chord = segment_distance(q, pa, pb, t);
+    const double xi = d_.x[i], xi1 = d_.x[i + 1];
+    s.r = std::fmin(s.r, chord);
+    const double error = chord_error(i, xi, xi1);
+    s.take_foot(chord + error, i, xi + (xi1 - xi) * t);
+    if (error <= kChordError || chord - error >= s.r) return;
     std::array<Chord, 2 * kDeepest + 2> stack;
     std::size_t top = 0;
-    stack[top++] = {d_.x[i], d_.x[i + 1], pa, pb, 0};
+    stack[top++] = {xi, xi1, pa, pb, 0};
+    // A chord whose error bound is small enough stands for its spline.
+    const auto stand = [&](const Chord& c, double d, double e, double at) {
+      s.r = std::fmin(s.r, d + e);
+      s.take_foot(d + e, i, c.a + (c.b - c.a) * at);
+    };
     while (top > 0) {
       const Chord c = stack[--top];
       const double mid = c.a + (c.b - c.a) / 2;
       if (!(c.a < mid && mid < c.b)) {
         // No double between its ends: the chord with its bound stands.
-        r = std::fmin(
-            r, segment_distance(q, c.pa, c.pb) + chord_error(i, c.a, c.b));
+        const double d = segment_distance(q, c.pa, c.pb, t);
+        stand(c, d, chord_error(i, c.a, c.b), t);
         continue;
       }
       const Point pm = place(mid, value(i, mid));
-      r = std::fmin(r, length(q.x - pm.x, q.y - pm.y));
+      const double dm = length(q.x - pm.x, q.y - pm.y);
+      s.r = std::fmin(s.r, dm);
+      s.take_foot(dm, i, mid);
       const Chord halves[2] = {{c.a, mid, c.pa, pm, c.depth + 1},
                                {mid, c.b, pm, c.pb, c.depth + 1}};
       for (const Chord& h : halves) {
-        const double d = segment_distance(q, h.pa, h.pb);
+        const double d = segment_distance(q, h.pa, h.pb, t);
         const double e = chord_error(i, h.a, h.b);
-        if (d - e >= r) continue;
+        if (d - e >= s.r) continue;
         if (e <= kChordError || h.depth >= kDeepest) {
-          r = std::fmin(r, d + e);
+          stand(h, d, e, t);
         } else {
           stack[top++] = h;
         }
@@ -165,16 +211,38 @@ struct Bezier {
     return 2 * length((b.x - a.x) * u + (c.x - b.x) * t,
                       (b.y - a.y) * u + (c.y - b.y) * t);
   }
+  // How far the curve over a stretch of dt can lie from the chord of that
+  // stretch: a quarter of its second difference times dt^2.
+  double bow(double dt) const {
+    return length(a.x - 2 * b.x + c.x, a.y - 2 * b.y + c.y) * dt * dt / 4;
+  }
 };
 
-// A stretch of a drawn curve: its ends' parameters, distances and speeds.
+// A point of a drawn curve: its parameter, distance, speed and a point of
+// the spline near it.
+struct Probe {
+  double t, g, v;
+  Foot foot;
+};
+
+// A stretch of a drawn curve between two probes.
 struct Stretch {
-  double t0, t1, g0, g1, v0, v1;
+  Probe p0, p1;
   // The curve's length over the stretch is at most the trapezoid of its
-  // speeds (the speed of a quadratic Bezier is convex in t), and the
-  // distance changes no faster than the point moves.
-  double length() const { return (v0 + v1) / 2 * (t1 - t0); }
-  double highest() const { return (g0 + g1 + length()) / 2; }
+  // speeds (the speed of a quadratic Bezier is convex in t).
+  double length() const { return (p0.v + p1.v) / 2 * (p1.t - p0.t); }
+  // The most that the distance can reach inside: the distance changes no
+  // faster than the point moves; and the stretch lies within its bow of
+  // its chord, as the spline between the feet lies within its own bow of
+  // theirs, so that no point is farther than the farther foot plus both
+  // bows (the chords' points at one fraction lie no farther apart than
+  // their ends).
+  double highest(const Reference& ref, const Bezier& z) const {
+    const double moving = (p0.g + p1.g + length()) / 2;
+    const double flat = std::fmax(p0.foot.distance, p1.foot.distance) +
+                        z.bow(p1.t - p0.t) + ref.bow(p0.foot.x, p1.foot.x);
+    return std::fmin(moving, flat);
+  }
 };
 
 bool drawable(const tex::Curve& c) {
@@ -195,12 +263,14 @@ Bezier bezier_of(const tex::Curve& c) {
 bool search_curve(const Reference& ref, const tex::Picture& picture,
                   std::size_t j, double limit, Departure& best) {
   const Bezier z = bezier_of(picture.curves[j]);
-  const auto note = [&](double t, double g) {
-    if (!best.found || g > best.distance) best = {true, g, j, z.at(t)};
-    return g > limit;
+  const auto probe = [&](double t) {
+    Probe p{t, 0.0, z.speed(t), {}};
+    p.g = ref.distance(z.at(t), p.foot);
+    if (!best.found || p.g > best.distance) best = {true, p.g, j, z.at(t)};
+    return p;
   };
-  const double g0 = ref.distance(z.a), g1 = ref.distance(z.c);
-  if (note(0.0, g0) || note(1.0, g1)) return true;
+  const Probe start = probe(0.0), end = probe(1.0);
+  if (start.g > limit || end.g > limit) return true;
   const bool exact = !std::isfinite(limit);
   // Depth first, each stretch split in two: the stack holds at most one
   // stretch a level more than the levels. A stretch ends at kSearchError of
@@ -208,25 +278,27 @@ bool search_curve(const Reference& ref, const tex::Picture& picture,
   // over t from 0 to 1: within 40 levels.
   std::array<Stretch, 64> stack;
   std::size_t top = 0;
-  stack[top++] = {0.0, 1.0, g0, g1, z.speed(0.0), z.speed(1.0)};
+  stack[top++] = {start, end};
   while (top > 0) {
     const Stretch s = stack[--top];
     const double floor = exact ? best.distance + kSearchError : limit;
-    if (s.highest() <= floor || s.length() <= kSearchError) continue;
-    const double tm = s.t0 + (s.t1 - s.t0) / 2;
-    if (!(s.t0 < tm && tm < s.t1)) continue;
-    const double gm = ref.distance(z.at(tm));
-    if (note(tm, gm)) return true;
-    const double vm = z.speed(tm);
-    // The farther half first: it raises the floor of the other soonest.
-    const Stretch left{s.t0, tm, s.g0, gm, s.v0, vm};
-    const Stretch right{tm, s.t1, gm, s.g1, vm, s.v1};
-    const bool left_first = left.highest() > right.highest();
+    const double highest = s.highest(ref, z);
+    if (highest <= floor || s.length() <= kSearchError) continue;
+    const double tm = s.p0.t + (s.p1.t - s.p0.t) / 2;
+    if (!(s.p0.t < tm && tm < s.p1.t)) continue;
     if (top + 2 > stack.size()) {
       // Never met (see above); the highest bound keeps the answer sound.
-      if (note(tm, s.highest())) return true;
+      if (!best.found || highest > best.distance) {
+        best = {true, highest, j, z.at(tm)};
+      }
+      if (highest > limit) return true;
       continue;
     }
+    const Probe mid = probe(tm);
+    if (mid.g > limit) return true;
+    // The farther half first: it raises the floor of the other soonest.
+    const Stretch left{s.p0, mid}, right{mid, s.p1};
+    const bool left_first = left.highest(ref, z) > right.highest(ref, z);
     stack[top++] = left_first ? right : left;
     stack[top++] = left_first ? left : right;
   }
@@ -234,6 +306,11 @@ bool search_curve(const Reference& ref, const tex::Picture& picture,
 }
 
 }  // namespace
+
+double physical_x(const DataCurve& d, Point q) {
+  const picture::Rotation& r = d.rotation;
+  return ((q.x - d.settings.shift) * r.cosa + q.y * r.sina) / d.settings.xmult;
+}
 
 const char* const kNotAscending =
     "the points' x do not ascend, and zarn fits no spline to them";
@@ -276,7 +353,8 @@ Departure largest_departure(const tex::Picture& picture, const DataCurve& data,
     // middles first, so that a plan that fails most often fails at once.
     if (each([&](std::size_t j) {
           const Point mid = bezier_of(picture.curves[j]).at(0.5);
-          const double g = ref.distance(mid);
+          Foot foot;
+          const double g = ref.distance(mid, foot);
           if (g <= limit) return false;
           best = {true, g, j, mid};
           return true;

@@ -35,6 +35,10 @@ const char* data_curve_fault(const DataCurve& data);
 /// The fault of points whose x do not ascend, which zarn's spline refuses.
 extern const char* const kNotAscending;
 
+/// The physical x that the placement takes to a point whose placed x and
+/// y are those of q (the placement undone); infinite or nan for xmult 0.
+double physical_x(const DataCurve& data, Point q);
+
 /// How exactly departures are found, in units: a distance found lies
 /// within this of the exact one.
 constexpr double kDepartureError = 1e-4;

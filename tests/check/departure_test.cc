@@ -1,6 +1,7 @@
-// The distance from the drawn curves to the curve through the data points:
-// cases by hand, the limit, and zarn's own drawings of random data against
-// the test's own spline and a dense sampling of both curves.
+// The distance from the drawn curves to the curve through the data points
+// and the corners at their joins: cases by hand, the limit, and zarn's own
+// drawings of random data against the test's own spline and a dense
+// sampling of both curves.
 #include "measure/departure.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "dialogue/drawing.h"
+#include "measure/corners.h"
 #include "measure/data_points.h"
+#include "natural_spline.h"
 #include "picture/placement.h"
 #include "test_random.h"
 #include "tex/picture_file.h"
@@ -159,38 +162,6 @@ TEST(DepartureTest, FaultsOfTheDataCurve) {
   EXPECT_TRUE(m.empty());
 }
 
-// The test's own natural spline: second derivatives by the tridiagonal
-// system, values in the symmetric form.
-struct OwnSpline {
-  const std::vector<measure::Point>& p;
-  std::vector<double> m;
-  explicit OwnSpline(const std::vector<measure::Point>& points)
-      : p(points), m(points.size(), 0.0) {
-    const std::size_t n = p.size();
-    std::vector<double> diag(n), rhs(n);
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-      const double h0 = p[i].x - p[i - 1].x, h1 = p[i + 1].x - p[i].x;
-      diag[i] = 2 * (h0 + h1);
-      rhs[i] = 6 * ((p[i + 1].y - p[i].y) / h1 - (p[i].y - p[i - 1].y) / h0);
-      if (i > 1) {
-        const double f = h0 / diag[i - 1];
-        diag[i] -= f * h0;
-        rhs[i] -= f * rhs[i - 1];
-      }
-    }
-    for (std::size_t i = n - 2; i >= 1; --i) {
-      const double h1 = p[i + 1].x - p[i].x;
-      m[i] = (rhs[i] - h1 * m[i + 1]) / diag[i];
-    }
-  }
-  double at(std::size_t i, double x) const {
-    const double h = p[i + 1].x - p[i].x;
-    const double a = (p[i + 1].x - x) / h, b = (x - p[i].x) / h;
-    return a * p[i].y + b * p[i + 1].y +
-           ((a * a * a - a) * m[i] + (b * b * b - b) * m[i + 1]) * h * h / 6;
-  }
-};
-
 double to_segment(measure::Point q, measure::Point a, measure::Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double d2 = dx * dx + dy * dy;
@@ -226,7 +197,8 @@ TEST(DepartureTest, AgreesWithDenseSamplingOnZarnsDrawings) {
     const picture::Settings s{20, 15, angles[set], 7};
     const Data data(xy, s);
     ASSERT_EQ("", std::string(measure::data_curve_fault(data.curve)));
-    const OwnSpline own(xy);
+    const std::vector<double> m =
+        testing_support::natural_second_derivatives(xy);
     // The data's curve, densely: the polyline and 50 chords an interval.
     std::vector<measure::Point> spline;
     const double rad = s.angle * 3.141592653589793 / 180;
@@ -238,7 +210,8 @@ TEST(DepartureTest, AgreesWithDenseSamplingOnZarnsDrawings) {
     for (std::size_t i = 0; i + 1 < xy.size(); ++i) {
       for (int k = 0; k < 50; ++k) {
         const double at = xy[i].x + (xy[i + 1].x - xy[i].x) * k / 50;
-        spline.push_back(place(at, own.at(i, at)));
+        spline.push_back(
+            place(at, testing_support::natural_value(xy, m, i, at)));
       }
     }
     spline.push_back(place(xy.back().x, xy.back().y));
@@ -301,6 +274,70 @@ TEST(DepartureTest, AgreesWithDenseSamplingOnZarnsDrawings) {
       EXPECT_NEAR(dense, d.distance, 2e-3);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CornersTest, TheDataTurnBetweenTwoXs) {
+  // Through (0, 0), (1, 1), (2, 0) the slopes are 1.5, 0 and -1.5 at 0, 1
+  // and 2, and the slope falls all the way.
+  const Data arch({{0, 0}, {1, 1}, {2, 0}}, {1, 1, 0, 0});
+  EXPECT_NEAR(2 * std::atan(1.5), measure::data_turning(arch.curve, 0, 2),
+              1e-12);
+  EXPECT_NEAR(std::atan(1.5), measure::data_turning(arch.curve, 0, 1), 1e-12);
+  EXPECT_EQ(0.0, measure::data_turning(arch.curve, 1, 1));
+  // Placed at ymult 10 the turn is the placed one's.
+  const Data tall({{0, 0}, {1, 1}, {2, 0}}, {1, 10, 0, 0});
+  EXPECT_NEAR(2 * std::atan(15.0), measure::data_turning(tall.curve, 0, 2),
+              1e-12);
+}
+
+TEST(CornersTest, JoinsThatTurnWhereTheDataDoNot) {
+  // A straight line: the data turn nowhere.
+  const Data line({{0, 0}, {40, 0}}, {1, 1, 0, 0});
+  const double degree = 3.141592653589793 / 180;
+  const struct {
+    const char* what;
+    std::vector<double> second;  // the curve after (0,0) (5,0) (10,0)
+    double shortest_leg;
+    int corners;
+    double turn;
+  } cases[] = {
+      {"legs in line", {10, 0, 15, 0, 20, 0}, 1, 0, 0},
+      {"a turn of atan(1/5)", {10, 0, 15, 1, 20, 0}, 1, 1, std::atan(0.2)},
+      {"the same, with legs too short to show it",
+       {10, 0, 15, 1, 20, 0},
+       5.2,
+       0,
+       0},
+      {"legs pointing back along each other draw a stretch twice",
+       {10, 0, 5, 0, 20, 0},
+       1,
+       0,
+       0},
+      {"within 3 degrees", {10, 0, 15, 0.2, 20, 0}, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const tex::Picture p = picture_of({{0, 0, 5, 0, 10, 0}, c.second});
+    const measure::Corners k =
+        measure::find_corners(p, line.curve, c.shortest_leg, 3 * degree, false);
+    EXPECT_EQ(c.corners, k.count);
+    if (k.count > 0) {
+      EXPECT_EQ(0u, k.first.curve);
+      EXPECT_NEAR(c.turn, k.first.turn, 1e-12);
+      EXPECT_EQ(0.0, k.first.data_turn);
+    }
+  }
+  // Where the data turn as much over the two curves, the join may too.
+  const Data bend({{0, 0}, {10, 0}, {20, 10}}, {1, 1, 0, 0});
+  const tex::Picture p =
+      picture_of({{0, 0, 5, 0, 10, 0}, {10, 0, 15, 3, 20, 10}});
+  EXPECT_GT(measure::data_turning(bend.curve, 0, 20), std::atan(0.6));
+  EXPECT_EQ(0,
+            measure::find_corners(p, bend.curve, 1, 3 * degree, false).count);
 }
 
 }  // namespace
