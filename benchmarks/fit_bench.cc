@@ -50,7 +50,8 @@ void BM_ChoosePlan(benchmark::State& state) {
   const auto data = points(static_cast<Shape>(state.range(0)));
   auto sampling = std::make_unique<dialogue::Sampling>();
   if (dialogue::sample(data->points.x, data->points.y, data->points.npts,
-                       *sampling) != 0) {
+                       *sampling) != 0 ||
+      !fit::fit_data(*data)) {
     std::abort();
   }
   fit::Goal goal;

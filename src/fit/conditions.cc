@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "measure/spikes.h"
 #include "tex/box.h"
 
 namespace fit {
@@ -35,16 +34,48 @@ void add_stop(Verdict& v, const std::string& text) {
   if (v.stops++ == 0) v.stop = text;
 }
 
-// The spikes; with `first`, up to the first.
-void judge_spikes(const Placement& p, bool first, Verdict& v) {
-  for (const tex::Curve& curve : p.records.curves) {
-    if (!curve.drawn) continue;
-    const measure::Spike s = measure::spike(curve);
-    if (s.spike && v.spikes++ == 0) {
-      v.spike = s;
-      v.spike_line = curve.line;
-      if (first) return;
-    }
+// The data's curve of the placement, or null with no spline fitted.
+bool data_curve(const Data& data, const Placement& p,
+                const std::vector<measure::Point>& placed,
+                measure::DataCurve& curve) {
+  if (data.m.size() != static_cast<std::size_t>(data.points.npts)) {
+    return false;
+  }
+  curve = {data.points.x, data.points.y, data.m.data(), data.points.npts,
+           &placed,       p.settings,    p.rotation};
+  return *measure::data_curve_fault(curve) == '\0';
+}
+
+// The index of the drawing's segment whose ends hold physical x.
+std::size_t segment_of(const dialogue::Drawing& d, double x) {
+  const double* end = d.breaks.xg + d.nseg;
+  const double* at = std::lower_bound(d.breaks.xg + 1, end, x);
+  return static_cast<std::size_t>(at - (d.breaks.xg + 1));
+}
+
+// The drawn curve against the data's curve: how far it strays and, when
+// it stays within the tolerance, where its joins turn.
+void judge_departure(const dialogue::Drawing& d, const Placement& p,
+                     const measure::DataCurve* curve, const Conditions& c,
+                     bool exact, Hints* hints, Verdict& v) {
+  if (curve == nullptr) return;  // nothing to follow: the plan fails
+  const bool hinted = hints && std::isfinite(hints->far_x);
+  const measure::Departure dep = measure::largest_departure(
+      p.records, *curve, exact ? HUGE_VAL : c.tolerance,
+      hinted ? segment_of(d, hints->far_x) : 0);
+  if (!dep.found) return;
+  v.departure = dep.distance;
+  v.follows = dep.distance <= c.tolerance;
+  if (!v.follows) {
+    if (hints) hints->far_x = measure::physical_x(*curve, dep.at);
+    if (!exact) return;
+  }
+  const measure::Corners corners = measure::find_corners(
+      p.records, *curve, c.shortest_leg, kCornerAllowance, !exact);
+  v.corners = corners.count;
+  if (corners.count > 0) {
+    v.corner = corners.first;
+    v.corner_line = p.records.curves[corners.first.curve].line;
   }
 }
 
@@ -100,10 +131,9 @@ double nearby_distance(const std::vector<tex::Curve>& curves, std::size_t j,
 }
 
 void judge_distance(const dialogue::Drawing& d, const Placement& p,
-                    const Data& data, const Conditions& c, bool exact,
-                    std::size_t* far_point, Verdict& v) {
-  const std::vector<measure::Point> placed =
-      measure::place_points(data.points, p.settings);
+                    const Data& data, const std::vector<measure::Point>& placed,
+                    const Conditions& c, bool exact, std::size_t* far_point,
+                    Verdict& v) {
   if (exact) {
     const measure::Largest l = measure::largest_distance(placed, p.records);
     v.measured = l.found;
@@ -130,15 +160,10 @@ void judge_distance(const dialogue::Drawing& d, const Placement& p,
   const auto finite_point = [&](std::size_t i) {
     return std::isfinite(placed[i].x) && std::isfinite(placed[i].y);
   };
-  const auto segment_of = [&](double x) {
-    const double* end = d.breaks.xg + curves.size();
-    const double* at = std::lower_bound(d.breaks.xg + 1, end, x);
-    return static_cast<std::size_t>(at - (d.breaks.xg + 1));
-  };
   double dist = 0.0;
   // The point that was far in the plan before is most often far again.
   if (far_point && *far_point < placed.size() && finite_point(*far_point) &&
-      !near(*far_point, segment_of(data.points.x[*far_point]), dist)) {
+      !near(*far_point, segment_of(d, data.points.x[*far_point]), dist)) {
     return;
   }
   std::size_t j = 0;  // the segment whose ends hold x
@@ -159,23 +184,33 @@ void judge_distance(const dialogue::Drawing& d, const Placement& p,
 
 }  // namespace
 
+bool fit_data(Data& data) { return measure::fit_spline(data.points, data.m); }
+
 Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
               const Data& data, const Conditions& conditions, bool exact,
-              std::size_t* far_point) {
+              Hints* hints) {
   Verdict v;
   v.fits = placement.fits;
+  std::size_t* far_point = hints ? &hints->far_point : nullptr;
+  const std::vector<measure::Point> placed =
+      measure::place_points(data.points, placement.settings);
+  measure::DataCurve curve;
+  const measure::DataCurve* followed =
+      data_curve(data, placement, placed, curve) ? &curve : nullptr;
   if (exact) {
-    judge_spikes(placement, false, v);
     judge_latex(placement, conditions, false, v);
-    judge_distance(drawing, placement, data, conditions, true, nullptr, v);
+    judge_distance(drawing, placement, data, placed, conditions, true, nullptr,
+                   v);
+    judge_departure(drawing, placement, followed, conditions, true, nullptr, v);
     return v;
   }
   // The cheap conditions first, the plain LaTeX arithmetic last.
   if (!v.fits) return v;
-  judge_spikes(placement, true, v);
-  if (v.spikes > 0) return v;
-  judge_distance(drawing, placement, data, conditions, false, far_point, v);
+  judge_distance(drawing, placement, data, placed, conditions, false, far_point,
+                 v);
   if (!v.near) return v;
+  judge_departure(drawing, placement, followed, conditions, false, hints, v);
+  if (!v.follows || v.corners > 0) return v;
   judge_latex(placement, conditions, true, v);
   return v;
 }

@@ -1,59 +1,89 @@
-// What a plan's picture must meet: near the data, no spike, nothing that
-// stops plain LaTeX, and on request no segment with too few dots; each
-// decided by zarn-check's own functions.
+// What a plan's picture must meet: within the tolerance of the data both
+// ways (every data point near the drawn curve, every point of the drawn
+// curve near the curve through the data), no corner that the data lack,
+// nothing that stops plain LaTeX, and on request no segment with too few
+// dots; each decided by the measures zarn-check reports.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "dialogue/drawing.h"
 #include "fit/sizing.h"
+#include "measure/corners.h"
 #include "measure/data_points.h"
+#include "measure/departure.h"
 #include "measure/distance.h"
-#include "measure/spikes.h"
 #include "tex/limits.h"
 #include "tex/picture_file.h"
 
 namespace fit {
 
 struct Conditions {
-  double tolerance = 0.0;  // in picture units
+  double tolerance = 0.0;     // in picture units, both ways
+  double shortest_leg = 0.0;  // in units: shorter legs make no corner
   tex::PlainLatex latex;
   bool plain = false;  // --plain: no segment drawn with too few dots
 };
 
+/// A join's turn allowed beyond the data's own over its two curves.
+constexpr double kCornerAllowance = 3.0 * 3.141592653589793 / 180.0;
+
+/// The shortest leg that can show a corner: 0.5mm, in scaled points.
+constexpr double kShortestLegSp = 0.5 * 7227.0 / 2540.0 * 65536.0;
+
 /// How a placed plan fares.
 struct Verdict {
-  bool fits = false;      // the placement fills the frame
-  bool measured = false;  // a distance was measured (something is drawn)
-  double distance = 0.0;  // the largest distance found, in units
-  bool near = false;      // distance within the tolerance
-  int spikes = 0;
-  measure::Spike spike;  // the first spike
-  int spike_line = 0;
+  bool fits = false;       // the placement fills the frame
+  bool measured = false;   // the distances were measured (something drawn)
+  double distance = 0.0;   // data to curve: the largest found, in units
+  bool near = false;       // distance within the tolerance
+  double departure = 0.0;  // curve to the data's curve: the largest found
+  bool follows = false;    // departure within the tolerance
+  int corners = 0;         // joins that turn beyond the data
+  measure::Join corner;    // the first of them
+  int corner_line = 0;
   int stops = 0;     // records or box that stop plain LaTeX
   std::string stop;  // the first of them
   int gaps = 0;      // segments drawn with too few dots
   int gap_line = 0;
+  /// The larger of the two distances.
+  double farther() const { return std::fmax(distance, departure); }
   bool passes(const Conditions& c) const {
-    return fits && near && spikes == 0 && stops == 0 && (!c.plain || gaps == 0);
+    return fits && near && follows && corners == 0 && stops == 0 &&
+           (!c.plain || gaps == 0);
   }
 };
 
-/// The data points as zarn reads them from the point file.
+/// The data points as zarn reads them from the point file, and zarn's
+/// spline through them.
 struct Data {
   measure::PointSet points;
+  std::vector<double> m;  // the spline's second derivatives (fit_data)
 };
 
-/// Judges the placement of `drawing`. With `exact` the distance is the
-/// largest over every data point and every drawn curve; without, the
-/// first failing condition ends the judgement and the distance of each
-/// point is taken from the curves beside it, exactly only where those
-/// lie beyond the tolerance, so that a plan judged near is near and one
-/// judged far is far; the point at `far_point` is measured first, and is
-/// set to the point that makes a plan far. Never fails.
+/// Fits zarn's spline through data.points into data.m; false where zarn's
+/// spline refuses them.
+bool fit_data(Data& data);
+
+/// Where the plan judged last failed, for the next to be judged there
+/// first: most plans fail where the one before did.
+struct Hints {
+  std::size_t far_point = 0;  // a data point far from the curve
+  double far_x = NAN;         // the physical x of a curve far from the data
+};
+
+/// Judges the placement of `drawing`. With `exact` the distances are the
+/// largest over every data point and every point of the drawn curves, and
+/// every condition is judged; without, the first failing condition ends
+/// the judgement and a distance is measured only as far as it takes to
+/// show that it is within the tolerance or beyond it, so that a plan
+/// judged near is near and one judged far is far. `hints` (may be null)
+/// says where to look first and is set to where the plan fails. Never
+/// fails.
 Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
               const Data& data, const Conditions& conditions, bool exact,
-              std::size_t* far_point = nullptr);
+              Hints* hints = nullptr);
 
 }  // namespace fit

@@ -15,6 +15,8 @@ Goal derive_goal(const Options& o, const FigureData& data) {
   goal.markers = o.markers;
   goal.conditions.tolerance = static_cast<double>(o.tolerance.sp) /
                               static_cast<double>(o.unitlength.sp);
+  goal.conditions.shortest_leg =
+      kShortestLegSp / static_cast<double>(o.unitlength.sp);
   goal.conditions.latex.unitlength = o.unitlength.sp;
   goal.conditions.plain = o.plain;
   goal.option = o.option;

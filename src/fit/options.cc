@@ -148,7 +148,7 @@ std::string without_extension(const std::string& path) {
 }  // namespace
 
 std::string parse_options(int argc, const char* const argv[], Options& o) {
-  tex::parse_length("1mm", o.unitlength);
+  tex::parse_length("0.25mm", o.unitlength);
   tex::parse_length("0.25mm", o.tolerance);
   parse_size("100x62mm", o.size);
   std::vector<std::string> operands;
@@ -232,11 +232,12 @@ Options:
   -y A,B,...       a curve for each y column, every file's (-y again adds)
 )") + datafile::kDataOptionsHelp +
          R"(  --size WxH       the figure's size with a TeX unit (default 100x62mm)
-  --unitlength LEN the picture's unit length (default 1mm)
+  --unitlength LEN the picture's unit length (default 0.25mm)
   --angle A        rotate the curve by A degrees, counter-clockwise (-360
                    to 360, default 0)
-  --tolerance LEN  the largest distance allowed from a data point to the
-                   curve (default 0.25mm)
+  --tolerance LEN  the largest distance allowed both ways, from a data
+                   point to the curve and from the curve to the curve
+                   through the data (default 0.25mm)
   --option K       take plan K (0, 1 or a number of segments) instead of
                    searching; it is still checked
   --markers        draw zarn's discs at the segments' ends (default: the

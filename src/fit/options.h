@@ -21,7 +21,7 @@ struct Options {
   // empty for the default.
   std::vector<std::string> y_columns;
   Size size;                 // --size, default 100x62mm
-  tex::Length unitlength;    // --unitlength, default 1mm
+  tex::Length unitlength;    // --unitlength, default 0.25mm
   tex::Length tolerance;     // --tolerance, default 0.25mm
   double angle = 0.0;        // --angle
   std::int32_t option = -1;  // --option K; -1: search

@@ -15,7 +15,7 @@ constexpr std::int32_t kMostSegments = curve::ngrid - 1;
 // when p has none.
 void make_plan(std::int32_t option, const dialogue::Sampling& sampling,
                const Data& data, const Goal& goal, bool exact, Plan& p,
-               std::size_t* far_point = nullptr) {
+               Hints* hints = nullptr) {
   p.option = option;
   // Not value-initialised: cut fills what is read.
   if (!p.drawing) p.drawing.reset(new dialogue::Drawing);
@@ -25,18 +25,17 @@ void make_plan(std::int32_t option, const dialogue::Sampling& sampling,
           ? placed_at(*p.drawing, *goal.at, goal.markers)
           : fit_size(*p.drawing, goal.angle, goal.frame, goal.markers, exact);
   p.verdict =
-      judge(*p.drawing, p.placement, data, goal.conditions, exact, far_point);
+      judge(*p.drawing, p.placement, data, goal.conditions, exact, hints);
 }
 
 // Of two plans judged exactly, whether a is the better where both fail.
 bool better(const Plan& a, const Plan& b, const Conditions& c) {
   const auto sound = [&](const Verdict& v) {
-    return v.fits && v.measured && v.spikes == 0 && v.stops == 0 &&
-           (!c.plain || v.gaps == 0);
+    return v.fits && v.measured && v.stops == 0 && (!c.plain || v.gaps == 0);
   };
   if (sound(a.verdict) != sound(b.verdict)) return sound(a.verdict);
   if (a.verdict.measured != b.verdict.measured) return a.verdict.measured;
-  return a.verdict.distance < b.verdict.distance;
+  return a.verdict.farther() < b.verdict.farther();
 }
 
 }  // namespace
@@ -63,10 +62,10 @@ Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
   std::stable_sort(
       order.begin(), order.end(),
       [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::size_t far_point = 0;
+  Hints hints;
   for (const auto& [nseg, option] : order) {
     ++plans;
-    make_plan(option, sampling, data, goal, false, p, &far_point);
+    make_plan(option, sampling, data, goal, false, p, &hints);
     if (p.verdict.passes(goal.conditions)) {
       // Judged again whole, on the box the records themselves give.
       make_plan(option, sampling, data, goal, true, p);

@@ -22,8 +22,9 @@ struct Plan {
 
 /// The plan of `goal.option`, or the passing plan of fewest segments
 /// (option 0 before option 1 before n at equal counts); when none passes,
-/// the best of a spread of plans: no spike and nothing that stops LaTeX
-/// first, then the smallest distance. `plans` counts the plans judged.
+/// the best of a spread of plans: nothing that stops LaTeX first, then the
+/// smaller larger distance of the two ways. `plans` counts the plans
+/// judged.
 /// Never fails.
 Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
                  const Goal& goal, int& plans);

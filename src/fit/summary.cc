@@ -31,9 +31,23 @@ std::string plan_of(const Plan& plan) {
          (plan.drawing->nseg == 1 ? " segment" : " segments");
 }
 
-std::string distance_of(const Verdict& v, const tex::Length& unitlength) {
-  return v.measured ? distance(v.distance, unitlength)
-                    : std::string("none measured");
+std::string degrees(double radians) {
+  return tool::format_number(radians * 180.0 / 3.141592653589793, 1);
+}
+
+// Both ways: from the data to the curve and from the curve to the data.
+std::string distances_of(const Verdict& v, const tex::Length& unitlength) {
+  if (!v.measured) return "none measured";
+  return "data to curve " + distance(v.distance, unitlength) +
+         ", curve to data " + distance(v.departure, unitlength);
+}
+
+// One way's largest distance against the tolerance.
+std::string against(double units, const Goal& goal, const char* it) {
+  const double over = units - goal.conditions.tolerance;
+  return distance(units, goal.unitlength) + ", " +
+         (over > 0 ? distance(over, goal.unitlength) + " beyond " + it
+                   : "within " + std::string(it));
 }
 
 std::string placement_of(const Placement& p) {
@@ -52,7 +66,7 @@ std::string summarize(const Plan& plan, const Goal& goal,
                       const datafile::DataSet& data, const Names& n) {
   const Placement& p = plan.placement;
   std::string s = "plan: " + plan_of(plan) + "\n";
-  s += "largest distance: " + distance_of(plan.verdict, goal.unitlength) +
+  s += "largest distances: " + distances_of(plan.verdict, goal.unitlength) +
        ", tolerance " + goal.tolerance.text + "\n";
   s += smoothing_of(data);
   s += placement_of(p);
@@ -73,8 +87,8 @@ std::string summarize_curves(const std::vector<CurveReport>& curves,
   for (std::size_t i = 0; i < curves.size(); ++i) {
     const CurveReport& c = curves[i];
     s += "curve " + std::to_string(i + 1) + " (" + c.source + ", " + c.column +
-         "): " + plan_of(*c.plan) + "; largest distance: " +
-         distance_of(c.plan->verdict, goal.unitlength) + "\n";
+         "): " + plan_of(*c.plan) + "; largest distances: " +
+         distances_of(c.plan->verdict, goal.unitlength) + "\n";
     const std::string smoothing = smoothing_of(*c.data);
     if (!smoothing.empty())
       s += "curve " + std::to_string(i + 1) + " " + smoothing;
@@ -118,19 +132,22 @@ std::string explain_failure(const Plan& plan, const Goal& goal, int turns,
     why += (why.empty() ? "" : "; ") + text;
   };
   if (!v.fits) join("its picture does not fit --size " + goal.size);
-  if (v.measured && v.distance > c.tolerance) {
-    join("its largest distance, " + distance(v.distance, goal.unitlength) +
-         ", is " + distance(v.distance - c.tolerance, goal.unitlength) +
-         " beyond the tolerance " + goal.tolerance.text);
-  } else if (!v.measured) {
+  if (v.measured) {
+    join("its largest distances are " +
+         against(v.distance, goal,
+                 ("the tolerance " + goal.tolerance.text).c_str()) +
+         ", from the data to the curve, and " +
+         against(v.departure, goal, "it") + ", from the curve to the data");
+  } else {
     join("it draws no curve to measure");
   }
-  if (v.spikes > 0) {
-    join(std::to_string(v.spikes) + (v.spikes == 1 ? " spike" : " spikes") +
-         ", the first on line " + std::to_string(v.spike_line) +
-         ": its control point lies " + tool::format_number(v.spike.off, 2) +
-         " units from the chord, whose ends are " +
-         tool::format_number(v.spike.apart, 2) + " units apart");
+  if (v.corners > 0) {
+    join(std::to_string(v.corners) +
+         (v.corners == 1 ? " join turns" : " joins turn") +
+         " where the data do not, the first on line " +
+         std::to_string(v.corner_line) + ": its legs turn " +
+         degrees(v.corner.turn) + " degrees, the data " +
+         degrees(v.corner.data_turn));
   }
   if (v.stops > 0) {
     join("plain LaTeX stops on it at " + goal.unitlength.text + " (" +
@@ -142,23 +159,23 @@ std::string explain_failure(const Plan& plan, const Goal& goal, int turns,
          " drawn by plain LaTeX with too few dots, the first on line " +
          std::to_string(v.gap_line));
   }
+  const bool far = v.measured && v.farther() > c.tolerance;
   // A turn every few points is noise more than curve: no segments follow
-  // it without spikes or strays.
+  // it within the tolerance both ways.
   if (turns >= 10 && turns * 10 >= points) {
     why += "; the data look noisy (y turns " + std::to_string(turns) +
            " times in " + std::to_string(points) + " points): try --smooth";
-  } else if (v.spikes > 0) {
-    // Without noise, spikes come from corners that no tangents follow.
+  } else if (far) {
+    // Without noise, what no plan follows is a corner that no tangents
+    // follow, or a tolerance finer than the picture's fields.
     why +=
-        "; segments spike where the curve turns sharply: --smooth=LAMBDA "
-        "rounds such corners (a larger LAMBDA rounds more)";
-  } else if (v.measured && v.distance > c.tolerance) {
-    // The best plan is free of spikes but too far: every plan near enough,
-    // if any, spikes or stops LaTeX, as at corners that no tangents follow.
-    why +=
-        "; no plan of up to 2000 segments is both that near and free of "
-        "spikes: allow a larger --tolerance, or round sharp corners with "
-        "--smooth=LAMBDA (a larger LAMBDA rounds more)";
+        "; no plan of up to 2000 segments stays that near both ways: allow "
+        "a larger --tolerance, or round sharp corners with --smooth=LAMBDA "
+        "(a larger LAMBDA rounds more)";
+  } else if (v.corners > 0) {
+    // The fields' tenths of a unit turn short legs: finer units turn them
+    // less.
+    why += "; a smaller --unitlength rounds the legs' ends less";
   }
   return "option " + std::to_string(plan.option) + " (" +
          std::to_string(plan.drawing->nseg) + " segments), the best plan " +

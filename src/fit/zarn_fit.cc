@@ -212,6 +212,7 @@ std::string sample(const Loaded& l, const std::string& data_name,
                                         data.points.npts, sampling)) {
     return std::string("spline error: ") + curve::errmsg[ierr];
   }
+  if (!fit::fit_data(data)) return "zarn's spline does not fit the points";
   return "";
 }
 

@@ -29,6 +29,11 @@ import subprocess
 import sys
 import tempfile
 
+# zarn-fit's default \unitlength in mm, and its default --size, 100x62mm,
+# in those units.
+UNIT_MM = 0.25
+DEFAULT_SIZE = (400, 248)
+
 SKIP = 77
 ZARN_CHECK = "zarn-check"  # beside zarn-fit
 results = {"passed": 0, "failed": 0}
@@ -472,11 +477,11 @@ def main():
                 figure_text = read("-figure.tex")
                 fig = parse_figure(figure_text)
                 check_figure(case, work, style, fig, read(".tex"),
-                             replies(read(".replies")), (100, 62),
+                             replies(read(".replies")), DEFAULT_SIZE,
                              point_file(read(".dat")))
                 if style != "none":
                     check_labels(case, fig, header)
-                check_ink(case, work, figure_text, 1)
+                check_ink(case, work, figure_text, UNIT_MM)
                 check_compiles(case, work, name)
         check_other_units(zarn_fit, root)
         check_read_apart(zarn_fit, root)
@@ -553,9 +558,9 @@ def check_hand_ticks(zarn_fit, root):
     read = lambda suffix: open(os.path.join(work, name + suffix)).read()
     fig = parse_figure(read("-figure.tex"))
     check_figure(case, work, "box", fig, read(".tex"),
-                 replies(read(".replies")), (100, 62))
+                 replies(read(".replies")), DEFAULT_SIZE)
     xnum = [t[3] for t in sorted(fig["texts"], key=lambda t: t[1])
-            if t[0] == "t" and t[3].startswith("$") and t[2] < fig["box"][3] + 62]
+            if t[0] == "t" and t[3].startswith("$") and t[2] < fig["box"][3] + DEFAULT_SIZE[1]]
     check(case + ": the ticks given, those outside the range left out",
           xnum[:5] == ["$0.0$", "$1.5$", "$3.0$", "$4.5$", "$6.0$"],
           str(xnum))
@@ -597,7 +602,7 @@ def check_read_apart(zarn_fit, root):
         check(case + ": no inf or nan written",
               not re.search(r"inf|nan", figure_text), figure_text)
         check_figure(case, work, "box", parse_figure(figure_text),
-                     read(".tex"), replies(read(".replies")), (100, 62),
+                     read(".tex"), replies(read(".replies")), DEFAULT_SIZE,
                      met=r.returncode == 0)
         check_compiles(case, work, name)
 
@@ -707,7 +712,7 @@ def check_several_curves(zarn_fit, root):
         for i in range(k):
             data += point_file(read("cmp-%d.dat" % (i + 1)))
             pictures += read("cmp-%d.tex" % (i + 1))
-        check_figure(case, work, "box", fig, pictures, reply, (100, 62), data,
+        check_figure(case, work, "box", fig, pictures, reply, DEFAULT_SIZE, data,
                      given)
         check(case + ": the colour said in the first comment",
               ("--color" in args) == figure_text.startswith(
@@ -722,7 +727,7 @@ def check_several_curves(zarn_fit, root):
                   abs(at[0][1] - (x0 + x1) / 2) <= 0.01 and at[0][2] > y1,
                   str(at))
         check_legend(case, args, figure_text, fig, pictures, k)
-        check_ink(case, work, figure_text, 1)
+        check_ink(case, work, figure_text, UNIT_MM)
         check_compiles(case, work, "cmp")
 
 
@@ -759,7 +764,7 @@ def check_legend(case, args, figure_text, fig, pictures, k):
         check(case + ": the legend's texts as given", texts == want,
               str(texts))
     x0, x1, y0, y1, _ = frame_of(fig, "box")
-    em = 10 / (72.27 / 25.4)  # 10pt at 1mm units
+    em = 10 / (72.27 / 25.4) / UNIT_MM  # 10pt in units
     if at == "outside" or (not at and box[0] > x1):
         check(case + ": the legend right of the frame, its top at the "
               "frame's", box[0] > x1 and abs(box[3] - y1) <= 0.011, str(box))
@@ -815,7 +820,7 @@ def check_log_axes(zarn_fit, root):
     fig = parse_figure(figure_text)
     xmult, ymult, angle, shift = replies(read(".replies"))
     x0, x1, y0, y1, ticks = frame_of(fig, "box")
-    em = 10 / (72.27 / 25.4)
+    em = 10 / (72.27 / 25.4) / UNIT_MM  # 10pt in units
     for axis, mult, off, at in (("x", xmult, shift, y0), ("y", ymult, 0, x0)):
         if axis == "x":
             mine = [(s[1], s[5]) for s in ticks if s[3] == 0 and s[2] == at]
@@ -841,7 +846,7 @@ def check_log_axes(zarn_fit, root):
               len(minors) >= 8 and
               all(min(abs(f - w) for w in wanted) * mult < 0.006
                   for f in fractions), str(fractions[:9]))
-    check_ink(case, work, figure_text, 1)
+    check_ink(case, work, figure_text, UNIT_MM)
     check_compiles(case, work, "power")
 
 
@@ -914,7 +919,7 @@ def check_date_ticks(zarn_fit, root):
               all(abs(xmult * v + shift - p) <= 0.006
                   for v, p in zip(years, places)),
               "%s at %s" % (labels, places))
-        check_ink(case, work, figure_text, 1)
+        check_ink(case, work, figure_text, UNIT_MM)
         check_compiles(case, work, name)
 
 

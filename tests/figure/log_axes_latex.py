@@ -196,10 +196,11 @@ def check_logs(zarn_fit, root):
                   values == [5, 10, 20, 50] and
                   all(abs(p - ymult * math.log10(v)) <= 0.006
                       for (p, _), v in zip(texts, values)), str(texts))
-        size = (80, 50) if "80x50mm" in args else (100, 62)
+        size = (80, 50) if "80x50mm" in args else (100, 62)  # mm
         check(case + ": the box is the size",
-              fig["box"][:2] == list(map(float, size)), str(fig["box"]))
-        fl.check_ink(case, work, figure_text, 1)
+              fig["box"][:2] == [v / fl.UNIT_MM for v in size],
+              str(fig["box"]))
+        fl.check_ink(case, work, figure_text, fl.UNIT_MM)
         fl.check_compiles(case, work, name)
 
 

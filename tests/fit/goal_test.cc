@@ -25,15 +25,24 @@ TEST(FitGoalTest, SizeAndToleranceInWholeUnitsOfTheUnitLength) {
   struct Case {
     std::vector<std::string> args;
     std::int64_t width, height;
-    double tolerance;  // in units: sp over sp (0.25mm is 46616sp)
+    double tolerance;     // in units: sp over sp (0.25mm is 46616sp)
+    double shortest_leg;  // 0.5mm in units
     std::int64_t unit_sp;
     const char* unit_text;
   } cases[] = {
-      {{}, 100, 62, 46616.0 / 186467.0, 186467, "1mm"},
+      {{}, 400, 248, 1.0, 2.0, 46616, "0.25mm"},
+      {{"--unitlength", "1mm"},
+       100,
+       62,
+       46616.0 / 186467.0,
+       0.5,
+       186467,
+       "1mm"},
       {{"--unitlength", "0.5mm", "--tolerance", "1mm"},
        200,
        124,
        186467.0 / 93233.0,
+       1.0,
        93233,
        "0.5mm"},
       // 4in is 289.08pt and 2in 144.54pt: the frame takes the whole units.
@@ -41,6 +50,7 @@ TEST(FitGoalTest, SizeAndToleranceInWholeUnitsOfTheUnitLength) {
        289,
        144,
        2.0,
+       72.27 / 25.4 / 2,
        65536,
        "1pt"},
   };
@@ -55,6 +65,7 @@ TEST(FitGoalTest, SizeAndToleranceInWholeUnitsOfTheUnitLength) {
     EXPECT_EQ(0, g.frame.margins.left + g.frame.margins.right +
                      g.frame.margins.bottom + g.frame.margins.top);
     EXPECT_EQ(c.tolerance, g.conditions.tolerance);
+    EXPECT_NEAR(c.shortest_leg, g.conditions.shortest_leg, 1e-4);
     EXPECT_EQ(c.unit_sp, g.unitlength.sp);
     EXPECT_EQ(c.unit_sp, g.conditions.latex.unitlength);
     EXPECT_EQ(c.unit_text, g.unitlength.text);

@@ -70,8 +70,8 @@ TEST(FitOptionsTest, NameAndValues) {
   EXPECT_TRUE(o.markers);
   EXPECT_EQ(12, o.option);
   EXPECT_EQ("4x2in", o.size.text);
-  EXPECT_EQ("1mm", o.unitlength.text);
-  EXPECT_EQ(186467, o.unitlength.sp);
+  EXPECT_EQ("0.25mm", o.unitlength.text);
+  EXPECT_EQ(46616, o.unitlength.sp);
 }
 
 }  // namespace

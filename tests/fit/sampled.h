@@ -31,6 +31,7 @@ inline std::unique_ptr<Sampled> sample_curve(
   }
   EXPECT_EQ(0, dialogue::sample(s->data.points.x, s->data.points.y, npts,
                                 s->sampling));
+  EXPECT_TRUE(fit::fit_data(s->data));
   return s;
 }
 

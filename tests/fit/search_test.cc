@@ -107,17 +107,17 @@ TEST(ChoosePlanTest, WhenNoPlanPassesTheBestOfTheSpreadIsTaken) {
   const std::vector<std::int32_t> spread = {0,  1,   2,   4,   8,    16,  32,
                                             64, 128, 256, 512, 1024, 2000};
   EXPECT_EQ(2001 + static_cast<int>(spread.size()), plans);
-  // The nearest of them that fits and has no spike nor anything that stops
+  // The nearest both ways of them that fits and has nothing that stops
   // LaTeX.
   const auto sound = [&](const fit::Verdict& v) {
-    return v.fits && v.measured && v.spikes == 0 && v.stops == 0;
+    return v.fits && v.measured && v.stops == 0;
   };
   EXPECT_TRUE(sound(p.verdict));
   for (const std::int32_t option : spread) {
     SCOPED_TRACE(option);
     const fit::Plan q = forced(*cubic, g, option);
     if (sound(q.verdict)) {
-      EXPECT_LE(p.verdict.distance, q.verdict.distance);
+      EXPECT_LE(p.verdict.farther(), q.verdict.farther());
     }
   }
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "drawn_run.h"
 #include "figure/tex_escape.h"
 #include "gtest/gtest.h"
 #include "run_tool.h"
@@ -22,116 +23,19 @@
 
 namespace {
 
+using fit_run::at;
+using fit_run::data_file;
+using fit_run::Drawn;
+using fit_run::largest_distance;
+using fit_run::lines_of;
+using fit_run::P;
+using fit_run::read_run;
+using fit_run::summary_line;
 using testing_support::ScratchDir;
 using testing_support::ToolRun;
 
 ToolRun zarn_fit(const ScratchDir& dir, const std::vector<std::string>& args) {
   return testing_support::run_tool(ZARN_FIT_BINARY, args, dir.path(), "");
-}
-
-// A data file of `rows` rows x, f(x) for x from lo to hi, with `digits`
-// decimals.
-std::string data_file(int rows, double lo, double hi,
-                      const std::function<double(double)>& f, int digits = 10) {
-  std::string s = "x,y\n";
-  char line[128];
-  for (int i = 0; i < rows; ++i) {
-    const double x = lo + (hi - lo) * i / (rows - 1);
-    std::snprintf(line, sizeof line, "%.*f,%.*f\n", digits, x, digits, f(x));
-    s += line;
-  }
-  return s;
-}
-
-struct P {
-  double x, y;
-};
-
-// The picture as the test reads it: curves (start, control, end) in
-// units, and the replies' placement.
-struct Drawn {
-  std::vector<std::array<P, 3>> curves;
-  double xmult = 0, ymult = 0, angle = 0, shift = 0;
-  int option = -1;
-  std::vector<P> data;  // the point file's points
-};
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-Drawn read_run(const ScratchDir& dir, const std::string& name) {
-  Drawn d;
-  for (const std::string& line :
-       lines_of(testing_support::read_file(dir.file(name + ".tex")))) {
-    std::array<P, 3> c;
-    if (std::sscanf(line.c_str(), "\\qbezier(%lf,%lf )(%lf,%lf )(%lf,%lf )",
-                    &c[0].x, &c[0].y, &c[1].x, &c[1].y, &c[2].x,
-                    &c[2].y) == 6) {
-      d.curves.push_back(c);
-    }
-  }
-  const std::vector<std::string> replies =
-      lines_of(testing_support::read_file(dir.file(name + ".replies")));
-  EXPECT_EQ(6u, replies.size());
-  if (replies.size() == 6) {
-    d.option = std::atoi(replies[2].c_str());
-    std::sscanf(replies[3].c_str(), "%lf %lf", &d.xmult, &d.ymult);
-    d.angle = std::strtod(replies[4].c_str(), nullptr);
-    d.shift = std::strtod(replies[5].c_str(), nullptr);
-  }
-  const std::vector<std::string> points =
-      lines_of(testing_support::read_file(dir.file(name + ".dat")));
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    P p;
-    std::sscanf(points[i].c_str(), "%lf %lf", &p.x, &p.y);
-    d.data.push_back(p);
-  }
-  return d;
-}
-
-P at(const std::array<P, 3>& c, double t) {
-  const double u = 1 - t;
-  return {u * u * c[0].x + 2 * u * t * c[1].x + t * t * c[2].x,
-          u * u * c[0].y + 2 * u * t * c[1].y + t * t * c[2].y};
-}
-
-// Distance from q to the curve: the best of 400 steps, then refined.
-double distance(P q, const std::array<P, 3>& c) {
-  const auto d = [&](double t) {
-    const P p = at(c, t);
-    return std::hypot(p.x - q.x, p.y - q.y);
-  };
-  double best_t = 0, best = d(0);
-  for (int i = 1; i <= 400; ++i) {
-    if (d(i / 400.0) < best) best = d(best_t = i / 400.0);
-  }
-  double lo = std::max(0.0, best_t - 1 / 400.0);
-  double hi = std::min(1.0, best_t + 1 / 400.0);
-  for (int i = 0; i < 100; ++i) {
-    const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
-    (d(a) < d(b) ? hi : lo) = d(a) < d(b) ? b : a;
-  }
-  return std::min(best, d((lo + hi) / 2));
-}
-
-// The largest distance from a data point, placed as the replies say, to
-// the nearest curve.
-double largest_distance(const Drawn& d) {
-  const double rad = d.angle * 3.141592653589793 / 180;
-  double largest = 0;
-  for (const P& p : d.data) {
-    const double sx = d.xmult * p.x, sy = d.ymult * p.y;
-    const P q = {std::cos(rad) * sx - std::sin(rad) * sy + d.shift,
-                 std::sin(rad) * sx + std::cos(rad) * sy};
-    double nearest = HUGE_VAL;
-    for (const auto& c : d.curves) nearest = std::min(nearest, distance(q, c));
-    largest = std::max(largest, nearest);
-  }
-  return largest;
 }
 
 // Segments whose control point lies farther from the chord between the
@@ -173,14 +77,6 @@ Box box_of(const Drawn& d) {
 std::string box_line(const Box& b) {
   return "\\begin{picture}(" + std::to_string(b.w) + "," + std::to_string(b.h) +
          ")(" + std::to_string(b.x0) + "," + std::to_string(b.y0) + ")";
-}
-
-// A line of the summary that starts with `head`, or "".
-std::string summary_line(const std::string& out, const std::string& head) {
-  for (const std::string& line : lines_of(out)) {
-    if (line.compare(0, head.size(), head) == 0) return line;
-  }
-  return "";
 }
 
 // The picture file without its date line.
@@ -339,25 +235,29 @@ TEST(ZarnFitTest, PicturesFitTheSizeAndStayNearTheData) {
               summary_line(run.out, "box: ").substr(0, 5 + box_line(b).size()));
     const bool inches =
         std::find(args.begin(), args.end(), "4x2.5in") != args.end();
-    // 4in x 2.5in at 1mm: 101.6 x 63.5 units.
+    // 4in x 2.5in: 101.6 x 63.5mm.
     const bool wide =
         std::find(args.begin(), args.end(), "120x50mm") != args.end();
+    const auto whole = [](double mm) {
+      return static_cast<long>(std::floor(fit_run::units(mm)));
+    };
     expect_framed(d,
-                  inches ? 101
-                  : wide ? 120
-                         : 100,
-                  inches ? 63
-                  : wide ? 50
-                         : 62);
+                  whole(inches ? 101.6
+                        : wide ? 120
+                               : 100),
+                  whole(inches ? 63.5
+                        : wide ? 50
+                               : 62));
     EXPECT_EQ(std::min<std::size_t>(2001, lines_of(set.text).size() - 1),
               d.data.size());
-    const double tolerance = inches ? 0.254 : set.status == 1 ? 0.1 : 0.25;
+    const double tolerance = fit_run::units(inches            ? 0.254
+                                            : set.status == 1 ? 0.1
+                                                              : 0.25);
     if (set.status == 0) {
-      EXPECT_EQ(0, spikes(d));
-      EXPECT_LE(largest_distance(d), tolerance + 1e-9);
+      fit_run::expect_both_ways_within(d, tolerance);
       EXPECT_EQ("", run.err);
     } else {
-      EXPECT_TRUE(spikes(d) > 0 || largest_distance(d) > tolerance);
+      EXPECT_TRUE(fit_run::misses(d, tolerance));
       EXPECT_EQ(0u, run.err.find("zarn-fit: option ")) << run.err;
       EXPECT_NE(std::string::npos, run.err.find(": try --smooth\n")) << run.err;
     }
@@ -374,9 +274,9 @@ TEST(ZarnFitTest, NoPlanOfFewerSegmentsMeetsTheConditions) {
     args.push_back("data.csv");
     ASSERT_EQ(0, zarn_fit(dir, args).exit_code);
     const std::size_t chosen = read_run(dir, "f").curves.size();
-    const double tolerance =
+    const double tolerance = fit_run::units(
         std::find(args.begin(), args.end(), "0.01in") != args.end() ? 0.254
-                                                                    : 0.25;
+                                                                    : 0.25);
     // Options 0 and 1 and every count below the chosen one (at most 12 of
     // them, evenly, the two just below always among them), each placed to
     // the size by zarn-fit and measured here.
@@ -406,7 +306,7 @@ TEST(ZarnFitTest, NoPlanOfFewerSegmentsMeetsTheConditions) {
       // measure here.
       EXPECT_EQ(1, run.exit_code);
       EXPECT_EQ(0u, run.err.find("zarn-fit: option " + k + " (")) << run.err;
-      EXPECT_TRUE(largest_distance(d) > tolerance || spikes(d) > 0);
+      EXPECT_TRUE(fit_run::misses(d, tolerance));
     }
   }
 }
@@ -455,13 +355,13 @@ TEST(ZarnFitTest, TheFigureInputsThePicture) {
   for (const P& p : d.data) ylo = std::min(ylo, p.y), yhi = std::max(yhi, p.y);
   const long y0 = static_cast<long>(
       std::floor(d.ymult * ylo - d.ymult * (0.05 * (yhi - ylo))));
-  EXPECT_EQ("\\setlength{\\unitlength}{1mm}%\n\\begin{picture}(100,62)(0," +
+  EXPECT_EQ("\\setlength{\\unitlength}{0.25mm}%\n\\begin{picture}(400,248)(0," +
                 std::to_string(y0) + ")%\n\\input{g.tex}%\n\\end{picture}%\n",
             testing_support::read_file(dir.file("g-figure.tex")));
   const std::vector<std::string> out = lines_of(run.out);
   ASSERT_EQ(7u, out.size());
   EXPECT_EQ("written: g.dat g.tex g.replies g-figure.tex", out[4]);
-  EXPECT_EQ("check: zarn-check --replies g.replies --unitlength 1mm g.tex",
+  EXPECT_EQ("check: zarn-check --replies g.replies --unitlength 0.25mm g.tex",
             out[5]);
   EXPECT_EQ("preview: zarn-preview --replies g.replies g.tex", out[6]);
 }
@@ -518,7 +418,7 @@ TEST(ZarnFitTest, SeveralCurvesShareOnePlacementEachItsOwnPlan) {
         std::to_string(d.xmult) + " " + std::to_string(d.ymult) + " " +
         std::to_string(d.angle) + " " + std::to_string(d.shift));
     EXPECT_EQ(0, d.angle);
-    EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+    fit_run::expect_both_ways_within(d, fit_run::units(0.25));
     const std::string fitted =
         testing_support::read_file(dir.file(name + ".tex"));
     const ToolRun zarn = testing_support::run_tool(
@@ -537,7 +437,8 @@ TEST(ZarnFitTest, SeveralCurvesShareOnePlacementEachItsOwnPlan) {
   // fills the width of the bare picture.
   const Drawn first = read_run(dir, "cmp-1");
   EXPECT_NEAR(0.0, first.shift, 0.1);
-  EXPECT_NEAR(100.0, first.xmult * 9 + first.shift, 1.1);
+  EXPECT_NEAR(fit_run::units(100), first.xmult * 9 + first.shift,
+              fit_run::units(1.1));
 }
 
 TEST(ZarnFitTest, RowsOutsideTheXRangeAreDropped) {
@@ -674,8 +575,7 @@ TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
     EXPECT_EQ(0u,
               lines_of(testing_support::read_file(dir.file("f.dat")))[1].find(
                   c.first_x));
-    EXPECT_EQ(0, spikes(d));
-    EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+    fit_run::expect_both_ways_within(d, fit_run::units(0.25));
   }
 }
 
@@ -758,8 +658,7 @@ TEST(ZarnFitTest, SmoothingFollowsTheCurveUnderTheNoise) {
   }
   const double rms = std::sqrt(sum / static_cast<double>(raw.size()));
   EXPECT_NEAR(0.05, rms, 0.005);
-  EXPECT_EQ(0, spikes(d));
-  EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+  fit_run::expect_both_ways_within(d, fit_run::units(0.25));
 }
 
 TEST(ZarnFitTest, ShownPointsAreTheRowsBeforeSmoothing) {
@@ -771,8 +670,9 @@ TEST(ZarnFitTest, ShownPointsAreTheRowsBeforeSmoothing) {
   const struct {
     bool smooth;
     const char* mark_size;
-    double diameter;  // in units of 1mm
-  } cases[] = {{false, "1.2mm", 1.2}, {true, "6pt", 6 / 72.27 * 25.4}};
+    double diameter;  // in units
+  } cases[] = {{false, "1.2mm", fit_run::units(1.2)},
+               {true, "6pt", fit_run::units(6 / 72.27 * 25.4)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.smooth ? "smoothed" : "as read");
     ScratchDir dir;
@@ -815,7 +715,7 @@ TEST(ZarnFitTest, ShownPointsAreTheRowsBeforeSmoothing) {
 
 TEST(ZarnFitTest, SharpCornersAreRoundedBySmoothing) {
   // |sin| of 1000 rows over 40 units: twelve corners that no tangents
-  // follow; every plan spikes there until the corners are rounded.
+  // follow; every plan strays there until the corners are rounded.
   ScratchDir dir;
   testing_support::write_file(
       dir.file("data.csv"),
@@ -824,36 +724,30 @@ TEST(ZarnFitTest, SharpCornersAreRoundedBySmoothing) {
   const ToolRun sharp = zarn_fit(dir, {"--axes", "none", "data.csv"});
   EXPECT_EQ(1, sharp.exit_code);
   EXPECT_NE(std::string::npos,
-            sharp.err.find("spike where the curve turns sharply: "
-                           "--smooth=LAMBDA rounds such corners"))
+            sharp.err.find("no plan of up to 2000 segments stays that near "
+                           "both ways: allow a larger --tolerance, or round "
+                           "sharp corners with --smooth=LAMBDA"))
       << sharp.err;
-  EXPECT_GT(spikes(read_run(dir, "data")), 0);
+  EXPECT_TRUE(fit_run::misses(read_run(dir, "data"), fit_run::units(0.25)));
 
   const ToolRun rounded =
       zarn_fit(dir, {"--axes", "none", "--smooth=1e-4", "data.csv"});
   EXPECT_EQ(0, rounded.exit_code) << rounded.err;
-  const Drawn d = read_run(dir, "data");
-  EXPECT_EQ(0, spikes(d));
-  EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+  fit_run::expect_both_ways_within(read_run(dir, "data"), fit_run::units(0.25));
 
-  // Three corners in 2001 rows over 9 units: the best plan left is free of
-  // spikes but too far, and the message still says what to change.
+  // Three corners in 2001 rows over 9 units: enough segments keep the
+  // curve within the tolerance of the corners both ways, where the
+  // control points spike harmlessly, far below the tolerance.
   testing_support::write_file(
       dir.file("few.csv"),
       data_file(
           2001, 0, 9, [](double x) { return std::fabs(std::sin(x)); }, 6));
-  const ToolRun far =
+  const ToolRun few =
       zarn_fit(dir, {"--axes", "none", "--size", "120x62mm", "few.csv"});
-  EXPECT_EQ(1, far.exit_code);
+  EXPECT_EQ(0, few.exit_code) << few.err;
   const Drawn best = read_run(dir, "few");
-  EXPECT_EQ(0, spikes(best));
-  EXPECT_GT(largest_distance(best), 0.25);
-  EXPECT_NE(std::string::npos,
-            far.err.find("beyond the tolerance 0.25mm; no plan of up to 2000 "
-                         "segments is both that near and free of spikes: "
-                         "allow a larger --tolerance, or round sharp corners "
-                         "with --smooth=LAMBDA"))
-      << far.err;
+  EXPECT_GT(spikes(best), 0);
+  fit_run::expect_both_ways_within(best, fit_run::units(0.25));
 }
 
 TEST(ZarnFitTest, PlainTakesNoSegmentOfTooFewDots) {
@@ -880,8 +774,7 @@ TEST(ZarnFitTest, PlainTakesNoSegmentOfTooFewDots) {
         check.out.find("draws it with too few dots") != std::string::npos;
     EXPECT_EQ(!plain, few_dots) << check.out;
     const Drawn d = read_run(dir, "data");
-    EXPECT_EQ(0, spikes(d));
-    EXPECT_LE(largest_distance(d), 1.25 + 1e-9);  // 0.25mm
+    fit_run::expect_both_ways_within(d, 1.25);  // 0.25mm
   }
 }
 
@@ -889,7 +782,7 @@ TEST(ZarnFitTest, TurnedPicturesFitTheSizeToo) {
   struct Case {
     const char* angle;
     const char* size;
-    long w, h;
+    long w, h;  // mm
   } cases[] = {{"90", "60x90mm", 60, 90},
                {"-90", "60x90mm", 60, 90},
                {"30", "100x62mm", 100, 62},
@@ -906,18 +799,20 @@ TEST(ZarnFitTest, TurnedPicturesFitTheSizeToo) {
     const Drawn d = read_run(dir, "data");
     EXPECT_EQ(std::strtod(c.angle, nullptr), d.angle);
     const Box b = box_of(d);
+    const auto w = static_cast<long>(fit_run::units(static_cast<double>(c.w)));
+    const auto h = static_cast<long>(fit_run::units(static_cast<double>(c.h)));
     if (std::fabs(d.angle) == 90) {
-      expect_fills(b, c.w, c.h);  // both ways, as at 0 degrees
+      expect_fills(b, w, h);  // both ways, as at 0 degrees
     } else {
       // Inside the size, and within 2 % of it in the limiting direction.
       EXPECT_EQ(0, b.x0);
-      EXPECT_LE(b.w, c.w);
-      EXPECT_LE(b.h, c.h);
-      EXPECT_GE(std::max(static_cast<double>(b.w) / static_cast<double>(c.w),
-                         static_cast<double>(b.h) / static_cast<double>(c.h)),
+      EXPECT_LE(b.w, w);
+      EXPECT_LE(b.h, h);
+      EXPECT_GE(std::max(static_cast<double>(b.w) / static_cast<double>(w),
+                         static_cast<double>(b.h) / static_cast<double>(h)),
                 0.98);
     }
-    EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+    fit_run::expect_both_ways_within(d, fit_run::units(0.25));
   }
 }
 

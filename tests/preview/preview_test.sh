@@ -365,9 +365,9 @@ done
 png_size() {
   python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]) if d[:8]==b"\x89PNG\r\n\x1a\n" else "not a PNG")' "$1"
 }
-# Pixels of a PDF's page that are red, at 20 dpi.
+# Pixels of a PDF's page that are red, at 20 dpi or the dpi given.
 red_pixels() {
-  pdftoppm -r 20 -singlefile "$1" "$scratch/page" >/dev/null
+  pdftoppm -r "${2:-20}" -singlefile "$1" "$scratch/page" >/dev/null
   python3 - "$scratch/page.ppm" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
@@ -507,7 +507,8 @@ run "$preview" --plain -o fig-plain.pdf fig-figure.tex
 [ "$status" = 0 ] && [[ $err == "zarn-preview: zarn-check warned 3 times"* ]] &&
   ok "plain figure, checked at its \\unitlength" || bad "plain figure: status $status, err [$err]"
 # The figure and the replies that zarn-fit writes, as its summary says to
-# preview them.
+# preview them (at 0.25mm the points' circles of 1.6 units are 0.4mm wide:
+# red pixels at 150 dpi).
 fit=$(dirname "$preview")/zarn-fit
 if [ -x "$fit" ]; then
   cp "$source/examples/decay.csv" "$work/"
@@ -516,8 +517,8 @@ if [ -x "$fit" ]; then
     replies=${figure%-figure}.replies
     run "$preview" --replies "$replies" -o "$figure.pdf" "$figure.tex"
     [ "$status" = 0 ] && [ -z "$err" ] &&
-      [[ $out == "wrote $figure.pdf (the figure, "*" units at \\unitlength 1mm)" ]] &&
-      [ "$(red_pixels "$work/$figure.pdf")" -gt 0 ] &&
+      [[ $out == "wrote $figure.pdf (the figure, "*" units at \\unitlength 0.25mm)" ]] &&
+      [ "$(red_pixels "$work/$figure.pdf" 150)" -gt 0 ] &&
       ok "zarn-fit's figure $figure.tex with its data points" ||
       bad "zarn-fit's figure $figure.tex: status $status, out [$out], err [$err]"
   done

@@ -1,0 +1,210 @@
+// zarn-fit's figures held both ways by the test's own arithmetic, from the
+// files it writes: every data point near the drawn curve, every point of
+// the drawn curve near the curve through the data, and no corner at a join
+// where the data turn less; a figure whose plan fails framed to its data,
+// not to its curve; and zarn-check's measures of the same files equal to
+// the summary's.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "drawn_run.h"
+#include "gtest/gtest.h"
+#include "run_tool.h"
+#include "scratch.h"
+#include "test_random.h"
+
+namespace {
+
+using fit_run::data_file;
+using fit_run::Drawn;
+using fit_run::P;
+using testing_support::ScratchDir;
+using testing_support::ToolRun;
+
+double noise(testing_support::TestRandom& r) {
+  // The sum of twelve uniforms less six: near a standard normal.
+  double s = 0;
+  for (int i = 0; i < 12; ++i) {
+    s += static_cast<double>(r.below(1u << 30)) / (1u << 30);
+  }
+  return s - 6;
+}
+
+// A weekly series as a public record of a gas's concentration is shipped:
+// ISO dates, two decimals, a yearly swing on a rising trend, noise, and
+// missing values written empty or NA.
+std::string weekly_series() {
+  testing_support::TestRandom r(1974);
+  std::string s = "date,ppm\n";
+  char line[64];
+  int year = 1974, day = 0;  // day of a 364-day year, for the dates
+  for (int i = 0; i < 2225; ++i) {
+    const double t = year + day / 364.0 - 1974;
+    const double ppm = 330 + 1.2 * t + 0.012 * t * t +
+                       3 * std::sin(2 * 3.141592653589793 * t) + 0.3 * noise(r);
+    const int month = 1 + day / 28, mday = 1 + day % 28;
+    if (i % 97 == 13) {
+      std::snprintf(line, sizeof line, "%d-%02d-%02d,\n", year, month, mday);
+    } else if (i % 131 == 7) {
+      std::snprintf(line, sizeof line, "%d-%02d-%02d,NA\n", year, month, mday);
+    } else {
+      std::snprintf(line, sizeof line, "%d-%02d-%02d,%.2f\n", year, month, mday,
+                    ppm);
+    }
+    s += line;
+    day += 7;
+    if (day >= 336) day -= 336, ++year;
+  }
+  return s;
+}
+
+double peak(double x) {
+  return 0.02 + 0.002 * x + std::exp(-(x - 5) * (x - 5) / 0.0064);
+}
+
+struct Case {
+  const char* what;
+  std::string file;  // in examples/ when `text` is empty
+  std::string text;
+  std::vector<std::string> args;
+};
+
+std::vector<Case> cases() {
+  return {
+      {"a damped wave of 2001 rows",
+       "",
+       data_file(
+           2001, 0, 12,
+           [](double x) { return std::exp(-x / 4) * std::cos(2 * x); }, 6),
+       {}},
+      {"a straight line: a decay from 1e3 to 1e-3 as log10",
+       "",
+       data_file(
+           121, 0, 12, [](double x) { return 3 - x / 2; }, 6),
+       {}},
+      {"a narrow peak at five decimals",
+       "",
+       data_file(801, 0, 10, peak, 5),
+       {}},
+      {"its affine copy",
+       "",
+       data_file(
+           801, 0, 10, [](double x) { return 0.6 * peak(x) + 0.3; }, 5),
+       {}},
+      {"a Gaussian of 10,000 rows at six decimals", "gaussian.csv", "", {}},
+      {"5000 noisy rows", "scope.csv", "", {}},
+      {"5000 noisy rows, smoothed", "scope.csv", "", {"--smooth"}},
+      {"|sin x| over 40 units, smoothed",
+       "",
+       data_file(
+           1000, 0, 39.96, [](double x) { return std::fabs(std::sin(x)); }, 5),
+       {"--smooth"}},
+      {"a weekly series with dates and missing values",
+       "",
+       weekly_series(),
+       {"--x-date"}},
+      {"the weekly series, smoothed",
+       "",
+       weekly_series(),
+       {"--x-date", "--smooth"}},
+  };
+}
+
+// The frame of a figure with --axes box: its left and bottom, right and
+// top, from its edges' \put lines.
+struct Frame {
+  double x0 = NAN, y0 = NAN, x1 = NAN, y1 = NAN;
+};
+
+Frame frame_of(const std::string& figure) {
+  Frame f;
+  double x, y, len;
+  for (const std::string& line : fit_run::lines_of(figure)) {
+    if (std::sscanf(line.c_str(), "\\put(%lf,%lf){\\line(1,0){%lf}}", &x, &y,
+                    &len) == 3) {
+      if (std::isnan(f.y0)) {
+        f.x0 = x, f.y0 = y, f.x1 = x + len;
+      } else if (std::isnan(f.y1)) {
+        f.y1 = y;
+      }
+    }
+  }
+  return f;
+}
+
+// The unit length of the run in mm, from the summary's box line.
+double unit_mm(const std::string& out) {
+  double mm = 0;
+  std::sscanf(fit_run::summary_line(out, "box: ").c_str(),
+              "box: \\begin{picture}(%*[^)])(%*[^)]) at \\unitlength %lfmm",
+              &mm);
+  return mm;
+}
+
+TEST(ZarnFitTwoWayTest, EveryFigureHoldsBothWaysOrIsFramedToItsData) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    testing_support::write_file(
+        dir.file("data.csv"),
+        c.text.empty() ? testing_support::read_file(EXAMPLES_DIR "/" + c.file)
+                       : c.text);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", "f", "data.csv"});
+    const ToolRun run =
+        testing_support::run_tool(ZARN_FIT_BINARY, args, dir.path(), "");
+    ASSERT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.err;
+    const Drawn d = fit_run::read_run(dir, "f");
+    ASSERT_FALSE(d.curves.empty());
+    const double tolerance = 0.25 / unit_mm(run.out);  // in units
+    const fit_run::TwoWay said = fit_run::summarized(run.out);
+    // zarn-check measures the files as the summary does.
+    const ToolRun check = testing_support::run_tool(
+        ZARN_CHECK_BINARY, {"--replies", "f.replies", "f.tex"}, dir.path(), "");
+    double check_data = -1, check_curve = -1;
+    for (const std::string& line : fit_run::lines_of(check.out)) {
+      std::sscanf(line.c_str(), "largest distance: %lf units", &check_data);
+      std::sscanf(line.c_str(), "largest distance of the curve: %lf units",
+                  &check_curve);
+    }
+    EXPECT_NEAR(said.data_to_curve, check_data, 0.0015);
+    EXPECT_NEAR(said.curve_to_data, check_curve, 0.0015);
+    if (run.exit_code == 0) {
+      EXPECT_EQ(std::string::npos, run.err.find(" fails: ")) << run.err;
+      const fit_run::TwoWay own = fit_run::two_way(d, tolerance);
+      EXPECT_LE(own.data_to_curve, tolerance * 1.02);
+      EXPECT_LE(own.curve_to_data, tolerance * 1.02);
+      // The summary's distances are the largest: the sampling's come as
+      // near as its steps allow.
+      EXPECT_NEAR(said.data_to_curve, own.data_to_curve, tolerance / 50);
+      EXPECT_NEAR(said.curve_to_data, own.curve_to_data, tolerance / 50);
+      // No join of legs 0.5mm or longer turns more than the data do.
+      EXPECT_EQ(0, fit_run::corners(d, 0.5 / unit_mm(run.out)));
+      continue;
+    }
+    // A plan that fails: the message says by how much, both ways, and the
+    // frame spans the data's x and holds their y, whatever the curve does.
+    EXPECT_NE(std::string::npos, run.err.find(", from the data to the curve"))
+        << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(", from the curve to the data"))
+        << run.err;
+    EXPECT_TRUE(fit_run::misses(d, tolerance));
+    const Frame f =
+        frame_of(testing_support::read_file(dir.file("f-figure.tex")));
+    double lo_x = HUGE_VAL, hi_x = -HUGE_VAL, lo_y = HUGE_VAL, hi_y = -HUGE_VAL;
+    for (const P& p : d.data) {
+      const P q = fit_run::place(d, p);
+      lo_x = std::min(lo_x, q.x), hi_x = std::max(hi_x, q.x);
+      lo_y = std::min(lo_y, q.y), hi_y = std::max(hi_y, q.y);
+    }
+    EXPECT_NEAR(f.x0, lo_x, 0.1);
+    EXPECT_NEAR(f.x1, hi_x, 0.1);
+    const double margin = (hi_y - lo_y) / 20;  // 5 % of the range
+    EXPECT_NEAR(f.y0, lo_y - margin, 0.02 * (hi_y - lo_y) + 0.1);
+    EXPECT_NEAR(f.y1, hi_y + margin, 0.02 * (hi_y - lo_y) + 0.1);
+  }
+}
+
+}  // namespace
