@@ -36,7 +36,8 @@ enum Id {
   kAngle,
   kShift,
   kFigure,
-  kPutFigure
+  kPutFigure,
+  kPutPicture
 };
 
 std::vector<::option> long_options() {
@@ -53,7 +54,8 @@ std::vector<::option> long_options() {
           {"angle", required_argument, nullptr, kAngle},
           {"shift", required_argument, nullptr, kShift},
           {"figure", no_argument, nullptr, kFigure},
-          {"put-figure", required_argument, nullptr, kPutFigure}};
+          {"put-figure", required_argument, nullptr, kPutFigure},
+          {"put-picture", required_argument, nullptr, kPutPicture}};
 }
 
 // A number of --mult, --angle or --shift (called `name`), as given and as
@@ -125,6 +127,9 @@ std::string take_option(tool::Found& f, Options& o) {
     case kPutFigure:
       o.put_figure = f.value;
       return o.put_figure.empty() ? "--put-figure needs a file name" : "";
+    case kPutPicture:
+      o.put_picture = f.value;
+      return o.put_picture.empty() ? "--put-picture needs a file name" : "";
     case kMult:
       return take_mult(f, o);
     case kAngle:
@@ -142,17 +147,18 @@ std::string conflict(const Options& o) {
   }
   if (!o.figure && !o.put_figure.empty()) return "--put-figure needs --figure";
   if (o.figure) {
-    const char* other = o.tex                   ? "--unitlength"
-                        : o.pict2e              ? "--pict2e"
-                        : o.thick               ? "--thick"
-                        : o.qbeziermax != 500   ? "--qbeziermax"
-                        : !o.points.empty()     ? "--points"
-                        : !o.replies.empty()    ? "--replies"
-                        : !o.put_points.empty() ? "--put-points"
-                        : o.xmult.given         ? "--mult"
-                        : o.angle.given         ? "--angle"
-                        : o.shift.given         ? "--shift"
-                                                : nullptr;
+    const char* other = o.tex                    ? "--unitlength"
+                        : o.pict2e               ? "--pict2e"
+                        : o.thick                ? "--thick"
+                        : o.qbeziermax != 500    ? "--qbeziermax"
+                        : !o.points.empty()      ? "--points"
+                        : !o.replies.empty()     ? "--replies"
+                        : !o.put_points.empty()  ? "--put-points"
+                        : !o.put_picture.empty() ? "--put-picture"
+                        : o.xmult.given          ? "--mult"
+                        : o.angle.given          ? "--angle"
+                        : o.shift.given          ? "--shift"
+                                                 : nullptr;
     if (other) {
       return std::string("--figure checks the figure alone: ") + other +
              " belongs to a picture file's check";
@@ -210,6 +216,8 @@ const char* const kUsage =
     "  --shift S          with --points: the run's horizontal shift\n"
     "  --put-points FILE  with --points: write the placed data points to\n"
     "                     FILE as \\put(x,y){\\circle{1.6}} lines\n"
+    "  --put-picture FILE write the picture file as read to FILE, for a copy\n"
+    "                     typeset as it was checked\n"
     "  --figure           FIGURE is a figure of zarn-fit's (NAME-figure.tex)\n"
     "  --put-figure FILE  with --figure: write the figure as checked to FILE,\n"
     "                     its K-th \\input naming ./picture-K.tex\n"

@@ -24,6 +24,7 @@ struct Options {
   bool thick = false;
   std::int64_t qbeziermax = 500;
   std::string points, put_points, replies;  // empty when not given
+  std::string put_picture;  // --put-picture FILE: the picture as read
   Given xmult, ymult, angle, shift;
   bool figure = false;     // --figure: PICTURE is a figure of zarn-fit's
   std::string put_figure;  // --put-figure FILE

@@ -55,10 +55,20 @@ void read_as_zarn(const std::string& name, const char* kind) {
   textio::set_abnormal_end_hook(file_unreadable);
 }
 
-// The whole file; ends the run when it cannot be read.
-std::string read_file(const std::string& name) {
+// The most of a picture file or a figure that is read: far more than any
+// that zarn or zarn-fit writes (2000 segments and their markers take
+// 0.3 MB), so that a file without end (/dev/zero, a sparse file of
+// terabytes) ends the run instead of filling the memory.
+constexpr std::size_t kMostBytes = std::size_t{64} << 20;
+
+// The whole file, a `kind` such as "picture file of zarn's"; ends the run
+// when it cannot be read or is larger than any of that kind.
+std::string read_file(const std::string& name, const char* kind) {
   std::string text;
-  if (const int number = tool::read_file(name, text)) {
+  const int number = tool::read_file(name, text, kMostBytes);
+  if (number == EFBIG) {
+    fail(name + ": not a " + kind + ": larger than 64 MiB");
+  } else if (number != 0) {
     fail(name + ": " + std::strerror(number));
   }
   return text;
@@ -120,7 +130,8 @@ void take_points(const check::Options& o, const std::string& points,
 int check_figure_file(const check::Options& o) {
   figure::CheckedFigure f;
   figure::FigureFault fault;
-  if (!figure::check_figure(read_file(o.picture), f, fault)) {
+  if (!figure::check_figure(read_file(o.picture, "figure of zarn-fit's"), f,
+                            fault)) {
     fail(o.picture + ":" + std::to_string(fault.line) +
          ": not a figure of zarn-fit's: " + fault.reason);
   }
@@ -162,9 +173,17 @@ int main(int argc, char** argv) {
 
   tex::Picture picture;
   tex::ReadError error;
-  if (!tex::read_picture(read_file(o.picture), picture, error)) {
+  const std::string text = read_file(o.picture, "picture file of zarn's");
+  if (!tex::read_picture(text, picture, error)) {
     fail(o.picture + ":" + std::to_string(error.line) +
          ": not a picture file of zarn's: " + error.reason);
+  }
+  // The copy is the text just read, so that what is typeset from it is
+  // what was checked, whatever happens to the file meanwhile.
+  std::string problem_writing;
+  if (!o.put_picture.empty() &&
+      !tool::write_file(o.put_picture, text, problem_writing)) {
+    fail(problem_writing);
   }
 
   check::Request r = request_of(o);

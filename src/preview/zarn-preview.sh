@@ -190,11 +190,20 @@ if [ "$in_place" = 0 ]; then
   [ -w "${beside:-.}" ] && [ -x "${beside:-.}" ] || cannot_write "Permission denied"
 fi
 
+# Every file read as a picture or a figure is a regular file, or missing
+# (which zarn-check then says): a FIFO would hold the run, a device such as
+# /dev/zero or /dev/tty feed it without end, even as a link beside a figure.
+regular_file() {
+  [ ! -e "$1" ] || [ -f "$1" ] || die "$1: not a regular file"
+}
+regular_file "$picture"
+
 # A figure of zarn-fit's starts by setting \unitlength; anything else is
 # taken for a picture file, which zarn-check reads.
 # A figure of coloured curves says so in a comment before it.
 first='' second=''
-{ IFS= read -r first && IFS= read -r second || true; } 2>/dev/null <"$picture" || true
+{ IFS= read -r first && IFS= read -r second || true; } 2>/dev/null \
+  < <(head -c 256 -- "$picture" 2>/dev/null) || true
 [ "$first" != '% This figure uses \color: load the color or xcolor package.' ] ||
   first=$second
 figure=0
@@ -283,7 +292,8 @@ fi
 # nothing in it runs as TeX but the picture commands it draws with) and
 # writes the copy that LaTeX reads, whose K-th \input names picture-K.tex,
 # a copy of the K-th picture file beside the figure. The pictures are
-# checked below as any picture file, the first with the data points.
+# checked below as any picture file, the first with the data points, and
+# zarn-check writes each copy from the text it checked.
 pictures=("$picture")
 if [ "$figure" = 1 ]; then
   "$check" --figure --put-figure "$work/figure.tex" -- "$picture" \
@@ -309,8 +319,7 @@ if [ "$figure" = 1 ]; then
   [ ${#pictures[@]} = 1 ] || [ -z "$points$replies" ] ||
     die "$picture inputs ${#pictures[@]} pictures: --points and --replies place the points of one"
   for ((k = 0; k < ${#pictures[@]}; ++k)); do
-    cp -- "${pictures[k]}" "$work/picture-$((k + 1)).tex" 2>/dev/null ||
-      die "${pictures[k]}: cannot be read"
+    regular_file "${pictures[k]}"
   done
 fi
 picture=${pictures[0]}
@@ -322,6 +331,11 @@ picture=${pictures[0]}
 for ((k = 0; k < ${#pictures[@]}; ++k)); do
   args=(--unitlength "$unitlength")
   [ "$plain" = 1 ] || args+=(--pict2e)
+  if [ "$figure" = 1 ]; then
+    args+=(--put-picture "$work/picture-$((k + 1)).tex")
+  else
+    args+=(--put-picture "$work/picture.tex")
+  fi
   if [ "$k" = 0 ]; then
     args+=(${placement[@]+"${placement[@]}"})
     [ -z "$replies" ] || args+=(--replies "$replies")
@@ -385,9 +399,6 @@ fi
 
 # Every file LaTeX reads is named ./-relative, so that no file of the same
 # name on TEXINPUTS is typeset in its place.
-if [ "$figure" = 0 ]; then
-  cp -- "$picture" "$work/picture.tex" 2>/dev/null || die "$picture: cannot be read"
-fi
 {
   echo '\documentclass{article}'
   [ "$plain" = 1 ] || echo '\usepackage{pict2e}'

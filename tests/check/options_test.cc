@@ -17,11 +17,12 @@ std::string parse(std::vector<const char*> args, Options& o) {
 
 TEST(OptionsTest, EveryOptionInBothForms) {
   Options o;
-  EXPECT_EQ("", parse({"--unitlength=0.5pt", "--thick", "--qbeziermax", "900",
-                       "--points", "p.dat", "--put-points=put.tex",
-                       "--replies=r", "--mult", "10.004", "-2.5", "--angle",
-                       "-30", "--shift=1e1", "pic.tex"},
-                      o));
+  EXPECT_EQ("",
+            parse({"--unitlength=0.5pt", "--thick", "--qbeziermax", "900",
+                   "--points", "p.dat", "--put-points=put.tex", "--replies=r",
+                   "--mult", "10.004", "-2.5", "--angle", "-30", "--shift=1e1",
+                   "--put-picture=copy.tex", "pic.tex"},
+                  o));
   EXPECT_EQ("pic.tex", o.picture);
   EXPECT_TRUE(o.tex);
   EXPECT_EQ(32768, o.unitlength.sp);
@@ -30,6 +31,7 @@ TEST(OptionsTest, EveryOptionInBothForms) {
   EXPECT_EQ(900, o.qbeziermax);
   EXPECT_EQ("p.dat", o.points);
   EXPECT_EQ("put.tex", o.put_points);
+  EXPECT_EQ("copy.tex", o.put_picture);
   EXPECT_EQ("r", o.replies);
   EXPECT_EQ("10.004", o.xmult.text);
   EXPECT_EQ(10.004, o.xmult.value);
@@ -75,6 +77,7 @@ TEST(OptionsTest, BadUsage) {
       {{"--shift", "1e999", "a.tex"}, "--shift: not a number: 1e999"},
       {{"--thick=yes", "a.tex"}, "--thick takes no value"},
       {{"--points", "", "a.tex"}, "--points needs a file name"},
+      {{"--put-picture", "", "a.tex"}, "--put-picture needs a file name"},
       {{"--mult", "1", "2", "a.tex"}, "--mult needs --points or --replies"},
       {{"--angle", "1", "a.tex"}, "--angle needs --points or --replies"},
       {{"--shift", "1", "a.tex"}, "--shift needs --points or --replies"},

@@ -47,8 +47,8 @@ TEST(ZarnCheckRunTest, HelpAndVersion) {
   EXPECT_EQ(0u, help.out.find("Usage: zarn-check [options] PICTURE\n"));
   for (const char* option :
        {"--unitlength LEN", "--thick", "--qbeziermax N", "--points POINTS",
-        "--mult X Y", "--angle A", "--shift S", "--put-points FILE", "--figure",
-        "--put-figure FILE", "--version"}) {
+        "--mult X Y", "--angle A", "--shift S", "--put-points FILE",
+        "--put-picture FILE", "--figure", "--put-figure FILE", "--version"}) {
     EXPECT_NE(std::string::npos, help.out.find(option)) << option;
   }
   const Result version = check(dir, {"--version"});
@@ -129,6 +129,20 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
       {{"--figure", "pic.tex"},
        "zarn-check: pic.tex:1: not a figure of zarn-fit's: the first line "
        "does not set \\unitlength\n"},
+      {{"--figure", "--put-picture", "x.tex", "fig.tex"},
+       "zarn-check: --figure checks the figure alone: --put-picture belongs "
+       "to a picture file's check\n" +
+           try_help},
+      // A file without end is read no further than any of zarn's could be.
+      {{"--put-picture", "copy.tex", "/dev/zero"},
+       "zarn-check: /dev/zero: not a picture file of zarn's: larger than 64 "
+       "MiB\n"},
+      {{"--figure", "/dev/zero"},
+       "zarn-check: /dev/zero: not a figure of zarn-fit's: larger than 64 "
+       "MiB\n"},
+      {{"--put-picture", "copy.tex", "doc.tex"},
+       "zarn-check: doc.tex:1: not a picture file of zarn's: the first line "
+       "is not the heading of zarn's segment table\n"},
       {{"--points", "one.dat", "stars.tex"},
        "zarn-check: stars.tex:5: the settings comment shows the xmult as "
        "asterisks, too wide for its field: give the run's value with --mult "
@@ -140,6 +154,30 @@ TEST(ZarnCheckRunTest, BadUsageAndUnreadableInput) {
     EXPECT_EQ(2, r.exit_code);
     EXPECT_EQ("", r.out);
     EXPECT_EQ(c.err, r.err);
+  }
+  EXPECT_FALSE(testing_support::exists(dir.file("copy.tex")));
+}
+
+// --put-picture: the text read, byte for byte, whether or not the check
+// warns; what LaTeX typesets from it is what was checked.
+TEST(ZarnCheckRunTest, PutPictureWritesThePictureAsRead) {
+  ScratchDir dir;
+  const std::string clean = check_test::kTwoSegments;
+  const std::string warned =
+      picture_file({qbezier({0, 0, 5, 5, 10, 0})},
+                   {"\\put(********,     0.0){\\circle*{4}}"});
+  write_file(dir.file("clean.tex"), clean);
+  write_file(dir.file("warned.tex"), warned);
+  const struct {
+    const char* name;
+    const std::string& text;
+    int status;
+  } cases[] = {{"clean.tex", clean, 0}, {"warned.tex", warned, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = check(dir, {"--put-picture", "copy.tex", c.name});
+    EXPECT_EQ(c.status, r.exit_code) << r.err;
+    EXPECT_EQ(c.text, read_file(dir.file("copy.tex")));
   }
 }
 

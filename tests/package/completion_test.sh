@@ -78,8 +78,8 @@ if has zarn-check; then
   expect "data.csv" zarn-check --points da
   expect "" zarn-check --mult 1 ""
   expect "data.csv figures notes.txt" zarn-check --mult 1 2 ""
-  expect "--put-figure --put-points" zarn-check --pu
-  expect "--put-points" zarn-check --put-p
+  expect "--put-figure --put-picture --put-points" zarn-check --pu
+  expect "--put-picture --put-points" zarn-check --put-p
 fi
 if has zarn-points; then
   expect "notes.txt" zarn-points -o n

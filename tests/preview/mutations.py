@@ -338,7 +338,7 @@ def run(root, zarn_fit, zarn_check, preview, examples):
         for index, folder, status, out, err in pool.map(
                 lambda a: one(*a), enumerate(taken, start=1)):
             case = "mutant %d" % index
-            if status == 2 and "cannot be read" in err:
+            if status == 2 and "No such file or directory" in err:
                 continue  # its \input names no picture beside it
             typeset_ok += status == 0
             if judge(case, folder, status, out, err, trees, baseline):

@@ -137,6 +137,26 @@ CASES
 CASES
   no_temporaries "refused figures"
 
+  # A picture or a figure that is not a regular file is refused before
+  # anything reads it: a FIFO (which would hold the run) or a link to a
+  # device (which would feed it without end), named or beside a figure.
+  mkdir "$work/odd"
+  cp "$work/fig-figure.tex" "$work/odd/"
+  mkfifo "$work/odd/damped.tex"
+  run "$preview" odd/fig-figure.tex
+  expect "a figure's picture a FIFO" 2 "" "zarn-preview: odd/damped.tex: not a regular file"
+  run "$preview" -o x.png odd/damped.tex
+  expect "a picture a FIFO" 2 "" "zarn-preview: odd/damped.tex: not a regular file"
+  rm "$work/odd/damped.tex"
+  ln -s /dev/zero "$work/odd/damped.tex"
+  run "$preview" odd/fig-figure.tex
+  expect "a figure's picture a link to /dev/zero" 2 "" "zarn-preview: odd/damped.tex: not a regular file"
+  ln -s /dev/zero "$work/odd/zero-figure.tex"
+  run "$preview" -o x.png odd/zero-figure.tex
+  expect "a figure a link to /dev/zero" 2 "" "zarn-preview: odd/zero-figure.tex: not a regular file"
+  rm -r "$work/odd"
+  no_temporaries "not regular files"
+
   # A figure of several pictures (zarn-fit's of several curves) takes no
   # data points: they are placed for one picture.
   lines=("${figure_lines[@]}")
@@ -492,6 +512,30 @@ expect "a figure's \\input{out/damped.tex}" 0 \
 cmp -s "$work/far.png" "$work/fig-figure.png" &&
   ok "the picture beside the figure typeset, not out/ nor TEXINPUTS's" ||
   bad "far.png is not the image of the picture beside the figure"
+# A picture that is TeX but for the moment zarn-check reads it is not
+# typeset: LaTeX reads zarn-check's copy of the text it checked. A stand-in
+# puts the picture in place of the TeX, runs the real zarn-check and writes
+# the TeX back, as a file that changes under the preview would.
+evil='\message{INJECTED}\input{/etc/passwd}'
+cat >"$scratch/tampering-check" <<STUB
+#!/bin/sh
+for last; do :; done
+case \$last in *-figure.tex) ;; *) cp "$work/damped.tex" "\$last" ;; esac
+status=0
+"$(dirname "$preview")/zarn-check" "\$@" || status=\$?
+case \$last in *-figure.tex) ;; *) printf '%s\\n' '$evil' >"\$last" ;; esac
+exit \$status
+STUB
+chmod +x "$scratch/tampering-check"
+mkdir "$work/race"
+cp "$work/fig-figure.tex" "$work/race/"
+printf '%s\n' "$evil" >"$work/race/damped.tex"
+run env ZARN_CHECK="$scratch/tampering-check" "$preview" -o race.png race/fig-figure.tex
+expect "a picture that is TeX but while it is checked" 0 \
+  "wrote race.png (the figure, 130 x 70 units at \\unitlength 1mm, 150 dpi)" ""
+grep -q INJECTED "$work/race/damped.tex" && cmp -s "$work/race.png" "$work/fig-figure.png" &&
+  ok "the picture as checked typeset, not the TeX of the file before or after" ||
+  bad "TeX that the picture file held before or after its check reached LaTeX"
 # LaTeX runs with the scratch folder as its home: a secret in the user's
 # home is never read, whatever a text says of ~.
 echo 'the secret' >"$scratch/secret.txt"
