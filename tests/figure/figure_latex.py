@@ -12,13 +12,17 @@ an axis, the numbers as the rule writes them and distinct ones read apart
 (ticks a minute apart in decimal years and near 1e15 through an offset
 written once, the least double given by hand neither inf nor nan), a header
 name of thousands of characters whose kept ones compile and whose others
-are '?' and named in a note, the frame around every drawn
-coordinate, the ink of the figure as latex and dvips draw it within the
-declared box of --size, and that the figure compiles with latex and
-pdflatex, plain and with pict2e.
+are '?' and named in a note, the frame at the data's x and 5 % beyond its
+y (or at the ends given) around every drawn curve, several curves placed
+alike with their styles and a legend clear of what is drawn, log axes'
+ticks at the powers and the logs of 2..9, date ticks at their dates' places,
+the title, the ink of the figure within the declared box of --size as
+latex and dvips draw it and as pdflatex draws it (rendered by pdftoppm at
+600 dpi), each plain and with pict2e, and that the figure compiles with
+latex and pdflatex, plain and with pict2e.
 
-Exit status: 0 when every check holds, 1 otherwise, 77 when latex, pdflatex
-or dvips is missing.
+Exit status: 0 when every check holds, 1 otherwise, 77 when latex, pdflatex,
+dvips or pdftoppm is missing.
 """
 
 import math
@@ -352,6 +356,46 @@ def bbox(work, body, points=10, packages=""):
     return None
 
 
+def pdf_bbox(work, body, points=10, packages=""):
+    """The ink of body on a page of its own, in mm, as pdflatex draws it:
+    the page rendered by pdftoppm at 600 dpi, its dark pixels' extent."""
+    doc = ("\\documentclass[%dpt]{article}\n" % points + packages +
+           "\\pagestyle{empty}\n"
+           "\\begin{document}\n\\vspace*{2cm}\\noindent " + body +
+           "\n\\end{document}\n")
+    with open(os.path.join(work, "inkpdf.tex"), "w") as f:
+        f.write(doc)
+    subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                    "inkpdf.tex"], cwd=work, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    subprocess.run(["pdftoppm", "-r", "600", "-gray", "-singlefile",
+                    "inkpdf.pdf", "inkpdf"], cwd=work,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   check=False)
+    path = os.path.join(work, "inkpdf.pgm")
+    if not os.path.exists(path):
+        return None
+    data = open(path, "rb").read()
+    # P5, width, height, maxval, then the rows of bytes.
+    fields = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    w, h = int(fields.group(1)), int(fields.group(2))
+    pixels = data[fields.end():]
+    dark = re.compile(rb"[\x00-\x7f]")
+    rows = [y for y in range(h) if dark.search(pixels, y * w, (y + 1) * w)]
+    if not rows:
+        return None
+    left, right = w, 0
+    for y in rows:
+        line = pixels[y * w:(y + 1) * w]
+        first = dark.search(line).start()
+        last = w - 1 - dark.search(line[::-1]).start()
+        left, right = min(left, first), max(right, last)
+    mm = 25.4 / 600
+    # In the page's own frame, y upward as in dvips's bounding box.
+    return [left * mm, (h - 1 - rows[-1]) * mm, (right + 1) * mm,
+            (h - rows[0]) * mm]
+
+
 def check_ink(case, work, figure_text, unit_mm, points=10):
     """The figure's ink within its declared box, as latex draws it."""
     W, H, X0, Y0 = parse_figure(figure_text)["box"]
@@ -363,14 +407,30 @@ def check_ink(case, work, figure_text, unit_mm, points=10):
     bare = ("\\setlength{\\unitlength}{%gmm}\\begin{picture}(%g,%g)(%g,%g)%s"
             "\\end{picture}" % (unit_mm, W, H, X0, Y0, corners))
     colour = "\\usepackage{color}\n" if figure_text.startswith(COLOUR) else ""
-    for pict2e in ("", "\\usepackage{pict2e}\n"):
-        name = case + (": with pict2e" if pict2e else "")
-        with_ink = bbox(work, marked, points, colour + pict2e)
-        box = bbox(work, bare, points, pict2e)
+    # pdflatex's ink against corners that a raster shows: squares of 1pt
+    # at the box's corners, inside it.
+    dots = ("\\put(%g,%g){\\rule{1pt}{1pt}}"
+            "\\put(%g,%g){\\makebox(0,0)[tr]{\\rule{1pt}{1pt}}}" %
+            (X0, Y0, X0 + W, Y0 + H))
+    pdf_marked = figure_text.replace("\\end{picture}", dots + "\\end{picture}")
+    pdf_bare = ("\\setlength{\\unitlength}{%gmm}\\begin{picture}(%g,%g)(%g,%g)"
+                "%s\\end{picture}" % (unit_mm, W, H, X0, Y0, dots))
+    for engine, pict2e in (("latex", ""), ("latex", "\\usepackage{pict2e}\n"),
+                           ("pdflatex", ""),
+                           ("pdflatex", "\\usepackage{pict2e}\n")):
+        name = case + ": " + engine + (" with pict2e" if pict2e else "")
+        # The same packages on both pages: color sets pdflatex's page size.
+        if engine == "latex":
+            with_ink = bbox(work, marked, points, colour + pict2e)
+            box = bbox(work, bare, points, colour + pict2e)
+        else:
+            with_ink = pdf_bbox(work, pdf_marked, points, colour + pict2e)
+            box = pdf_bbox(work, pdf_bare, points, colour + pict2e)
         if not check(name + ": the ink measured", with_ink is not None and
                      box is not None):
             continue
-        slack = 25.4 / 72 / 4  # dvips rounds to whole points
+        # dvips rounds to whole points at 4x; a raster to whole pixels.
+        slack = 25.4 / 72 / 4 if engine == "latex" else 2 * 25.4 / 600
         over = [box[0] - with_ink[0], box[1] - with_ink[1],
                 with_ink[2] - box[2], with_ink[3] - box[3]]
         check(name + ": the ink within --size", max(over) <= slack,
@@ -452,7 +512,7 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    for program in ("latex", "pdflatex", "dvips"):
+    for program in ("latex", "pdflatex", "dvips", "pdftoppm"):
         if shutil.which(program) is None:
             print("%s not found: skipped" % program)
             return SKIP
