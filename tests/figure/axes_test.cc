@@ -47,6 +47,23 @@ TEST(AxesTest, BoxFrameTicksInsideNumbersLeftAndBelow) {
       code);
 }
 
+TEST(AxesTest, NumbersAtTheLowerLeftCornerNeverOverlap) {
+  // The x number -10 at the corner reaches 8.9 units left of it, past the
+  // y numbers' right edge (3 units left); a y tick at the frame's foot
+  // would set its number beside it, so that number is left out, and one
+  // higher up is not.
+  figure::PlotArea frame{0, 50, -10, 20};
+  const std::string code =
+      figure::axes_code(style(figure::AxesStyle::kBox), frame, {2.5, 1, 25},
+                        axis({-10, 10}, ""), axis({-10, -5, 20}, ""));
+  EXPECT_NE(std::string::npos, code.find("{$-10$}")) << code;  // x's
+  EXPECT_EQ(code.find("[r]{$-10$}"), std::string::npos) << code;
+  EXPECT_NE(std::string::npos,
+            code.find("\\put(-3,-5){\\makebox(0,0)[r]{$-5$}}"))
+      << code;
+  EXPECT_NE(std::string::npos, code.find("[r]{$20$}"));
+}
+
 TEST(AxesTest, LeftAxesArrowsTicksOutwardFactorsAndLabelAbove) {
   figure::PlotArea frame{0, 40, 0, 30};
   figure::Scaling place{1e-4, 1e6, 0};
