@@ -175,8 +175,9 @@ bool Unit::move_on(std::size_t used, std::size_t n) {
 }
 
 void Unit::hold_in(char* block, std::size_t size) {
+  // The last piece is always left for a block of its own.
   if (held_ == nullptr || filling_ >= 0 || own_ ||
-      pieces_taken_ == kHeldPieces || size <= kSlack) {
+      pieces_taken_ + 1 >= kHeldPieces || size <= kSlack) {
     return;
   }
   pieces_[pieces_taken_++] = {block, size - kSlack, 0};

@@ -98,9 +98,16 @@ TEST(UnitsTest, TheRunsOwnFileIsReadBackWithoutBeingWritten) {
                                    std::vector<char>(100, '.'),
                                    std::vector<char>(70000, '.')};
     std::vector<char> untouched(200, '.');
+    std::vector<char> small[8];
     if (lent) {
       for (std::vector<char>& b : blocks) u.hold_in(b.data(), b.size());
       unit(textio::kOutput).hold_in(untouched.data(), untouched.size());
+      // Blocks too small for any record, more than the unit takes: the
+      // records still find room, in its own memory.
+      for (std::vector<char>& b : small) {
+        b.assign(40, '.');
+        u.hold_in(b.data(), b.size());
+      }
     }
     u.begin_write();
     std::string expected;
