@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,8 @@ bool fit_data(Data& data);
 /// first: most plans fail where the one before did.
 struct Hints {
   std::size_t far_point = 0;  // a data point far from the curve
-  double far_x = NAN;         // the physical x of a curve far from the data
+  // the physical x of a curve far from the data
+  double far_x = std::numeric_limits<double>::quiet_NaN();
 };
 
 /// Judges the placement of `drawing`. With `exact` the distances are the
