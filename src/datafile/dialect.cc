@@ -1,5 +1,6 @@
 #include "datafile/dialect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,6 +51,7 @@ struct Candidate {
   Header header;
   std::size_t metadata = 0;
   bool columns = false;  // the wanted columns are there
+  bool tabs = false;     // the first data line holds a tab
 };
 
 std::uint64_t bits_of(double v) {
@@ -91,51 +93,83 @@ bool all_data(const std::vector<std::string_view>& fields, char mark) {
   return true;
 }
 
-// The header above the first data line: the last line above it with as
-// many fields, not all of them data; else a line of two fields or more
-// directly above it, whose names are not taken; else a comment directly
-// above it with as many words after its '#'.
+// The fields of a line as a header: where blanks separate the data, a line
+// that holds tabs is split at its runs of tabs alone, so that names with
+// blanks between tabs stay whole.
+void split_header(std::string_view line, const Dialect& d,
+                  std::vector<std::string_view>& fields) {
+  if (d.separator != Separator::kBlanks ||
+      line.find('\t') == std::string_view::npos) {
+    split_fields(line, d, fields);
+    return;
+  }
+  split_fields(line, Dialect{Separator::kTab, d.mark}, fields);
+  fields.erase(std::remove(fields.begin(), fields.end(), std::string_view()),
+               fields.end());
+}
+
+void take_names(const SourceLine& line,
+                const std::vector<std::string_view>& fields, Header& header) {
+  header = Header{line.number, {}, fields.size()};
+  for (std::string_view f : fields) header.names.push_back(field_name(f));
+}
+
+// The header above the first data line: of the lines not skipped above it,
+// the nearest with as many fields, not all of them data, passing over lines
+// of fewer fields (titles, notes) but not one of more, which is a header
+// that the dialect splits inside its names or a metadata line like it;
+// else a comment directly above the data with as many words after its
+// '#'; else that line of more fields, or a line of two fields or more
+// directly above the data, whose names are not taken.
 void find_header(const std::vector<SourceLine>& lines, Candidate& c,
                  std::vector<std::string_view>& fields) {
-  std::size_t above = 0;  // the line not skipped nearest above the data
-  bool first = true;
-  for (std::size_t i = 0; i < c.first; ++i) {
-    if (skipped_line(lines[i].text)) continue;
-    split_fields(lines[i].text, c.dialect, fields);
+  std::size_t begin = 0;
+  while (begin < c.first && skipped_line(lines[begin].text)) ++begin;
+  if (begin < c.first) {
+    split_fields(lines[begin].text, c.dialect, fields);
     // The count line of a point file, a whole number first, is neither
     // header nor metadata.
-    if (std::exchange(first, false) && !fields.empty() &&
-        whole_number(fields[0]))
-      continue;
-    ++c.metadata;
-    above = i + 1;
-    if (fields.size() != c.fields || all_data(fields, c.dialect.mark)) continue;
-    c.header = Header{lines[i].number, {}, fields.size()};
-    for (std::string_view f : fields) c.header.names.push_back(field_name(f));
+    if (!fields.empty() && whole_number(fields[0])) ++begin;
+  }
+  std::size_t other = kNowhere;  // a header whose names are not taken
+  bool searching = true;
+  for (std::size_t i = c.first; i-- > begin;) {
+    if (skipped_line(lines[i].text)) continue;
+    const bool nearest = c.metadata++ == 0;
+    if (!searching) continue;
+    split_header(lines[i].text, c.dialect, fields);
+    if (all_data(fields, c.dialect.mark)) continue;
+    if (fields.size() == c.fields) {
+      take_names(lines[i], fields, c.header);
+      searching = false;
+    } else if (fields.size() > c.fields) {
+      other = i;
+      searching = false;
+    } else if (nearest && fields.size() >= 2) {
+      other = i;
+    }
   }
   if (c.header.line != 0) {
     --c.metadata;
     return;
   }
-  if (above != 0) {
-    split_fields(lines[above - 1].text, c.dialect, fields);
-    if (fields.size() >= 2 && !all_data(fields, c.dialect.mark)) {
-      c.header = Header{lines[above - 1].number, {}, fields.size()};
-      --c.metadata;
+  if (c.first > 0) {
+    std::string_view comment = lines[c.first - 1].text;
+    const std::size_t hash = comment.find_first_not_of(" \t");
+    if (hash != std::string_view::npos && comment[hash] == '#') {
+      comment.remove_prefix(hash + 1);
+      for (Separator s : {c.dialect.separator, Separator::kBlanks}) {
+        split_fields(comment, Dialect{s, c.dialect.mark}, fields);
+        if (fields.size() != c.fields) continue;
+        take_names(lines[c.first - 1], fields, c.header);
+        return;
+      }
     }
-    return;
   }
-  if (c.first == 0) return;
-  std::string_view comment = lines[c.first - 1].text;
-  const std::size_t hash = comment.find_first_not_of(" \t");
-  if (hash == std::string_view::npos || comment[hash] != '#') return;
-  comment.remove_prefix(hash + 1);
-  for (Separator s : {c.dialect.separator, Separator::kBlanks}) {
-    split_fields(comment, Dialect{s, c.dialect.mark}, fields);
-    if (fields.size() != c.fields) continue;
-    c.header = Header{lines[c.first - 1].number, {}, fields.size()};
-    for (std::string_view f : fields) c.header.names.push_back(field_name(f));
-    return;
+  if (other != kNowhere) {
+    split_header(lines[other].text, c.dialect, fields);
+    c.header = Header{lines[other].number, {}, fields.size()};
+    --c.metadata;
   }
 }
 
@@ -163,6 +197,7 @@ Candidate read_as(const std::vector<SourceLine>& lines, const Dialect& d,
     if (fields.size() >= needed && data_fields(fields, c, true)) {
       c.first = i;
       c.fields = fields.size();
+      c.tabs = lines[i].text.find('\t') != std::string_view::npos;
     } else {
       c.values.pop_back();
     }
@@ -190,21 +225,23 @@ Candidate read_as(const std::vector<SourceLine>& lines, const Dialect& d,
 
 // Which of two readings that give the same values is told: one whose
 // header has the data's fields, the nearer to the data the better, then the
-// plainer dialect.
+// plainer dialect. Where tabs separate the data, the reading of tabs
+// comes first, whatever the reading of blanks takes as a header.
 std::size_t preference(const Candidate& c) {
+  if (c.dialect.separator == Separator::kBlanks && c.tabs) return 0;
   std::size_t score = c.header.names.empty() ? 0 : 16 * c.header.line;
-  if (c.dialect.mark == '.') score += 4;
+  if (c.dialect.mark == '.') score += 5;
   switch (c.dialect.separator) {
     case Separator::kBlanks:
-      return score + 3;
+      return score + 4;
     case Separator::kComma:
-      return score + 2;
+      return score + 3;
     case Separator::kSemicolon:
-      return score + 1;
+      return score + 2;
     case Separator::kTab:
       break;
   }
-  return score;
+  return score + 1;
 }
 
 std::string separator_words(Separator s) {

@@ -196,12 +196,21 @@ bool Intake::take_header(const Prefix& p,
   }
   const Header& h = p.header;
   if (p.metadata > 0) {
-    notes_.push_back(
-        name_ + ": note: " + count(p.metadata, "line") +
-        (h.line != 0 ? " above the header (line " + std::to_string(h.line) + ")"
-                     : " above the first data line (line " +
-                           std::to_string(p.first_data) + ")") +
-        " skipped");
+    // Metadata may lie between the header and the data too.
+    bool below = false;
+    for (const SourceLine& line : lines) {
+      below = below || (line.number > h.line && line.number < p.first_data &&
+                        h.line != 0 && !skipped_line(line.text));
+    }
+    const std::string header =
+        "the header (line " + std::to_string(h.line) + ")";
+    const std::string data =
+        "the first data line (line " + std::to_string(p.first_data) + ")";
+    notes_.push_back(name_ + ": note: " + count(p.metadata, "line") +
+                     (h.line == 0 ? " above " + data
+                      : below     ? " other than " + header + " above " + data
+                                  : " above " + header) +
+                     " skipped");
   }
   if (h.line != 0 && h.names.empty()) {
     notes_.push_back(name_ + ": note: the header (line " +
