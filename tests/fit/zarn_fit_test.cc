@@ -441,6 +441,30 @@ TEST(ZarnFitTest, SeveralCurvesShareOnePlacementEachItsOwnPlan) {
               fit_run::units(1.1));
 }
 
+TEST(ZarnFitTest, TheFrameSpansTheDataSoTicksAtTheirEndsStand) {
+  // Yearly rows from 1700: a tick at 1700, the first row's x, is inside
+  // the frame, with the circles of the rows shown too.
+  ScratchDir dir;
+  testing_support::write_file(
+      dir.file("years.csv"),
+      data_file(
+          309, 1700, 2008, [](double x) { return 50 + 40 * std::sin(x / 11); },
+          1));
+  for (const char* points : {"", "--show-points"}) {
+    SCOPED_TRACE(points);
+    std::vector<std::string> args = {"--xticks", "1700,1800,1900,2000",
+                                     "years.csv"};
+    if (*points) args.insert(args.begin(), points);
+    const ToolRun run = zarn_fit(dir, args);
+    EXPECT_EQ("", run.err);
+    const std::string figure =
+        testing_support::read_file(dir.file("years-figure.tex"));
+    for (const char* year : {"{$1700$}", "{$1800$}", "{$1900$}", "{$2000$}"}) {
+      EXPECT_NE(std::string::npos, figure.find(year)) << year;
+    }
+  }
+}
+
 TEST(ZarnFitTest, RowsOutsideTheXRangeAreDropped) {
   ScratchDir dir;
   testing_support::write_file(
@@ -479,7 +503,7 @@ TEST(ZarnFitTest, LogAxesHoldTheLogsInThePointFile) {
   for (std::size_t i = 0; i < d.data.size(); ++i) {
     EXPECT_NEAR(3 - static_cast<double>(i) / 10, d.data[i].y, 1e-5) << i;
   }
-  EXPECT_LE(largest_distance(d), 0.25 + 1e-9);
+  fit_run::expect_both_ways_within(d, fit_run::units(0.25));
   const ToolRun strict = zarn_fit(dir, {"--ylog", "--strict", "d.csv"});
   EXPECT_EQ(2, strict.exit_code);
   EXPECT_EQ(
