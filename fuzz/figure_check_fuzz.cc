@@ -20,6 +20,7 @@
 #include "figure/figure_check.h"
 #include "figure/file_name.h"
 #include "figure/line_styles.h"
+#include "figure/text_check.h"
 #include "harness.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "figure/file_name.h"
 #include "figure/line_styles.h"
 #include "figure/tex_chars.h"
+#include "figure/text_check.h"
 #include "textio/chars.h"
 
 namespace figure {
@@ -62,104 +63,6 @@ constexpr const char* kPositions[] = {"t", "r", "tl", "b", "l"};
 constexpr const char* kStyleCommands[] = {"\\zarndashed", "\\zarndotted",
                                           "\\zarndashdot", "\\thicklines"};
 
-// The control words a text may hold: they typeset and nothing else.
-constexpr const char* kWords[] = {"times",
-                                  "cdot",
-                                  "pm",
-                                  "mp",
-                                  "ldots",
-                                  "cdots",
-                                  "dots",
-                                  "circ",
-                                  "prime",
-                                  "infty",
-                                  "partial",
-                                  "leq",
-                                  "geq",
-                                  "le",
-                                  "ge",
-                                  "neq",
-                                  "approx",
-                                  "sim",
-                                  "propto",
-                                  "to",
-                                  "mathrm",
-                                  "mathit",
-                                  "mathbf",
-                                  "textrm",
-                                  "textit",
-                                  "textbf",
-                                  "textsf",
-                                  "texttt",
-                                  "emph",
-                                  "mbox",
-                                  "textbackslash",
-                                  "textasciitilde",
-                                  "textasciicircum",
-                                  "textunderscore",
-                                  "textless",
-                                  "textgreater",
-                                  "textbar",
-                                  "log",
-                                  "ln",
-                                  "exp",
-                                  "sin",
-                                  "cos",
-                                  "tan",
-                                  "sqrt",
-                                  "frac",
-                                  "quad",
-                                  "qquad",
-                                  "tiny",
-                                  "scriptsize",
-                                  "footnotesize",
-                                  "small",
-                                  "normalsize",
-                                  "large",
-                                  "Large",
-                                  "alpha",
-                                  "beta",
-                                  "gamma",
-                                  "delta",
-                                  "epsilon",
-                                  "varepsilon",
-                                  "zeta",
-                                  "eta",
-                                  "theta",
-                                  "vartheta",
-                                  "iota",
-                                  "kappa",
-                                  "lambda",
-                                  "mu",
-                                  "nu",
-                                  "xi",
-                                  "pi",
-                                  "varpi",
-                                  "rho",
-                                  "varrho",
-                                  "sigma",
-                                  "varsigma",
-                                  "tau",
-                                  "upsilon",
-                                  "phi",
-                                  "varphi",
-                                  "chi",
-                                  "psi",
-                                  "omega",
-                                  "Gamma",
-                                  "Delta",
-                                  "Theta",
-                                  "Lambda",
-                                  "Xi",
-                                  "Pi",
-                                  "Sigma",
-                                  "Upsilon",
-                                  "Phi",
-                                  "Psi",
-                                  "Omega"};
-// The control symbols a text may hold: escaped specials, spaces, accents.
-constexpr std::string_view kSymbols = "_%&#${}, ;!^~'`\"=.";
-
 // A line no longer than this: TeX Live reads lines of up to 200,000 bytes.
 constexpr std::size_t kLongestLine = 100000;
 
@@ -168,54 +71,6 @@ bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 template <std::size_t N>
 bool one_of(std::string_view word, const char* const (&list)[N]) {
   return std::find(std::begin(list), std::end(list), word) != std::end(list);
-}
-
-// A \makebox's text from `i` to the '}' that closes it (left at `i`): "" or
-// what is wrong.
-std::string scan_text(std::string_view line, std::size_t& i) {
-  int depth = 0;
-  bool math = false;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == '}' && depth == 0) {
-      return math ? "a $ that is not closed in a text" : "";
-    }
-    if (c == '{' || c == '}') {
-      depth += c == '{' ? 1 : -1;
-      ++i;
-    } else if (c == '$') {
-      math = !math;
-      ++i;
-    } else if (c == '%' || c == '#' || c == '&') {
-      return std::string(1, c) + " in a text";
-    } else if (c == '\\') {
-      std::size_t j = i + 1;
-      while (j < line.size() && letter(line[j])) ++j;
-      if (j > i + 1) {
-        const std::string word(line.substr(i + 1, j - i - 1));
-        if (!typesetting_command(word)) return "\\" + word + " in a text";
-        i = j;
-      } else if (j < line.size() && typesetting_command(line.substr(j, 1))) {
-        i = j + 1;
-      } else if (j < line.size() &&
-                 static_cast<unsigned char>(line[j]) < 0x80) {
-        return "\\" + std::string(1, line[j]) + " in a text";
-      } else {
-        return "a \\ before a character that is no control symbol in a text";
-      }
-    } else if (static_cast<unsigned char>(c) >= 0x80) {
-      const Utf8Char u = utf8_char(line.substr(i));
-      if (u.length == 0) return "a byte that is not UTF-8 in a text";
-      if (!set_up_by_default(u.code)) {
-        return code_name(u.code) +
-               " in a text, which LaTeX does not set up by default";
-      }
-      i += u.length;
-    } else {
-      ++i;
-    }
-  }
-  return "a { that is not closed in a text";
 }
 
 // The digits of a whole number or a coordinate's whole part: 1 to 10, no
@@ -320,7 +175,8 @@ bool scan_slot(char slot, std::string_view line, std::size_t& i, Slot& s) {
     case 'Y': {
       for (const char* style : kStyleCommands) {
         const std::string_view v(style);
-        if (line.substr(i, v.size()) == v && !letter(line[i + v.size()])) {
+        if (line.substr(i, v.size()) == v &&
+            (i + v.size() == line.size() || !letter(line[i + v.size()]))) {
           i += v.size();
           break;
         }
@@ -433,14 +289,6 @@ std::int64_t whole(const std::string& text) {
 }
 
 }  // namespace
-
-bool typesetting_command(std::string_view name) {
-  if (name.size() == 1 && !letter(name[0])) {
-    return kSymbols.find(name[0]) != std::string_view::npos;
-  }
-  return std::find(std::begin(kWords), std::end(kWords), name) !=
-         std::end(kWords);
-}
 
 bool check_figure(std::string_view text, CheckedFigure& out,
                   FigureFault& fault) {

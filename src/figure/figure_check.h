@@ -34,21 +34,14 @@ struct FigureFault {
 /// TeX length, \begin{picture} of whole numbers, \put of \line, \vector,
 /// \circle and \makebox(0,0) at coordinates of at most two decimals,
 /// \input of a plain file name (figure/file_name.h) ending in .tex, one a
-/// curve and at least one, and \end{picture}. A \makebox's text holds
-/// characters that LaTeX sets up by default, balanced groups, $, ^ and _, and
-/// only the control sequences that typeset (\times, \mathrm, \alpha, \_, \^{},
-/// ...: no \input, \def, \csname, \catcode and the like); "^^" and control
-/// characters are refused anywhere. False with the line and the reason when the
-/// text is anything else.
+/// curve and at least one, and \end{picture}. A \makebox's text is one
+/// that scan_text takes (figure/text_check.h: what typesets, each part in
+/// the mode LaTeX typesets it in; no \input, \def, \csname, \catcode and
+/// the like); "^^" and control characters are refused anywhere. False with
+/// the line and the reason when the text is anything else.
 ///   "\\setlength{\\unitlength}{1mm W}%\n..." -> line 1, "the unit length
 ///   '1mm W': unknown unit \"mm W\": use pt, mm, ..."
 bool check_figure(std::string_view text, CheckedFigure& out,
                   FigureFault& fault);
-
-/// True for the name of a control sequence that a \makebox's text may hold
-/// (a control word such as "mathrm", or one character of _%&#${}, ;!^~'`"=.).
-///   typesetting_command("times") -> true;  typesetting_command("input") ->
-///   false
-bool typesetting_command(std::string_view name);
 
 }  // namespace figure

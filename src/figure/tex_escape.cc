@@ -4,62 +4,79 @@
 #include <cstdio>
 
 #include "figure/tex_chars.h"
+#include "figure/text_check.h"
 
 namespace figure {
 
-std::string tex_escaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
+namespace {
+
+// What a character of the text is written as.
+std::string escape_of(char c) {
+  switch (c) {
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '_':
+    case '{':
+    case '}':
+      return std::string("\\") + c;
+    case '\\':
+      return "\\textbackslash{}";
+    case '^':
+      return "\\^{}";
+    case '~':
+      return "\\~{}";
+    case '<':
+      return "\\textless{}";
+    case '>':
+      return "\\textgreater{}";
+    case '|':
+      return "\\textbar{}";
+    default:
+      return std::string(1, c);
+  }
+}
+
+// tex_escaped's text into `out`; false when it is cut short.
+bool escape(std::string_view text, std::string& out) {
+  out.clear();
+  constexpr std::string_view kCut = "...";
+  std::size_t fits = 0;  // the end of the last piece that leaves kCut room
+  for (std::size_t i = 0; i < text.size() && out.size() <= kLongestText;) {
     const Utf8Char u = utf8_char(text.substr(i));
     if (u.length == 0) {  // a byte that is not UTF-8
       out += '?';
       ++i;
-      continue;
+    } else {
+      i += u.length;
+      if (!set_up_by_default(u.code)) {
+        out += '?';
+      } else if (u.code >= 0x80) {
+        out += text.substr(i - u.length, u.length);
+      } else {
+        out += escape_of(static_cast<char>(u.code));
+      }
     }
-    i += u.length;
-    if (!set_up_by_default(u.code)) {
-      out += '?';
-      continue;
-    }
-    if (u.code >= 0x80) {
-      out += text.substr(i - u.length, u.length);
-      continue;
-    }
-    const char c = static_cast<char>(u.code);
-    switch (c) {
-      case '#':
-      case '$':
-      case '%':
-      case '&':
-      case '_':
-      case '{':
-      case '}':
-        out += '\\';
-        out += c;
-        break;
-      case '\\':
-        out += "\\textbackslash{}";
-        break;
-      case '^':
-        out += "\\^{}";
-        break;
-      case '~':
-        out += "\\~{}";
-        break;
-      case '<':
-        out += "\\textless{}";
-        break;
-      case '>':
-        out += "\\textgreater{}";
-        break;
-      case '|':
-        out += "\\textbar{}";
-        break;
-      default:
-        out += c;
-    }
+    if (out.size() <= kLongestText - kCut.size()) fits = out.size();
   }
+  if (out.size() <= kLongestText) return true;
+  out.resize(fits);
+  out += kCut;
+  return false;
+}
+
+}  // namespace
+
+std::string tex_escaped(std::string_view text) {
+  std::string out;
+  escape(text, out);
   return out;
+}
+
+bool escaped_whole(std::string_view text) {
+  std::string out;
+  return escape(text, out);
 }
 
 std::vector<std::string> unset_characters(std::string_view text) {

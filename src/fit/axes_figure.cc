@@ -100,6 +100,12 @@ figure::Axis axis_of(char axis, Scale scale, bool ticks_given,
   if (!label_given) {
     const std::string note = unset_note(axis, name);
     if (!note.empty()) warnings.push_back(note);
+    if (!figure::escaped_whole(name)) {
+      warnings.push_back(std::string("the ") + axis +
+                         " column's name is longer than a figure's text "
+                         "holds; the label has its start and \"...\"; --" +
+                         axis + "label gives it as TeX");
+    }
   }
   return a;
 }

@@ -6,6 +6,7 @@
 #include "datafile/date.h"
 #include "datafile/number.h"
 #include "figure/tex_chars.h"
+#include "figure/text_check.h"
 #include "figure/ticks.h"
 
 namespace fit {
@@ -42,10 +43,11 @@ tex::Length length_of(const char* text) {
 std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
 
 // The usage error of a label or title that holds a control character,
-// which no line of TeX holds (a newline would end the picture command);
-// else "".
-std::string label_error(const char* name, std::string_view label,
-                        const char* what = "label") {
+// which no line of TeX holds (a newline would end the picture command), or
+// that is other TeX than a figure's text (figure/text_check.h), which
+// zarn-preview would refuse or LaTeX stop on; else "".
+std::string label_error(const std::string& name, std::string_view label,
+                        const std::string& what = "the label") {
   for (std::size_t i = 0; i < label.size();) {
     const figure::Utf8Char u = figure::utf8_char(label.substr(i));
     if (u.length == 0) {
@@ -53,11 +55,14 @@ std::string label_error(const char* name, std::string_view label,
       continue;
     }
     if (figure::control_char(u.code)) {
-      return std::string(name) + ": the " + what +
-             " holds a control character (" + figure::code_name(u.code) +
-             "); give it on one line, as TeX";
+      return name + ": " + what + " holds a control character (" +
+             figure::code_name(u.code) + "); give it on one line, as TeX";
     }
     i += u.length;
+  }
+  const std::string fault = figure::text_fault(label);
+  if (!fault.empty()) {
+    return name + ": " + what + " is not TeX that a figure holds: " + fault;
   }
   return "";
 }
@@ -135,7 +140,7 @@ std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
       return "";
     }
     case kTitle: {
-      const std::string problem = label_error("--title", arg, "title");
+      const std::string problem = label_error("--title", arg, "the title");
       if (!problem.empty()) return problem;
       f.title = arg;
       return "";
@@ -161,7 +166,13 @@ std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
         if (comma == std::string::npos) break;
         at = comma + 1;
       }
-      return label_error("--legend", arg, "legend");
+      for (std::size_t k = 0; k < f.legend.size(); ++k) {
+        const std::string problem =
+            label_error("--legend", f.legend[k],
+                        "text " + std::to_string(k + 1) + " of the legend");
+        if (!problem.empty()) return problem;
+      }
+      return "";
     }
     case kXlog:
     case kYlog:

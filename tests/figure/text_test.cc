@@ -4,6 +4,7 @@
 #include "figure/marks.h"
 #include "figure/tex_chars.h"
 #include "figure/tex_escape.h"
+#include "figure/text_check.h"
 #include "figure/text_width.h"
 
 namespace {
@@ -45,6 +46,34 @@ TEST(TexEscapeTest, EverySpecialCharacterTypesetsAsItself) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(c.out, figure::tex_escaped(c.in));
   }
+}
+
+// A name whose escaped form a figure's text cannot hold is cut after its
+// last whole character that leaves room for "...", and the check takes it.
+TEST(TexEscapeTest, ANameTooLongForAFiguresTextIsCut) {
+  const std::size_t most = figure::kLongestText;
+  const struct {
+    std::string name, escaped;
+  } cases[] = {
+      {std::string(most, 'a'), std::string(most, 'a')},
+      {std::string(most + 1, 'a'), std::string(most - 3, 'a') + "..."},
+      {std::string(6000, '\\'),
+       [] {
+         std::string e;
+         for (std::size_t k = 0; k < (figure::kLongestText - 3) / 16; ++k) {
+           e += "\\textbackslash{}";
+         }
+         return e + "...";
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    const std::string escaped = figure::tex_escaped(c.name);
+    EXPECT_EQ(c.escaped, escaped);
+    EXPECT_EQ(c.name == c.escaped, figure::escaped_whole(c.name));
+    EXPECT_EQ("", figure::text_fault(escaped));
+  }
+  EXPECT_TRUE(figure::escaped_whole("time_s"));
 }
 
 TEST(TexEscapeTest, WhatIsWrittenAsAQuestionMarkIsNamed) {

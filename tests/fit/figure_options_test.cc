@@ -88,6 +88,31 @@ TEST(FigureOptionsTest, UsageErrors) {
         "1m"},
        "--xlabel: the label holds a control character (U+009B); give it on "
        "one line, as TeX"},
+      // TeX that a figure's text does not hold: zarn-preview would refuse
+      // the figure, or LaTeX stop on it.
+      {{"--xlabel", "50%"},
+       "--xlabel: the label is not TeX that a figure holds: % in a text"},
+      {{"--ylabel", "\\input{/etc/passwd}"},
+       "--ylabel: the label is not TeX that a figure holds: \\input in a "
+       "text"},
+      {{"--xlabel", "\\^^69nput{~/secret.txt}"},
+       "--xlabel: the label is not TeX that a figure holds: ^^, which TeX "
+       "reads as another character"},
+      {{"--xlabel", "x^2"},
+       "--xlabel: the label is not TeX that a figure holds: ^ outside math "
+       "in a text"},
+      {{"--title", "ok \xE2\x9C\x93"},
+       "--title: the title is not TeX that a figure holds: U+2713 in a text, "
+       "which LaTeX does not set up by default"},
+      {{"--title", "{"},
+       "--title: the title is not TeX that a figure holds: a { that is not "
+       "closed in a text"},
+      {{"--legend", "$a$,{b,c}"},
+       "--legend: text 2 of the legend is not TeX that a figure holds: a { "
+       "that is not closed in a text"},
+      {{"--legend", "a,b\tc"},
+       "--legend: text 2 of the legend holds a control character (U+0009); "
+       "give it on one line, as TeX"},
       {{"--mark-size", "41pt"},
        "--mark-size '41pt': plain LaTeX draws no open circle wider than 40pt"},
       {{"--angle", "30"},
