@@ -115,7 +115,7 @@ Placement placed_at(const dialogue::Drawing& drawing, const FramePlacement& at,
     bezier_extent(c.v[0].value(), c.v[2].value(), c.v[4].value(), x);
     bezier_extent(c.v[1].value(), c.v[3].value(), c.v[5].value(), y);
   }
-  const double disc = markers ? static_cast<double>(kMarkerDiameter) / 2e4 : 0;
+  const double disc = markers ? kMarkerRadius : 0;
   for (const tex::Marker& mk : p.records.markers) {
     if (!mk.drawn || !mk.v[0].finite() || !mk.v[1].finite()) continue;
     x.add(mk.v[0].value() - disc);

@@ -5,13 +5,19 @@
 #include <cstdint>
 
 #include "dialogue/drawing.h"
+#include "picture/format.h"
 #include "picture/placement.h"
 #include "tex/picture_file.h"
 
 namespace fit {
 
-/// The diameter of zarn's marker discs, in ten-thousandths of a unit.
-constexpr std::int64_t kMarkerDiameter = 40000;
+/// The diameter of zarn's marker discs, as a marker record holds it (in
+/// ten-thousandths of a unit): 40000.
+constexpr std::int64_t kMarkerDiameter = picture::kMarkerDiameter * 10000;
+/// Their radius in units (2) and in tenths of a unit, as the coordinate
+/// fields count (20).
+constexpr double kMarkerRadius = picture::kMarkerDiameter / 2.0;
+constexpr std::int64_t kMarkerRadiusTenths = picture::kMarkerDiameter * 10 / 2;
 
 /// The F8.1 field of v as zarn writes it, read as zarn-check reads it;
 /// never fails.  coordinate(-0.55) -> -6 tenths, minus;

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "curve/spline.h"
+#include "picture/format.h"
 
 namespace fit {
 namespace {
 
-constexpr std::int32_t kMostSegments = curve::ngrid - 1;
+using picture::kMostSegments;
 
 // Cuts, places and judges plan `option` into p, whose drawing it makes
 // when p has none.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "fit/records.h"
+#include "picture/format.h"
 
 namespace fit {
 namespace {
@@ -131,7 +132,7 @@ bool place_box(const dialogue::Drawing& d, bool markers, double disc,
   p.shift = shift_for(e.x.lo - disc / 2 - nudge);
   p.settings.shift = p.shift.value;
   if (predicted) {
-    const std::int64_t radius = markers ? kMarkerDiameter / 2000 : 0;
+    const std::int64_t radius = markers ? kMarkerRadiusTenths : 0;
     p.box = predicted_box(e, p.shift.value, radius);
   } else {
     p.records = build_records(d, p.settings, p.rotation, markers);
@@ -192,7 +193,8 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
   Placement p;
   p.angle = angle;
   p.rotation = picture::setrot(angle.value);
-  const double disc = markers ? 4.0 : 0.0;
+  const double disc =
+      markers ? static_cast<double>(picture::kMarkerDiameter) : 0.0;
   const auto room_w = static_cast<double>(frame.width - frame.margins.left -
                                           frame.margins.right);
   const auto room_h = static_cast<double>(frame.height - frame.margins.bottom -

@@ -330,7 +330,7 @@ std::string frame_request(const fit::Options& o, const fit::Goal& goal,
     }
   }
   if (o.figure.show_points) r.pad = goal.style.mark_radius;
-  if (o.markers) r.pad = std::fmax(r.pad, fit::kMarkerDiameter / 2e4);
+  if (o.markers) r.pad = std::fmax(r.pad, fit::kMarkerRadius);
   // The frame's ends as place_frame takes them: the ends given, else the
   // data's, y with its margin.
   const tex::Extent<double> margin = fit::with_margin(r.y);

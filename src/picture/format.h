@@ -3,6 +3,7 @@
 // texts that never vary, and the most segments a file holds.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "curve/spline.h"
@@ -25,6 +26,17 @@ constexpr const char* kCollapsedCurveLayout =
     "('%qbezier',3('(',F8.1,',',F8.1,' )'))";
 constexpr const char* kMarkerLineLayout =
     "('\\put(',F8.1,',',F8.1,'){\\circle*{4}}')";
+
+/// The diameter of the marker discs in picture units, as kMarkerLineLayout
+/// writes it.
+constexpr int kMarkerDiameter = 4;
+static_assert(
+    [] {
+      const std::string_view layout(kMarkerLineLayout);
+      const std::size_t at = layout.find("\\circle*{") + 9;
+      return layout[at] == '0' + kMarkerDiameter && layout[at + 1] == '}';
+    }(),
+    "kMarkerDiameter is the diameter that kMarkerLineLayout writes");
 
 /// The two heading records of the segment table, as kSegmentTableLayout
 /// writes them.
