@@ -62,8 +62,9 @@ void BM_ChoosePlan(benchmark::State& state) {
   int plans = 0;
   std::int32_t option = 0;
   for (auto _ : state) {
-    fit::Plan plan = fit::choose_plan(*sampling, *data, goal, plans);
+    fit::Plan plan = fit::choose_plan(*sampling, *data, goal);
     option = plan.option;
+    plans = plan.judged;
     benchmark::DoNotOptimize(option);
   }
   state.counters["plans"] = plans;

@@ -41,12 +41,13 @@ bool better(const Plan& a, const Plan& b, const Conditions& c) {
 }  // namespace
 
 Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
-                 const Goal& goal, int& plans) {
-  plans = 0;
+                 const Goal& goal) {
+  int plans = 0;
   Plan p;
   if (goal.option >= 0) {
     ++plans;
     make_plan(goal.option, sampling, data, goal, true, p);
+    p.judged = plans;
     return p;
   }
   // The segment counts of options 0 and 1 place them among the n's.
@@ -69,7 +70,10 @@ Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
     if (p.verdict.passes(goal.conditions)) {
       // Judged again whole, on the box the records themselves give.
       make_plan(option, sampling, data, goal, true, p);
-      if (p.verdict.passes(goal.conditions)) return p;
+      if (p.verdict.passes(goal.conditions)) {
+        p.judged = plans;
+        return p;
+      }
     }
   }
   // None passes: the best of options 0 and 1 and of n doubling to 2000.
@@ -82,6 +86,7 @@ Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
     make_plan(option, sampling, data, goal, true, p);
     if (!best.drawing || better(p, best, goal.conditions)) std::swap(p, best);
   }
+  best.judged = plans;
   return best;
 }
 

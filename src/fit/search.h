@@ -18,15 +18,14 @@ struct Plan {
   std::unique_ptr<dialogue::Drawing> drawing;
   Placement placement;
   Verdict verdict;  // exact (see judge)
+  int judged = 0;   // the plans choose_plan judged to find it
 };
 
 /// The plan of `goal.option`, or the passing plan of fewest segments
 /// (option 0 before option 1 before n at equal counts); when none passes,
 /// the best of a spread of plans: nothing that stops LaTeX first, then the
-/// smaller larger distance of the two ways. `plans` counts the plans
-/// judged.
-/// Never fails.
+/// smaller larger distance of the two ways. Never fails.
 Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
-                 const Goal& goal, int& plans);
+                 const Goal& goal);
 
 }  // namespace fit

@@ -227,9 +227,8 @@ struct Chosen {
 Chosen search(const dialogue::Sampling& sampling, const fit::Data& data,
               const fit::FigureOptions& figure,
               const fit::FigureData& figure_data, fit::Goal& goal) {
-  int plans = 0;
   Chosen c;
-  c.plan = fit::choose_plan(sampling, data, goal, plans);
+  c.plan = fit::choose_plan(sampling, data, goal);
   c.parts =
       fit::figure_parts(figure, goal.style, c.plan.placement, figure_data);
   // The room the axes take follows the ticks of the curve as drawn: the
@@ -239,7 +238,7 @@ Chosen search(const dialogue::Sampling& sampling, const fit::Data& data,
         fit::figure_margins(c.parts, c.plan.placement.box);
     if (fit::holds(goal.frame.margins, need)) break;
     goal.frame.margins = fit::widest(goal.frame.margins, need);
-    c.plan = fit::choose_plan(sampling, data, goal, plans);
+    c.plan = fit::choose_plan(sampling, data, goal);
     c.parts =
         fit::figure_parts(figure, goal.style, c.plan.placement, figure_data);
   }
@@ -380,8 +379,7 @@ std::string plan_curves(std::vector<Curve>& curves, const fit::Options& o,
   std::string error;
   for (Curve& c : curves) {
     if (goal.at != nullptr) {
-      int plans = 0;
-      c.plan = fit::choose_plan(*c.sampling, *c.data, goal, plans);
+      c.plan = fit::choose_plan(*c.sampling, *c.data, goal);
     } else {
       Chosen chosen =
           search(*c.sampling, *c.data, o.figure, shown.front(), goal);

@@ -32,9 +32,8 @@ fit::Goal goal_of(std::int64_t w, std::int64_t h, std::int64_t unit_sp,
 // The plan `option` alone, judged exactly.
 fit::Plan forced(const fit_test::Sampled& s, fit::Goal g, std::int32_t option) {
   g.option = option;
-  int plans = 0;
-  fit::Plan p = fit::choose_plan(s.sampling, s.data, g, plans);
-  EXPECT_EQ(1, plans);
+  fit::Plan p = fit::choose_plan(s.sampling, s.data, g);
+  EXPECT_EQ(1, p.judged);
   EXPECT_EQ(option, p.option);
   return p;
 }
@@ -50,11 +49,9 @@ TEST(ChoosePlanTest, AtEqualCountsOptionZeroThenOptionOneThenN) {
     EXPECT_EQ(2, p.drawing->nseg);
     EXPECT_TRUE(p.verdict.passes(loose.conditions));
   }
-  int plans = 0;
-  fit::Plan p =
-      fit::choose_plan(parabola->sampling, parabola->data, loose, plans);
+  fit::Plan p = fit::choose_plan(parabola->sampling, parabola->data, loose);
   EXPECT_EQ(0, p.option);
-  EXPECT_EQ(1, plans);
+  EXPECT_EQ(1, p.judged);
 
   // x^3 - x: option 0 (4 segments) is too far at 0.2 units, option 1 adds
   // the zero crossing at 0 (6 segments) as 6 equal runs do, and both pass;
@@ -71,10 +68,10 @@ TEST(ChoosePlanTest, AtEqualCountsOptionZeroThenOptionOneThenN) {
     EXPECT_EQ(6, q.drawing->nseg);
     EXPECT_TRUE(q.verdict.passes(tight.conditions));
   }
-  p = fit::choose_plan(cubic->sampling, cubic->data, tight, plans);
+  p = fit::choose_plan(cubic->sampling, cubic->data, tight);
   EXPECT_EQ(1, p.option);
   EXPECT_TRUE(p.verdict.passes(tight.conditions));
-  EXPECT_EQ(6, plans);
+  EXPECT_EQ(6, p.judged);
 }
 
 TEST(ChoosePlanTest, TheLastPlanOfTheSearchHasTwoThousandSegments) {
@@ -84,14 +81,13 @@ TEST(ChoosePlanTest, TheLastPlanOfTheSearchHasTwoThousandSegments) {
   auto wave = sample_curve(2001, 0, 2000,
                            [](double x) { return std::sin(2 * kPi * x / 12); });
   const fit::Goal g = goal_of(10000, 500, 65536, 0.06);  // 1pt
-  int plans = 0;
-  const fit::Plan p = fit::choose_plan(wave->sampling, wave->data, g, plans);
+  const fit::Plan p = fit::choose_plan(wave->sampling, wave->data, g);
   EXPECT_EQ(2000, p.option);
   EXPECT_EQ(2000, p.drawing->nseg);
   EXPECT_TRUE(p.verdict.passes(g.conditions)) << p.verdict.distance;
   // Found by the search, which judged options 0 and 1 and n = 2 to 2000,
   // not by the spread of plans tried when none passes.
-  EXPECT_EQ(2001, plans);
+  EXPECT_EQ(2001, p.judged);
   EXPECT_FALSE(forced(*wave, g, 1999).verdict.passes(g.conditions));
 }
 
@@ -99,14 +95,13 @@ TEST(ChoosePlanTest, WhenNoPlanPassesTheBestOfTheSpreadIsTaken) {
   auto cubic =
       sample_curve(201, -1.5, 1.5, [](double x) { return x * x * x - x; });
   const fit::Goal g = goal_of(100, 60, 186467, 1e-9);  // nothing is so near
-  int plans = 0;
-  const fit::Plan p = fit::choose_plan(cubic->sampling, cubic->data, g, plans);
+  const fit::Plan p = fit::choose_plan(cubic->sampling, cubic->data, g);
   EXPECT_FALSE(p.verdict.passes(g.conditions));
   // Every plan of the search, then options 0 and 1 and n = 2, 4, ..., 1024
   // and 2000 judged exactly.
   const std::vector<std::int32_t> spread = {0,  1,   2,   4,   8,    16,  32,
                                             64, 128, 256, 512, 1024, 2000};
-  EXPECT_EQ(2001 + static_cast<int>(spread.size()), plans);
+  EXPECT_EQ(2001 + static_cast<int>(spread.size()), p.judged);
   // The nearest both ways of them that fits and has nothing that stops
   // LaTeX.
   const auto sound = [&](const fit::Verdict& v) {
