@@ -70,7 +70,8 @@ std::string name_error(const std::string& name) {
   return "";
 }
 
-std::string replies(const fit::Plan& plan, const fit::Names& n) {
+// The replies file of a plan: the answers zarn asks for, in its order.
+std::string compose_replies(const fit::Plan& plan, const fit::Names& n) {
   const fit::Placement& p = plan.placement;
   return n.dat + "\n" + n.tex + "\n" + std::to_string(plan.option) + "\n" +
          p.xmult.text + " " + p.ymult.text + "\n" + p.angle.text + "\n" +
@@ -263,7 +264,7 @@ std::string recheck(const std::string& picture, const fit::Data& data,
 }
 
 // One curve of the figure: its data, its plan and its files.
-struct Curve {
+struct FigureCurve {
   fit::CurveSource source;
   Loaded loaded;
   std::unique_ptr<fit::Data> data = std::make_unique<fit::Data>();
@@ -275,9 +276,9 @@ struct Curve {
 };
 
 // The curves' shown rows, for the figure.
-std::vector<fit::FigureData> shown_of(const std::vector<Curve>& curves) {
+std::vector<fit::FigureData> shown_of(const std::vector<FigureCurve>& curves) {
   std::vector<fit::FigureData> shown;
-  for (const Curve& c : curves) {
+  for (const FigureCurve& c : curves) {
     const datafile::DataSet& s = c.loaded.shown();
     shown.push_back({&s.x, &s.y, s.x_name, s.y_name, c.loaded.set.x_dates});
   }
@@ -298,13 +299,13 @@ fit::FigureData axis_names(const std::vector<fit::FigureData>& shown) {
 // The frame's request from the curves' rows; "" or the usage problem of a
 // y range that would cut a curve.
 std::string frame_request(const fit::Options& o, const fit::Goal& goal,
-                          const std::vector<Curve>& curves,
+                          const std::vector<FigureCurve>& curves,
                           fit::FrameRequest& r) {
   r.xmin = o.figure.xmin;
   r.xmax = o.figure.xmax;
   r.ymin = o.figure.ymin;
   r.ymax = o.figure.ymax;
-  for (const Curve& c : curves) {
+  for (const FigureCurve& c : curves) {
     for (const datafile::DataSet* s : {&c.loaded.set, &c.loaded.shown()}) {
       for (double v : s->x) r.x.add(v);
       tex::Extent<double> y;
@@ -373,11 +374,11 @@ fit::FramePlacement frame_of(const fit::Options& o, const fit::Goal& goal,
 // Each curve's plan in `goal`, its picture file as written and checked
 // again; "" or why a picture could not be made. A turned picture's plan
 // sets the frame and `parts`.
-std::string plan_curves(std::vector<Curve>& curves, const fit::Options& o,
+std::string plan_curves(std::vector<FigureCurve>& curves, const fit::Options& o,
                         const std::vector<fit::FigureData>& shown,
                         fit::Goal& goal, fit::FigureParts& parts) {
   std::string error;
-  for (Curve& c : curves) {
+  for (FigureCurve& c : curves) {
     if (goal.at != nullptr) {
       c.plan = fit::choose_plan(*c.sampling, *c.data, goal);
     } else {
@@ -404,13 +405,14 @@ struct Legend {
   std::string error;
 };
 
-Legend legend_of(const fit::Options& o, const std::vector<Curve>& curves) {
+Legend legend_of(const fit::Options& o,
+                 const std::vector<FigureCurve>& curves) {
   Legend legend;
   const fit::FigureOptions& f = o.figure;
   legend.shown = f.legend_at != figure::LegendPlace::kNone &&
                  (curves.size() > 1 || f.legend_given);
   std::vector<fit::CurveName> names;
-  for (const Curve& c : curves) {
+  for (const FigureCurve& c : curves) {
     names.push_back(
         {c.source.data, c.loaded.set.y_name, c.source.reading.y.number});
   }
@@ -434,15 +436,15 @@ Legend legend_of(const fit::Options& o, const std::vector<Curve>& curves) {
 
 // The summary on standard output and the message of each plan that fails;
 // the exit status.
-int report(const std::vector<Curve>& curves, const fit::Goal& goal,
+int report(const std::vector<FigureCurve>& curves, const fit::Goal& goal,
            const fit::Names& figure_names) {
   std::string s;
   if (curves.size() == 1) {
-    const Curve& c = curves[0];
+    const FigureCurve& c = curves[0];
     s = fit::summarize(c.plan, goal, c.loaded.set, c.names);
   } else {
     std::vector<fit::CurveReport> reports;
-    for (const Curve& c : curves) {
+    for (const FigureCurve& c : curves) {
       const std::string& y = c.loaded.set.y_name;
       reports.push_back(
           {&c.plan, &c.loaded.set, c.source.data,
@@ -456,7 +458,7 @@ int report(const std::vector<Curve>& curves, const fit::Goal& goal,
   if (std::fflush(stdout) != 0) return fail("cannot write standard output");
   int status = kMet;
   for (std::size_t i = 0; i < curves.size(); ++i) {
-    const Curve& c = curves[i];
+    const FigureCurve& c = curves[i];
     const std::string why = fit::explain_failure(
         c.plan, goal, fit::count_turns(c.data->points), c.data->points.npts);
     if (why.empty()) continue;
@@ -478,7 +480,7 @@ int main(int argc, char** argv) {
   if (answer_help_or_version(o)) return kMet;
   const std::string bad_name = name_error(o.name);
   if (!bad_name.empty()) return tool::usage_error("zarn-fit", bad_name);
-  std::vector<Curve> curves;
+  std::vector<FigureCurve> curves;
   for (const fit::CurveSource& source : fit::curve_sources(o)) {
     curves.emplace_back();
     curves.back().source = source;
@@ -499,7 +501,7 @@ int main(int argc, char** argv) {
   textio::connect_console();
 
   std::string error;
-  for (Curve& c : curves) {
+  for (FigureCurve& c : curves) {
     if (!load(o, c.source, c.loaded, error)) return fail(error);
     error = sample(c.loaded, c.source.data, *c.data, *c.sampling);
     if (!error.empty()) return fail(error);
@@ -538,7 +540,8 @@ int main(int argc, char** argv) {
       break;
     }
     std::vector<const tex::Picture*> pictures;
-    for (const Curve& c : curves) pictures.push_back(&c.plan.placement.records);
+    for (const FigureCurve& c : curves)
+      pictures.push_back(&c.plan.placement.records);
     place = figure::free_corner(style, parts.frame, legend_size,
                                 fit::drawn_boxes(pictures, parts));
     if (place != figure::LegendPlace::kOutside) break;
@@ -559,10 +562,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> inputs;
   bool patterned = false;
   for (std::size_t i = 0; i < curves.size(); ++i) {
-    const Curve& c = curves[i];
+    const FigureCurve& c = curves[i];
     files.emplace_back(c.names.dat, c.loaded.point_file);
     files.emplace_back(c.names.tex, c.picture);
-    files.emplace_back(c.names.replies, replies(c.plan, c.names));
+    files.emplace_back(c.names.replies, compose_replies(c.plan, c.names));
     const figure::LineStyle s = fit::curve_style(o.figure, i);
     patterned = patterned || figure::patterned(s);
     inputs.push_back(
