@@ -37,22 +37,24 @@ Exit status: 0 when the point file was written, 1 for an error in the data,
 2 for bad usage or a file that cannot be read or written.
 )";
 
-struct Settings {
+// What the command line asks for: the data options and the two files.
+struct Invocation {
   datafile::DataOptions data;
   std::string input = "-";
   std::string output = "-";
 };
 
-int failure(const std::string& message, int status) {
+// Prints the message and returns the exit status.
+int fail(const std::string& message, int status) {
   std::fprintf(stderr, "zarn-points: %s\n", message.c_str());
   return status;
 }
 
 enum : int { kHelpOption = 0x200, kVersionOption };
 
-// Parses the command line into `settings`; returns -1 to go on, or the exit
+// Parses the command line into `run`; returns -1 to go on, or the exit
 // status of a run that ends here (help, version, bad usage).
-int parse(int argc, char** argv, Settings& settings) {
+int parse(int argc, char** argv, Invocation& run) {
   bool have_input = false;
   int ended = -1;
   tool::CommandLine line;
@@ -67,10 +69,10 @@ int parse(int argc, char** argv, Settings& settings) {
                 "unknown option '%a'"};
   line.operand = [&](const std::string& arg) -> std::string {
     if (have_input) {
-      return "only one data file may be given, not '" + settings.input +
-             "' and '" + arg + "'";
+      return "only one data file may be given, not '" + run.input + "' and '" +
+             arg + "'";
     }
-    settings.input = arg;
+    run.input = arg;
     have_input = true;
     return "";
   };
@@ -82,11 +84,11 @@ int parse(int argc, char** argv, Settings& settings) {
     } else if (f.id == kVersionOption) {
       tool::print_version("zarn-points", ZARN_VERSION);
     } else if (f.id == 'o') {
-      settings.output = f.value;
+      run.output = f.value;
       return "";
     } else {
       std::string error;
-      datafile::take_data_option(f.id, f.value, settings.data, error);
+      datafile::take_data_option(f.id, f.value, run.data, error);
       return error;
     }
     ended = kWritten;
@@ -102,25 +104,22 @@ int parse(int argc, char** argv, Settings& settings) {
 
 int main(int argc, char** argv) {
   tool::end_on_out_of_memory("zarn-points");
-  Settings settings;
-  const int ended = parse(argc, argv, settings);
+  Invocation run;
+  const int ended = parse(argc, argv, run);
   if (ended >= 0) return ended;
 
-  const bool to_file = settings.output != "-";
-  if (to_file && settings.input != "-" &&
-      tool::same_file(settings.input, settings.output)) {
-    return failure(
-        "the point file " + settings.output + " would replace the data file",
-        kBadUsage);
+  const bool to_file = run.output != "-";
+  if (to_file && run.input != "-" && tool::same_file(run.input, run.output)) {
+    return fail("the point file " + run.output + " would replace the data file",
+                kBadUsage);
   }
-  const datafile::DataSet d =
-      datafile::load_points(settings.input, settings.data);
-  if (!d.done) return failure(d.error, d.refused ? kBadUsage : kBadData);
+  const datafile::DataSet d = datafile::load_points(run.input, run.data);
+  if (!d.done) return fail(d.error, d.refused ? kBadUsage : kBadData);
   const std::string file = datafile::point_file(d.x, d.y);
   std::string error;
-  const bool written = to_file ? tool::write_file(settings.output, file, error)
+  const bool written = to_file ? tool::write_file(run.output, file, error)
                                : tool::write_stdout(file, error);
-  if (!written) return failure(error, kBadUsage);
+  if (!written) return fail(error, kBadUsage);
   for (const std::string& note : d.notes)
     std::fprintf(stderr, "zarn-points: %s\n", note.c_str());
   return kWritten;
