@@ -100,7 +100,7 @@ Points points_of(std::string_view text, const datafile::DataOptions& o) {
     double x = 0, y = 0;
     datafile::ReadResult fault;
     const datafile::LineKind kind =
-        datafile::read_line(line.text, reading, fields, x, y, fault);
+        datafile::read_data_line(line.text, reading, fields, x, y, fault);
     if (kind == datafile::LineKind::kFault) break;
     if (kind != datafile::LineKind::kPoint) continue;
     points.x.push_back(x);

@@ -262,7 +262,7 @@ bool Intake::take(std::string_view line, std::size_t number) {
   if (!error_.empty()) return false;
   double x = 0.0, y = 0.0;
   ReadResult fault;
-  switch (read_line(line, reading_, fields_, x, y, fault)) {
+  switch (read_data_line(line, reading_, fields_, x, y, fault)) {
     case LineKind::kSkipped:
       return true;
     case LineKind::kFault:

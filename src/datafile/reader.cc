@@ -125,9 +125,9 @@ bool standard_point(std::string_view line, const LineReading& reading,
 
 }  // namespace
 
-LineKind read_line(std::string_view line, const LineReading& reading,
-                   std::vector<std::string_view>& fields, double& x, double& y,
-                   ReadResult& fault) {
+LineKind read_data_line(std::string_view line, const LineReading& reading,
+                        std::vector<std::string_view>& fields, double& x,
+                        double& y, ReadResult& fault) {
   if (skipped_line(line)) {
     fields.clear();
     return LineKind::kSkipped;

@@ -43,8 +43,8 @@ enum class LineKind { kSkipped, kPoint, kMissing, kFault };
 /// chosen columns.
 ///   "1;2,5" semicolons, decimal commas -> point (1, 2.5)
 ///   "1 NA" -> missing;  "1" -> fault kNoColumn, column 2, columns 1
-LineKind read_line(std::string_view line, const LineReading& reading,
-                   std::vector<std::string_view>& fields, double& x, double& y,
-                   ReadResult& fault);
+LineKind read_data_line(std::string_view line, const LineReading& reading,
+                        std::vector<std::string_view>& fields, double& x,
+                        double& y, ReadResult& fault);
 
 }  // namespace datafile

@@ -149,8 +149,8 @@ TEST(PointFileTest, DataReaderReadsBackTheSameDoubles) {
       double px = 0, py = 0;
       datafile::ReadResult fault;
       ASSERT_EQ(datafile::LineKind::kPoint,
-                datafile::read_line(lines[i].text, {prefix.dialect}, fields, px,
-                                    py, fault));
+                datafile::read_data_line(lines[i].text, {prefix.dialect},
+                                         fields, px, py, fault));
       got_x.push_back(px);
       got_y.push_back(py);
     }

@@ -54,7 +54,7 @@ TEST(ReaderTest, DataLinesGivePoints) {
     std::vector<std::string_view> fields;
     double x = 0, y = 0;
     ReadResult fault;
-    EXPECT_EQ(c.kind, read_line(c.line, c.reading, fields, x, y, fault));
+    EXPECT_EQ(c.kind, read_data_line(c.line, c.reading, fields, x, y, fault));
     EXPECT_EQ(c.x, x);
     EXPECT_EQ(c.y, y);
   }
@@ -94,7 +94,7 @@ TEST(ReaderTest, FaultsNameTheColumnAndTheField) {
     double x = 0, y = 0;
     ReadResult fault;
     EXPECT_EQ(LineKind::kFault,
-              read_line(c.line, c.reading, fields, x, y, fault));
+              read_data_line(c.line, c.reading, fields, x, y, fault));
     EXPECT_EQ(c.status, fault.status);
     EXPECT_EQ(c.column, fault.column);
     EXPECT_EQ(c.field, std::string(fault.field));
@@ -107,7 +107,7 @@ TEST(ReaderTest, FaultsNameTheColumnAndTheField) {
 namespace {
 
 // The short way of plain lines beside the general one: for lines of every
-// kind of field, between every separator, read_line gives what the
+// kind of field, between every separator, read_data_line gives what the
 // fields that split_fields finds give through plain_decimal.
 TEST(ReaderTest, TheShortWayAgreesWithTheFieldsAndTheirNumbers) {
   const char* const pieces[] = {"1",
@@ -159,7 +159,7 @@ TEST(ReaderTest, TheShortWayAgreesWithTheFieldsAndTheirNumbers) {
     SCOPED_TRACE(line);
     double x = -7, y = -7;
     ReadResult fault;
-    const LineKind kind = read_line(line, reading, fields, x, y, fault);
+    const LineKind kind = read_data_line(line, reading, fields, x, y, fault);
     if (datafile::skipped_line(line)) {
       EXPECT_EQ(LineKind::kSkipped, kind);
       continue;
