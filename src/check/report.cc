@@ -176,7 +176,10 @@ Report check_picture(const tex::Picture& p, const Request& r) {
       marker_warning(m, r, tex);
     }
   }
-  if (r.tex) capped_marker_warnings(p, r, tex);
+  if (r.tex) {
+    capped_marker_warnings(p, r, tex);
+    memory_warning(p, r, tex);
+  }
   report.text += tex;
   report.warned = !tex.empty();
   if (r.tex) size_lines(box, r, report);

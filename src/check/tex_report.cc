@@ -170,4 +170,34 @@ void capped_marker_warnings(const tex::Picture& p, const Request& r,
   }
 }
 
+void memory_warning(const tex::Picture& p, const Request& r, std::string& out) {
+  if (r.pict2e) return;
+  const tex::PlainLatex latex = r.latex();
+  tex::PictureMemory memory;
+  for (const tex::Curve& c : p.curves) {
+    if (!c.drawn) continue;
+    const std::int64_t dots =
+        tex::qbezier_dots(tex::plain_qbezier(c, latex), latex);
+    memory.dots += dots;
+    memory.curves += dots > 0;
+  }
+  for (const tex::Marker& m : p.markers) {
+    memory.discs += m.drawn;
+  }
+  if (memory.words() <= tex::kPictureWords) return;
+  out += warning(
+      r.name, 0,
+      "plain LaTeX stops with \"TeX capacity exceeded, sorry [main memory "
+      "size=5000000]\": the picture's " +
+          std::to_string(memory.dots) + " dots" +
+          (memory.discs > 0 ? " and " + std::to_string(memory.discs) + " discs"
+                            : std::string()) +
+          " take about " + std::to_string(memory.words()) +
+          " words of its main memory, more than the " +
+          std::to_string(tex::kPictureWords) +
+          " that one picture may have on a page at " + at_unitlength(r) +
+          ": load pict2e, or make the picture smaller (smaller multipliers "
+          "or a smaller \\unitlength)");
+}
+
 }  // namespace check

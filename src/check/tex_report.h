@@ -24,4 +24,10 @@ void marker_warning(const tex::Marker& marker, const Request& request,
 void capped_marker_warnings(const tex::Picture& picture, const Request& request,
                             std::string& out);
 
+/// The warning of a picture whose dots and discs take more of plain
+/// LaTeX's main memory than one picture may (tex::kPictureWords), which
+/// stops latex; none with pict2e, which draws no dots.
+void memory_warning(const tex::Picture& picture, const Request& request,
+                    std::string& out);
+
 }  // namespace check

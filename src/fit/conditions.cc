@@ -83,6 +83,7 @@ void judge_departure(const dialogue::Drawing& d, const Placement& p,
 // record that fails the plan.
 void judge_latex(const Placement& p, const Conditions& c, bool first,
                  Verdict& v) {
+  tex::PictureMemory memory;
   for (const tex::Curve& curve : p.records.curves) {
     if (first && (v.stops > 0 || (c.plain && v.gaps > 0))) return;
     if (!curve.drawn) continue;
@@ -92,6 +93,9 @@ void judge_latex(const Placement& p, const Conditions& c, bool first,
       continue;
     }
     const tex::QbezierOutcome q = tex::plain_qbezier(curve, c.latex);
+    const std::int64_t dots = tex::qbezier_dots(q, c.latex);
+    memory.dots += dots;
+    memory.curves += dots > 0;
     if (q.kind == tex::Qbezier::kGaps) {
       if (v.gaps++ == 0) v.gap_line = curve.line;
     } else if (q.kind != tex::Qbezier::kDrawn) {
@@ -101,6 +105,7 @@ void judge_latex(const Placement& p, const Conditions& c, bool first,
   }
   for (const tex::Marker& m : p.records.markers) {
     if (!m.drawn) continue;
+    ++memory.discs;
     const tex::MarkerOutcome o = tex::plain_marker(m, c.latex);
     if (!finite(m.v, 2) || o.coordinate_too_large >= 0 ||
         o.diameter_too_large) {
@@ -109,6 +114,11 @@ void judge_latex(const Placement& p, const Conditions& c, bool first,
   }
   if (tex::box_too_large(p.box, c.latex.unitlength)) {
     add_stop(v, "the box is 16384pt or more");
+  }
+  if (c.plain && memory.words() > c.picture_words) {
+    add_stop(v, "its " + std::to_string(memory.dots) +
+                    " dots, more than its main memory holds; with pict2e, "
+                    "leave out --plain");
   }
 }
 

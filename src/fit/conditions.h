@@ -26,6 +26,9 @@ struct Conditions {
   double shortest_leg = 0.0;  // in units: shorter legs make no corner
   tex::PlainLatex latex;
   bool plain = false;  // --plain: no segment drawn with too few dots
+  // --plain: the words of plain LaTeX's main memory that the plan's dots
+  // and discs may take (a figure's curves share tex::kPictureWords)
+  std::int64_t picture_words = tex::kPictureWords;
 };
 
 /// A join's turn allowed beyond the data's own over its two curves.

@@ -19,6 +19,9 @@ Goal derive_goal(const Options& o, const FigureData& data) {
       kShortestLegSp / static_cast<double>(o.unitlength.sp);
   goal.conditions.latex.unitlength = o.unitlength.sp;
   goal.conditions.plain = o.plain;
+  // The figure's pictures lie on one page: its curves share the memory.
+  goal.conditions.picture_words =
+      tex::kPictureWords / static_cast<std::int64_t>(curve_sources(o).size());
   goal.option = o.option;
   goal.style = figure_style(o.figure, o.unitlength);
   goal.frame.margins = first_margins(o.figure, goal.style, data);

@@ -31,7 +31,8 @@ struct Goal {
 
 /// The goal of the options `o` for a figure of `data`: the size in whole
 /// units with the room that axes over the data's ranges take, the
-/// tolerance in units, plain LaTeX at the unit length; never fails.
+/// tolerance in units, plain LaTeX at the unit length and each curve's
+/// share of its main memory; never fails.
 ///   --size 100x62mm --tolerance 0.25mm -> frame 100 x 62, tolerance 0.25
 Goal derive_goal(const Options& o, const FigureData& data);
 

@@ -159,6 +159,12 @@ QbezierOutcome plain_qbezier(const Curve& curve, const PlainLatex& latex) {
   return QbezierRun(curve, latex).run();
 }
 
+std::int64_t qbezier_dots(const QbezierOutcome& q, const PlainLatex& latex) {
+  if (q.kind != Qbezier::kDrawn && q.kind != Qbezier::kGaps) return 0;
+  // \@multicnt, capped, then the loop from 0 to it.
+  return (q.steps < latex.qbeziermax ? q.steps : latex.qbeziermax) + 1;
+}
+
 int pict2e_too_large(const Curve& curve, Scaled unitlength) {
   for (int i = 0; i < 6; ++i) {
     Scaled sp;

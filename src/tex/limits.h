@@ -66,6 +66,28 @@ std::int64_t largest_drawn_disc(Scaled unitlength);
 /// The coordinate as TeX scans "x\unitlength"; false when too large.
 bool scaled_coordinate(const Coordinate& c, Scaled unitlength, Scaled& out);
 
+/// The dots that plain LaTeX sets for one \qbezier record: its steps,
+/// capped at \qbeziermax, and one more; 0 for a record that it stops on.
+std::int64_t qbezier_dots(const QbezierOutcome& q, const PlainLatex& latex);
+
+/// What one picture's curves and discs take of plain LaTeX's main memory
+/// until its page is shipped out, in words, as latex takes them on a
+/// document's first page, where they cost the most (83 words a dot, 57.5 a
+/// \qbezier besides its dots, 51.1 a disc, measured; pdflatex, and latex
+/// after the first page, take two thirds of that).
+struct PictureMemory {
+  std::int64_t dots = 0;
+  std::int64_t curves = 0;
+  std::int64_t discs = 0;
+  std::int64_t words() const { return 84 * dots + 58 * curves + 52 * discs; }
+};
+
+/// The words that one picture may take: a first page of the article class
+/// leaves about 3150000 of the main memory's 5000000, of which 150000 are
+/// kept for the page's other contents. More stops latex with "TeX capacity
+/// exceeded, sorry [main memory size=5000000]".
+constexpr std::int64_t kPictureWords = 3000000;
+
 /// A part of the box that \begin{picture}(w,h)(x0,y0) cannot hold.
 struct BoxTooLarge {
   const char* part = nullptr;  // "height", "width", "left edge", "bottom"

@@ -11,7 +11,10 @@ that zarn-check warns of exactly the records that LaTeX stops on, draws with
 fewer dots than they need, or draws as smaller discs than asked; each limit
 must be met on both sides. Then the same for whole picture files of real
 zarn runs on the shipped example: zarn-check warns of a stop exactly when
-latex stops on the file.
+latex stops on the file. Last the main memory that a picture's dots take:
+pictures just within zarn-check's limit compile with latex and pdflatex,
+one dot-curve or disc more is warned of, and a tenth more stops latex
+("TeX capacity exceeded"), also a real zarn run of 2000 segments.
 
 Exit status: 0 when zarn-check and latex agree everywhere, 1 otherwise, 77
 when latex is not installed.
@@ -433,6 +436,98 @@ def pict2e_cases(zarn_check, workdir):
               not said and abs(drawn - float(asked.group(1))) < 0.01)
 
 
+MEMORY_WARNING = "TeX capacity exceeded, sorry [main memory size=5000000]"
+# zarn-check's costs in words (src/tex/limits.h) and its limit.
+WORDS_PER_DOT, WORDS_PER_CURVE, WORDS_PER_DISC = 84, 58, 52
+PICTURE_WORDS = 3000000
+
+
+def memory_warned(zarn_check, workdir, unit, extra=()):
+    run = subprocess.run([zarn_check, "--unitlength", unit] + list(extra) +
+                         ["pic.tex"], cwd=workdir, capture_output=True,
+                         text=True, timeout=60, check=False)
+    return MEMORY_WARNING in run.stdout
+
+
+def memory_stops(workdir, unit, engine="latex", lines=""):
+    """Whether the engine runs out of main memory on pic.tex, on the first
+    page of an article, where a picture's dots cost the most."""
+    with open(os.path.join(workdir, "doc.tex"), "w") as f:
+        f.write(document(unit, "\\begin{picture}(0,0)\n%s\\input{pic.tex}\n"
+                               "\\end{picture}" % lines))
+    subprocess.run([engine, "-interaction=nonstopmode", "-halt-on-error",
+                    "doc.tex"], cwd=workdir, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=300, check=False)
+    with open(os.path.join(workdir, "doc.log"), errors="replace") as f:
+        log = f.read()
+    if "Output written" not in log and "TeX capacity exceeded" not in log:
+        raise RuntimeError(engine + " failed otherwise: " + log[-500:])
+    return "TeX capacity exceeded" in log
+
+
+def memory_cases(zarn_check, workdir):
+    """Curves of one dot count (legs of `tenths` at 1pt), as many as fit in
+    zarn-check's limit and discs to fill it: zarn-check is quiet and latex
+    and pdflatex compile them; a disc or a curve more is warned of; a tenth
+    more curves stop latex."""
+    sides = {True: 0, False: 0}
+    for what, tenths, dots, thick in (("21 dots", 20, 21, False),
+                                      ("501 dots, capped", 1000, 501, False),
+                                      ("21 dots, thick", 40, 21, True)):
+        words = dots * WORDS_PER_DOT + WORDS_PER_CURVE
+        n = PICTURE_WORDS // words
+        fill = (PICTURE_WORDS - n * words) // WORDS_PER_DISC
+        extra = ["--thick"] if thick else []
+        lines = "\\thicklines" if thick else ""
+        for count, discs, warned, engines in (
+                (n, fill, False, ("latex", "pdflatex")),
+                (n, fill + 1, True, ()),
+                (n + 1, 0, True, ()),
+                (n + n // 10 + 1, 0, True, ("latex",))):
+            text, _ = picture_file([(0, 0, tenths, 0, 2 * tenths, 0)] * count,
+                                   [(0, 0, "1")] * discs)
+            with open(os.path.join(workdir, "pic.tex"), "w") as f:
+                f.write(text)
+            said = memory_warned(zarn_check, workdir, "1pt", extra)
+            ok = said == warned
+            detail = "zarn-check %s" % ("warns" if said else "is quiet")
+            for engine in engines:
+                stopped = memory_stops(workdir, "1pt", engine, lines)
+                sides[stopped] += 1
+                # Quiet means it compiles; what stops latex is warned of.
+                ok = ok and stopped == warned
+                detail += ", %s %s" % (engine,
+                                       "stops" if stopped else "compiles")
+            check("main memory: %d curves of %s and %d discs (%d words): %s" %
+                  (count, what, discs, count * words + discs * WORDS_PER_DISC,
+                   detail), ok, detail)
+    check("main memory: met on both sides (%d stop, %d compile)" % (
+        sides[True], sides[False]), sides[True] > 0 and sides[False] > 0)
+
+
+def memory_real_run(zarn_check, zarn, workdir):
+    """A zigzag of 2001 points in 2000 segments, 90mm by 50mm: latex stops on
+    its dots, and zarn-check warns; the same 2mm high compiles, and
+    zarn-check is quiet."""
+    with open(os.path.join(workdir, "zigzag.dat"), "w") as f:
+        f.write("2001\n" + "".join("%d %d\n" % (i, min(i % 8, 8 - i % 8))
+                                    for i in range(2001)))
+    for mult, stops in (("0.045 12.5", True), ("0.045 0.5", False)):
+        replies = "zigzag.dat\npic.tex\n2000\n%s\n0\n0\n" % mult
+        run = subprocess.run([zarn], cwd=workdir, input=replies, text=True,
+                             capture_output=True, timeout=60, check=False)
+        if run.returncode != 0:
+            check("zigzag zarn run", False, run.stdout + run.stderr)
+            continue
+        said = memory_warned(zarn_check, workdir, "1mm")
+        stopped = memory_stops(workdir, "1mm")
+        check("main memory: a zigzag of 2000 segments at %s: latex %s, "
+              "zarn-check %s" % (mult, "stops" if stopped else "compiles",
+                                 "warns" if said else "is quiet"),
+              said == stopped == stops)
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit("usage: latex_limits.py ZARN_CHECK ZARN EXAMPLES_DIR")
@@ -451,6 +546,8 @@ def main():
         pict2e_cases(zarn_check, workdir)
         real_run_cases(zarn_check, os.path.abspath(sys.argv[2]), sys.argv[3],
                        workdir)
+        memory_cases(zarn_check, workdir)
+        memory_real_run(zarn_check, os.path.abspath(sys.argv[2]), workdir)
     print("latex limits: %d passed, %d failed" % (results["passed"],
                                                   results["failed"]))
     return 0 if results["failed"] == 0 else 1

@@ -623,6 +623,58 @@ TEST(ZarnCheckRunTest, EachWarningTriggeredAndNot) {
       thick.out);
 }
 
+// Plain LaTeX keeps every dot of a picture in its main memory until the
+// page is shipped out: curves of 21 dots (legs of 2pt at a step of 0.1pt)
+// take 84 words a dot and 58 a curve, 1822 in all; 1646 of them and 19
+// discs of 52 words fill the 3000000 words a picture may take exactly, a
+// disc or a curve more does not fit.
+TEST(ZarnCheckRunTest, DotsBeyondTheMainMemoryStopPlainLatex) {
+  ScratchDir dir;
+  const auto picture = [](int curves, int discs) {
+    return picture_file(
+        std::vector<std::string>(static_cast<std::size_t>(curves),
+                                 qbezier({0, 0, 20, 0, 40, 0})),
+        std::vector<std::string>(static_cast<std::size_t>(discs),
+                                 marker(0, 0, "1")));
+  };
+  const std::string box = "\\begin{picture}(5,2)(-1,-1)\n";
+  const std::string size =
+      "size: 5pt x 2pt (5 x 2 units at \\unitlength 1pt)\n";
+  write_file(dir.file("within.tex"), picture(1646, 19));
+  const Result within = check(dir, {"--unitlength", "1pt", "within.tex"});
+  EXPECT_EQ(0, within.exit_code);
+  EXPECT_EQ(box + size, within.out);
+  write_file(dir.file("beyond.tex"), picture(1646, 20));
+  const std::string way_out =
+      " that one picture may have on a page at \\unitlength 1pt: load "
+      "pict2e, or make the picture smaller (smaller multipliers or a smaller "
+      "\\unitlength)\n";
+  const Result beyond = check(dir, {"--unitlength", "1pt", "beyond.tex"});
+  EXPECT_EQ(1, beyond.exit_code);
+  EXPECT_EQ(box +
+                "beyond.tex: warning: plain LaTeX stops with \"TeX capacity "
+                "exceeded, sorry [main memory size=5000000]\": the picture's "
+                "34566 dots and 20 discs take about 3000052 words of its main "
+                "memory, more than the 3000000" +
+                way_out + size,
+            beyond.out);
+  // pict2e draws no dots; thick lines have half as many.
+  for (const char* option : {"--pict2e", "--thick"}) {
+    SCOPED_TRACE(option);
+    const Result quiet =
+        check(dir, {"--unitlength", "1pt", option, "beyond.tex"});
+    EXPECT_EQ(0, quiet.exit_code);
+    EXPECT_EQ(box + size, quiet.out);
+  }
+  write_file(dir.file("one_more.tex"), picture(1647, 0));
+  const Result one_more = check(dir, {"--unitlength", "1pt", "one_more.tex"});
+  EXPECT_EQ(1, one_more.exit_code);
+  EXPECT_NE(std::string::npos,
+            one_more.out.find("the picture's 34587 dots take about 3000834 "
+                              "words of its main memory"))
+      << one_more.out;
+}
+
 TEST(ZarnCheckRunTest, CappedDiscsOfHugeDiametersInLinearTime) {
   // Thirty distinct diameters near 10^9 at 1sp: the way out for each was
   // once found by counting down one unit at a time (65 s for this 1.3 KB

@@ -86,4 +86,22 @@ TEST(FitGoalTest, OptionsCarriedAsGiven) {
   EXPECT_EQ(12, g.option);
 }
 
+// The curves of one figure lie on one page: each may take its share of the
+// main memory that plain LaTeX keeps for a picture.
+TEST(FitGoalTest, CurvesShareThePicturesMainMemory) {
+  struct Case {
+    std::vector<std::string> args;
+    std::int64_t words;
+  } cases[] = {
+      {{}, 3000000},
+      {{"-y", "2,3"}, 1500000},
+      {{"-y", "2,3", "h.csv"}, 750000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const fit::Goal g = fit::derive_goal(options_of(c.args), fit::FigureData());
+    EXPECT_EQ(c.words, g.conditions.picture_words);
+  }
+}
+
 }  // namespace

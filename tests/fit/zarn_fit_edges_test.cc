@@ -1,5 +1,6 @@
 // Runs of the real zarn-fit binary at the edges of what it can draw: each
 // refusal one plain line on standard error, status 2, no file written.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,41 @@ TEST(ZarnFitEdgesTest, ValuesFartherApartThanADoubleHoldsAreRefused) {
     EXPECT_EQ(2, run.exit_code);
     EXPECT_EQ(before, listing(dir.path()));
   }
+}
+
+// A zigzag of 2001 rows, 500 teeth: 2000 segments follow it, whose 575032
+// dots plain LaTeX cannot hold ("TeX capacity exceeded [main memory
+// size=5000000]"; before, the plan passed with --plain at exit 0). With
+// --plain no plan passes; without, pict2e draws it.
+TEST(ZarnFitEdgesTest, APlanOfMoreDotsThanPlainLatexHoldsFailsWithPlain) {
+  ScratchDir dir;
+  std::string rows;
+  for (int i = 0; i < 2001; ++i) {
+    rows += std::to_string(i) + " " +
+            std::to_string(std::min(i % 8, 8 - i % 8)) + "\n";
+  }
+  testing_support::write_file(dir.file("zigzag.txt"), rows);
+  const ToolRun plain = testing_support::run_tool(
+      ZARN_FIT_BINARY, {"--plain", "zigzag.txt"}, dir.path(), "");
+  EXPECT_EQ(1, plain.exit_code);
+  EXPECT_NE(std::string::npos,
+            plain.err.find("plain LaTeX stops on it at 0.25mm (1 place, the "
+                           "first its 575032 dots, more than its main memory "
+                           "holds; with pict2e, leave out --plain)"))
+      << plain.err;
+  const ToolRun check = testing_support::run_tool(
+      ZARN_CHECK_BINARY,
+      {"--replies", "zigzag.replies", "--unitlength", "0.25mm", "zigzag.tex"},
+      dir.path(), "");
+  EXPECT_NE(std::string::npos,
+            check.out.find("zigzag.tex: warning: plain LaTeX stops with \"TeX "
+                           "capacity exceeded, sorry [main memory "
+                           "size=5000000]\": the picture's 575032 dots"))
+      << check.out;
+  const ToolRun pict2e = testing_support::run_tool(
+      ZARN_FIT_BINARY, {"zigzag.txt"}, dir.path(), "");
+  EXPECT_EQ("", pict2e.err);
+  EXPECT_EQ(0, pict2e.exit_code);
 }
 
 }  // namespace

@@ -173,6 +173,36 @@ TEST(PlainQbezierTest, RaisedQbeziermaxDrawsAllDots) {
             plain_qbezier(curve({0, 0, 501, 3, 501, 3}), latex).kind);
 }
 
+// The dots of a record are its steps, capped, and one more; the dvitype
+// count of latex_limits.py's gap cases agrees (501 dots at the cap).
+TEST(QbezierDotsTest, StepsCappedAndOneMore) {
+  struct Case {
+    const char* what;
+    long tenths[6];
+    PlainLatex latex;
+    std::int64_t dots;
+  };
+  PlainLatex raised = at("1pt");
+  raised.qbeziermax = 2000;
+  const Case cases[] = {
+      {"legs of 2pt at a dot step of 0.1pt",
+       {0, 0, 20, 0, 40, 0},
+       at("1pt"),
+       21},
+      {"thick: a dot step of 0.2pt", {0, 0, 20, 0, 40, 0}, at("1pt", true), 11},
+      {"a leg of 100pt, capped", {0, 0, 1000, 0, 2000, 0}, at("1pt"), 501},
+      {"a leg of 100pt, cap raised", {0, 0, 1000, 0, 2000, 0}, raised, 1001},
+      {"legs too short: latex stops", {0, 0, 0, 0, 0, 0}, at("1pt"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.dots,
+              qbezier_dots(plain_qbezier(curve(c.tenths), c.latex), c.latex));
+  }
+  // 1646 such curves of 21 dots and 19 discs fill a picture's memory.
+  EXPECT_EQ(kPictureWords, (PictureMemory{1646 * 21, 1646, 19}.words()));
+}
+
 // The kernel's dot loop as it runs: each dot placed in turn.
 DotFailure dot_by_dot(Scaled n, Scaled d, Scaled s) {
   for (Scaled k = 0; k <= n; ++k) {
