@@ -264,7 +264,10 @@ Match best_match(std::string_view line, const std::vector<Kind>& kinds,
   return best;
 }
 
-// What no line of a figure holds, wherever it stands: "" or what.
+// What no line of a figure holds, wherever it stands: "" or what. A byte
+// that is not UTF-8 is refused before any slot reads it, so that no reason
+// quotes one (a lone 0x9B starts a control sequence on a terminal of
+// 8-bit codes).
 std::string line_fault(std::string_view line) {
   if (line.size() > kLongestLine) return "a line longer than TeX reads";
   if (line.find("^^") != std::string_view::npos) {
@@ -272,10 +275,7 @@ std::string line_fault(std::string_view line) {
   }
   for (std::size_t i = 0; i < line.size();) {
     const Utf8Char u = utf8_char(line.substr(i));
-    if (u.length == 0) {
-      ++i;  // a byte that is not UTF-8: a text says so, nothing else takes it
-      continue;
-    }
+    if (u.length == 0) return "a byte that is not UTF-8";
     if (control_char(u.code)) {
       return "a control character (" + code_name(u.code) + ")";
     }

@@ -164,8 +164,16 @@ TEST(FigureCheckTest, AnythingElseIsRefusedWithItsLineAndWhy) {
        "\\put(0,0){\\makebox(0,0)[t]{a\xE2\x80\x8B"
        "b}}",
        3, "U+200B in a text, which LaTeX does not set up by default"},
-      {3, "\\put(0,0){\\makebox(0,0)[t]{\xFF}}", 3,
-       "a byte that is not UTF-8 in a text"},
+      {3, "\\put(0,0){\\makebox(0,0)[t]{\xFF}}", 3, "a byte that is not UTF-8"},
+      // Nor where a reason would quote it: 0x9B is a terminal's CSI.
+      {9,
+       "\\input{a\x9B"
+       "31m.tex}%",
+       9, "a byte that is not UTF-8"},
+      {1,
+       "\\setlength{\\unitlength}{1mm\x9B"
+       "31m}%",
+       1, "a byte that is not UTF-8"},
       {3, "\\put(0,0){\\makebox(0,0)[t]{a\rb}}", 3,
        "a control character (U+000D)"},
       {3, "\\put(0,0){\\makebox(0,0)[t]{a\tb}}", 3,

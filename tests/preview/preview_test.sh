@@ -117,7 +117,7 @@ CASES
       +) lines+=("$text") ;;
       *) lines[n - 1]=$text ;;
     esac
-    printf '%s\n' "${lines[@]}" | sed 's/<CR>/\r/' >"$work/bad-figure.tex"
+    printf '%s\n' "${lines[@]}" | sed 's/<CR>/\r/; s/<CSI>/\x9b/' >"$work/bad-figure.tex"
     run env HOME="$scratch" "$preview" bad-figure.tex
     # shellcheck disable=SC2059
     expect "figure: $text" 2 "" "$(printf "$not_zarns" "${message%%:*}" "${message#*:}")"
@@ -132,6 +132,7 @@ CASES
 3|\immediate\write18{touch pwned}|3:not a picture command of zarn's figures
 3|\put(0,0){\makebox(0,0)[t]{\input{secret}}}|3:\input in a text
 3|\put(0,0){\makebox(0,0)[t]{a<CR>\input{x}}}|3:a control character (U+000D)
+9|\input{damped<CSI>31m.tex}%|9:a byte that is not UTF-8
 -9||9:the picture inputs no picture file
 +|\input{x.tex}%|11:text after \end{picture}
 CASES
