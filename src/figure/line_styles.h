@@ -28,9 +28,11 @@ StyleList parse_styles(std::string_view text);
 /// The macros that the patterned styles use, one a line, each ending in
 /// '%': the figure holds them once, before any styled curve. They walk
 /// each \qbezier of a picture file along its length (estimated within
-/// 8 %) and draw the pieces of it that the pattern shows, a dash as the
-/// curve's own piece (de Casteljau's split) and a dot as a small disc,
-/// the pattern going on across the segments of a curve.
+/// 8 %; a place along it taken to the segment's parameter by Newton's
+/// method, the speed linear between the two legs) and draw the pieces of
+/// it that the pattern shows, a dash as the curve's own piece (its
+/// blossom) and a dot as a small square, the pattern going on across the
+/// segments of a curve.
 const std::string& pattern_macros();
 
 /// True for the styles that need pattern_macros.
