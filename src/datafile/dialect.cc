@@ -258,6 +258,17 @@ std::string separator_words(Separator s) {
   return "blank-separated";
 }
 
+// "'1', '5' (comma-separated with decimal points)": a line as a dialect
+// splits it.
+std::string reading_of(std::string_view line, const Dialect& d) {
+  std::vector<std::string_view> fields;
+  split_fields(line, d, fields);
+  std::string s;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    s += (i > 0 ? ", '" : "'") + std::string(fields[i]) + "'";
+  return s + " (" + dialect_words(d, true) + ")";
+}
+
 // The first line where two readings differ, as each splits it.
 std::string doubt_of(const std::vector<SourceLine>& lines, const Candidate& a,
                      const Candidate& b) {
@@ -270,17 +281,31 @@ std::string doubt_of(const std::vector<SourceLine>& lines, const Candidate& a,
     if (fa != fb || a.dialect.mark != b.dialect.mark) break;
   }
   if (at == lines.size()) at = a.first;
-  auto shown = [](const std::vector<std::string_view>& fields) {
-    std::string s;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-      s += (i > 0 ? ", '" : "'") + std::string(fields[i]) + "'";
-    return s;
-  };
-  split_fields(lines[at].text, a.dialect, fa);
-  split_fields(lines[at].text, b.dialect, fb);
-  return "line " + std::to_string(lines[at].number) + " reads as " + shown(fa) +
-         " (" + dialect_words(a.dialect, true) + ") and as " + shown(fb) +
-         " (" + dialect_words(b.dialect, true) + ")";
+  return "line " + std::to_string(lines[at].number) + " reads as " +
+         reading_of(lines[at].text, a.dialect) + " and as " +
+         reading_of(lines[at].text, b.dialect);
+}
+
+// True where a comma-separated reading with decimal points may be decimal
+// commas left unquoted: its data lines have more fields than the header's
+// names, at most twice as many (each number split in two at most), no
+// number holds a point, and the fields beyond the names are not all empty
+// (separators at the ends of the lines).
+bool split_decimal_commas(const std::vector<SourceLine>& lines,
+                          const Candidate& c) {
+  const Header& h = c.header;
+  if (c.dialect.separator != Separator::kComma || h.line == 0 || h.fields < 2 ||
+      c.fields <= h.fields || c.fields > 2 * h.fields || c.marked)
+    return false;
+  std::vector<std::string_view> fields;
+  for (std::size_t i = c.first; i < c.reach; ++i) {
+    if (skipped_line(lines[i].text)) continue;
+    split_fields(lines[i].text, c.dialect, fields);
+    for (std::size_t k = h.fields; k < fields.size(); ++k) {
+      if (!fields[k].empty()) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -351,6 +376,18 @@ Prefix read_prefix(const std::vector<SourceLine>& lines,
       return p;
     }
     if (best == nullptr || preference(c) > preference(*best)) best = &c;
+  }
+  if (request.mark == 0 && split_decimal_commas(lines, *best)) {
+    p.status = PrefixStatus::kInDoubt;
+    p.doubt = "line " + std::to_string(lines[best->first].number) +
+              " reads as " +
+              reading_of(lines[best->first].text, best->dialect) + ", " +
+              std::to_string(best->fields) + " fields below a header of " +
+              std::to_string(best->header.fields) + " names (line " +
+              std::to_string(best->header.line) +
+              "): its commas may be decimal marks, which a comma-separated "
+              "file must quote";
+    return p;
   }
   p.status = PrefixStatus::kRead;
   p.dialect = best->dialect;

@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kMissingLinesShown = 5;
+// Why a comma-separated line may read other than it was written.
+constexpr char kQuotedDecimalComma[] =
+    "a decimal comma in a comma-separated file must be quoted (\"0,5\")";
 
 std::string count(std::size_t n, const char* thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
@@ -65,6 +68,10 @@ std::string fault_message(const ReadResult& r, std::size_t line,
       return where + " is not a date: " + quoted(r.field);
     case ReadStatus::kOutOfRange:
       return where + " is beyond the range of a double: " + quoted(r.field);
+    case ReadStatus::kOtherFields:
+      return at_line(name, line) + "the line has " + count(r.columns, "field") +
+             ", the data lines " + std::to_string(reading.fields) + "; " +
+             kQuotedDecimalComma;
     case ReadStatus::kRead:
       break;
   }
@@ -238,6 +245,7 @@ bool Intake::take_header(const Prefix& p,
   }
   reading_ = LineReading{p.dialect, picked[0], picked[1], options_.x_date,
                          options_.strict};
+  if (p.dialect.separator == Separator::kComma) reading_.fields = p.fields;
   if (!h.names.empty()) {
     if (picked[0] <= h.names.size()) x_name_ = h.names[picked[0] - 1];
     if (picked[1] <= h.names.size()) y_name_ = h.names[picked[1] - 1];
@@ -298,7 +306,10 @@ void Intake::point(std::string_view line, std::size_t number, double x,
                       (rises ? " after falling" : " after rising");
     }
     order_error_ += "; x must be strictly ascending or strictly descending";
-    if (comma || last_comma_) {
+    if ((comma || last_comma_) &&
+        reading_.dialect.separator == Separator::kComma) {
+      order_error_ += "; " + std::string(kQuotedDecimalComma);
+    } else if (comma || last_comma_) {
       order_error_ +=
           "; if ',' is the decimal mark in these lines, use --decimal-comma";
     }

@@ -111,6 +111,17 @@ bool standard_point(std::string_view line, const LineReading& reading,
     const char* stop = p;
     while (stop > start && pad(stop[-1])) --stop;
     fields.emplace_back(start, static_cast<std::size_t>(stop - start));
+    if (column == last && reading.fields != 0) {
+      if (blanks) return false;
+      // The fields after the chosen ones, told by their separators; a
+      // quote among them is left to the general way.
+      std::size_t count = last;
+      for (const char* q = p; q < end; ++q) {
+        if (*q == '"') return false;
+        if (*q == separator) ++count;
+      }
+      if (count != reading.fields) return false;
+    }
     if (blanks) {
       if (p < end && !pad(*p)) return false;
       continue;
@@ -179,6 +190,12 @@ LineKind read_data_line(std::string_view line, const LineReading& reading,
   }
   fault = range;
   if (fault.status != ReadStatus::kRead) return LineKind::kFault;
+  if (reading.fields != 0 && fields.size() != reading.fields) {
+    fault.status = ReadStatus::kOtherFields;
+    fault.column = 0;
+    fault.field = {};
+    return LineKind::kFault;
+  }
   return missing ? LineKind::kMissing : LineKind::kPoint;
 }
 

@@ -217,6 +217,14 @@ TEST(DialectTest, DoubtsAndUnknownNamesAreRefused) {
        "columns"},
       {"a name in a header of other fields", "a b c\n0 1\n1 2\n", with_y("b"),
        "d:1: no column is named 'b': the header has 3 names for 2 columns"},
+      {"decimal commas between commas, unquoted",
+       "T,R\n-20,0,92,16\n-10,0,96,09\n",
+       {},
+       "d: cannot tell the separator and the decimal mark: line 2 reads as "
+       "'-20', '0', '92', '16' (comma-separated with decimal points), 4 "
+       "fields below a header of 2 names (line 1): its commas may be "
+       "decimal marks, which a comma-separated file must quote; "
+       "--separator, --decimal-comma or --decimal-point says which"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -87,6 +87,18 @@ TEST(ReaderTest, FaultsNameTheColumnAndTheField) {
       {"0;1.5", {kSemicolonComma}, ReadStatus::kNotANumber, 2, "1.5", 2},
       {"2024-01-01T24:00 2", dates, ReadStatus::kNotADate, 1,
        "2024-01-01T24:00", 2},
+      {"2,5,5",
+       {kComma, 1, 2, false, false, 2},
+       ReadStatus::kOtherFields,
+       0,
+       "",
+       3},
+      {"1,2",
+       {kComma, 1, 2, false, false, 3},
+       ReadStatus::kOtherFields,
+       0,
+       "",
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -156,6 +168,8 @@ TEST(ReaderTest, TheShortWayAgreesWithTheFieldsAndTheirNumbers) {
     }
     line += pads[below(4)];
     LineReading reading{{separators[s], '.'}, 1 + below(3), 1 + below(3)};
+    // With commas, now and then the fields every line must have.
+    if (s == 0 && below(2) == 0) reading.fields = 1 + below(4);
     SCOPED_TRACE(line);
     double x = -7, y = -7;
     ReadResult fault;
@@ -177,6 +191,11 @@ TEST(ReaderTest, TheShortWayAgreesWithTheFieldsAndTheirNumbers) {
                         sy == datafile::NumberStatus::kNumber;
     if (!number) {
       EXPECT_NE(LineKind::kPoint, kind);
+      continue;
+    }
+    if (reading.fields != 0 && split.size() != reading.fields) {
+      EXPECT_EQ(LineKind::kFault, kind);
+      EXPECT_EQ(ReadStatus::kOtherFields, fault.status);
       continue;
     }
     ASSERT_EQ(LineKind::kPoint, kind);

@@ -331,7 +331,7 @@ TEST(ZarnPointsTest, ErrorsInTheDataWriteNothing) {
                  "d.txt:2: column 2 (y) is empty"),
       data_error("NA, --strict", "0 1\n1 NA\n2 2\n", {"--strict"},
                  "d.txt:2: column 2 (y) is not a number: 'NA'"),
-      data_error("one point left by missing values", "0,1\n1,,3\n", {},
+      data_error("one point left by missing values", "0,1\n1,\n", {},
                  "d.txt:1: only one data line; a point file needs at least 2 "
                  "points"),
       data_error("a number where a date should be", "2024-01-01 1\n2024.5 2\n",
@@ -340,14 +340,26 @@ TEST(ZarnPointsTest, ErrorsInTheDataWriteNothing) {
                  {"--x-date"},
                  "d.txt: lines 1 and 2: x is 2024 on both; x must be strictly "
                  "ascending or strictly descending"),
-      data_error("decimal commas that split the fields", "t,v\n0,5,1\n0,75,2\n",
-                 {},
-                 "d.txt: lines 2 and 3: x is 0 on both; x must be strictly "
-                 "ascending or strictly descending; if ',' is the decimal "
-                 "mark in these lines, use --decimal-comma"),
-      data_error("decimal commas, x falls", "1,5 3\n2 4\n1,25 5\n", {},
-                 "d.txt: lines 2 and 3: x falls from 2 to 1,25 after rising; x "
-                 "must be strictly ascending or strictly descending"),
+      {"decimal commas that split the fields",
+       {{"d.txt", "t,v\n0,5,1\n0,75,2\n"}},
+       {"d.txt"},
+       "",
+       "",
+       "zarn-points: d.txt: cannot tell the separator and the decimal mark: "
+       "line 2 reads as '0', '5', '1' (comma-separated with decimal points), "
+       "3 fields below a header of 2 names (line 1): its commas may be "
+       "decimal marks, which a comma-separated file must quote; --separator, "
+       "--decimal-comma or --decimal-point says which\n",
+       2},
+      data_error("decimal commas that split the fields, no header",
+                 "0,5,1\n0,75,2\n", {},
+                 "d.txt: lines 1 and 2: x is 0 on both; x must be strictly "
+                 "ascending or strictly descending; a decimal comma in a "
+                 "comma-separated file must be quoted (\"0,5\")"),
+      data_error("a decimal comma that splits a field",
+                 "t,v\n1,2\n2,5,5\n3,4\n", {},
+                 "d.txt:3: the line has 3 fields, the data lines 2; a decimal "
+                 "comma in a comma-separated file must be quoted (\"0,5\")"),
       data_error("a number out of range", "0 1\n1 1e400\n", {},
                  "d.txt:2: column 2 (y) is beyond the range of a double: "
                  "'1e400'"),
