@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,15 @@ struct Loaded {
   const datafile::DataSet& shown() const { return own_rows ? rows : set; }
 };
 
+// A note of the data on standard error, once: the curves of several
+// columns of one file read it again, and would say the same.
+void print_note(const std::string& note) {
+  static std::set<std::string> printed;
+  if (printed.insert(note).second) {
+    std::fprintf(stderr, "zarn-fit: %s\n", note.c_str());
+  }
+}
+
 // The rows of `set` as the figure plots them (log10 on a log axis, within
 // the x range given), the notes of those left out on standard error;
 // false with the error of rows at or below 0 on a log axis with --strict.
@@ -133,7 +143,7 @@ bool plot_rows(const fit::FigureOptions& f, const fit::CurveSource& source,
   if (notes && !note.empty()) {
     for (std::size_t at = 0; at < note.size();) {
       const std::size_t end = note.find('\n', at);
-      std::fprintf(stderr, "zarn-fit: %s\n", note.substr(at, end - at).c_str());
+      print_note(note.substr(at, end - at));
       at = end + 1;
     }
   }
@@ -154,7 +164,7 @@ bool load(const fit::Options& o, const fit::CurveSource& source, Loaded& l,
     return false;
   }
   for (const std::string& note : l.set.notes) {
-    std::fprintf(stderr, "zarn-fit: %s\n", note.c_str());
+    print_note(note);
   }
   if (!plot_rows(o.figure, source, true, l.set, error)) return false;
   if (l.set.x.size() < 2) {

@@ -478,6 +478,11 @@ TEST(ZarnFitTest, RowsOutsideTheXRangeAreDropped) {
   ASSERT_EQ(61u, d.data.size());
   EXPECT_EQ(2, d.data.front().x);
   EXPECT_EQ(8, d.data.back().x);
+  // Two curves of the file say it once.
+  const ToolRun two =
+      zarn_fit(dir, {"--xmin", "2", "--xmax", "8.05", "-y", "2,2", "g.csv"});
+  EXPECT_EQ("zarn-fit: g.csv: note: 40 rows outside --xmin..--xmax dropped\n",
+            two.err);
 }
 
 TEST(ZarnFitTest, LogAxesHoldTheLogsInThePointFile) {
