@@ -57,7 +57,8 @@ Options:
                      (default 1mm; a figure sets its own)
   --plain            plain LaTeX: no pict2e (dotted curves, font discs)
   --dpi N            the resolution of a PNG (default 150)
-  --timeout S        the seconds LaTeX may take (default 60)
+  --timeout S        the seconds LaTeX may take, and the checks of a
+                     figure's pictures (default 60)
   --help             show this help and exit
   --version          show the version and exit
 
@@ -322,20 +323,26 @@ if [ "$figure" = 1 ]; then
     regular_file "${pictures[k]}"
   done
 fi
-picture=${pictures[0]}
+named=$picture picture=${pictures[0]}
 
 # The box, and the data points placed as the run placed them. Each picture
 # is checked at the unit length it is typeset at, as plain LaTeX or pict2e
-# draws it; the data points go with the first.
+# draws it; the data points go with the first. What the checks make is
+# bounded as LaTeX's run is: they take at most the time allowed, and the
+# copies hold at most 64 MiB together (more than LaTeX typesets), so that
+# a figure that inputs one picture a million times fills no disk.
 : >"$work/check.txt"
+most_copied=$((64 << 20)) copied=0 deadline=$((SECONDS + limit))
 for ((k = 0; k < ${#pictures[@]}; ++k)); do
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "$me: the checks of the ${#pictures[@]} pictures did not finish within the $limit s allowed (--timeout)" >&2
+    exit 1
+  fi
   args=(--unitlength "$unitlength")
   [ "$plain" = 1 ] || args+=(--pict2e)
-  if [ "$figure" = 1 ]; then
-    args+=(--put-picture "$work/picture-$((k + 1)).tex")
-  else
-    args+=(--put-picture "$work/picture.tex")
-  fi
+  copy=$work/picture.tex
+  [ "$figure" = 0 ] || copy=$work/picture-$((k + 1)).tex
+  args+=(--put-picture "$copy")
   if [ "$k" = 0 ]; then
     args+=(${placement[@]+"${placement[@]}"})
     [ -z "$replies" ] || args+=(--replies "$replies")
@@ -345,6 +352,9 @@ for ((k = 0; k < ${#pictures[@]}; ++k)); do
   status=0
   "$check" "${args[@]}" -- "${pictures[k]}" >>"$work/check.txt" || status=$?
   [ "$status" -le 1 ] || exit 2
+  copied=$((copied + $(stat -c %s -- "$copy")))
+  [ "$copied" -le "$most_copied" ] ||
+    die "$named: its pictures hold more than 64 MiB together, more than LaTeX typesets"
 done
 
 # zarn-check's warnings, counted by kind (the text before the first ": ")

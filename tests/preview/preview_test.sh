@@ -158,6 +158,35 @@ CASES
   rm -r "$work/odd"
   no_temporaries "not regular files"
 
+  # The checks of a figure's pictures are bounded as LaTeX is: within the
+  # time allowed, and their copies within 64 MiB together. A stand-in runs
+  # the real zarn-check and then, as ZARN_TEST_CHECK says, takes 1.2 s or
+  # makes its copy a sparse file of 40 MiB.
+  cat >"$scratch/bounded-check" <<STUB
+#!/bin/sh
+status=0
+"$(dirname "$preview")/zarn-check" "\$@" || status=\$?
+copy=
+while [ \$# -gt 0 ]; do
+  [ "\$1" != --put-picture ] || copy=\$2
+  shift
+done
+case \${ZARN_TEST_CHECK:-} in
+  slow) sleep 1.2 ;;
+  grow) [ -z "\$copy" ] || truncate -s 40M "\$copy" ;;
+esac
+exit \$status
+STUB
+  chmod +x "$scratch/bounded-check"
+  lines=("${figure_lines[@]}")
+  lines[8]='\input{damped.tex}%'$'\n''\input{damped.tex}%'$'\n''\input{damped.tex}%'
+  printf '%s\n' "${lines[@]}" >"$work/three-figure.tex"
+  run env ZARN_CHECK="$scratch/bounded-check" ZARN_TEST_CHECK=slow "$preview" --timeout 1 three-figure.tex
+  expect "checks beyond the time allowed" 1 "" "zarn-preview: the checks of the 3 pictures did not finish within the 1 s allowed (--timeout)"
+  run env ZARN_CHECK="$scratch/bounded-check" ZARN_TEST_CHECK=grow "$preview" three-figure.tex
+  expect "copies beyond 64 MiB" 2 "" "zarn-preview: three-figure.tex: its pictures hold more than 64 MiB together, more than LaTeX typesets"
+  no_temporaries "bounded checks"
+
   # A figure of several pictures (zarn-fit's of several curves) takes no
   # data points: they are placed for one picture.
   lines=("${figure_lines[@]}")
