@@ -335,17 +335,23 @@ def case_auto(case, axis):
 COLOUR = "% This figure uses \\color: load the color or xcolor package.\n"
 
 
-def bbox(work, body, points=10, packages=""):
-    """The ink of body on a page of its own, in mm, from dvips -E at 4x."""
-    doc = ("\\mag=4000\n\\documentclass[%dpt]{article}\n" % points +
-           packages + "\\pagestyle{empty}\n"
+def typeset_page(work, name, engine, body, points, packages, head=""):
+    """body on a page of its own in NAME.tex, typeset by engine."""
+    doc = (head + "\\documentclass[%dpt]{article}\n" % points + packages +
+           "\\pagestyle{empty}\n"
            "\\begin{document}\n\\vspace*{2cm}\\noindent " + body +
            "\n\\end{document}\n")
-    with open(os.path.join(work, "ink.tex"), "w") as f:
+    with open(os.path.join(work, name + ".tex"), "w") as f:
         f.write(doc)
-    subprocess.run(["latex", "-interaction=nonstopmode", "-halt-on-error",
-                    "ink.tex"], cwd=work, stdout=subprocess.DEVNULL,
+    subprocess.run([engine, "-interaction=nonstopmode", "-halt-on-error",
+                    name + ".tex"], cwd=work, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, check=False)
+
+
+def bbox(work, body, points=10, packages=""):
+    """The ink of body on a page of its own, in mm, from dvips -E at 4x."""
+    typeset_page(work, "ink", "latex", body, points, packages,
+                 "\\mag=4000\n")
     subprocess.run(["dvips", "-q", "-E", "ink.dvi", "-o", "ink.eps"], cwd=work,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    check=False)
@@ -359,15 +365,7 @@ def bbox(work, body, points=10, packages=""):
 def pdf_bbox(work, body, points=10, packages=""):
     """The ink of body on a page of its own, in mm, as pdflatex draws it:
     the page rendered by pdftoppm at 600 dpi, its dark pixels' extent."""
-    doc = ("\\documentclass[%dpt]{article}\n" % points + packages +
-           "\\pagestyle{empty}\n"
-           "\\begin{document}\n\\vspace*{2cm}\\noindent " + body +
-           "\n\\end{document}\n")
-    with open(os.path.join(work, "inkpdf.tex"), "w") as f:
-        f.write(doc)
-    subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error",
-                    "inkpdf.tex"], cwd=work, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=False)
+    typeset_page(work, "inkpdf", "pdflatex", body, points, packages)
     subprocess.run(["pdftoppm", "-r", "600", "-gray", "-singlefile",
                     "inkpdf.pdf", "inkpdf"], cwd=work,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
