@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -52,6 +53,8 @@ struct Candidate {
   std::size_t metadata = 0;
   bool columns = false;  // the wanted columns are there
   bool tabs = false;     // the first data line holds a tab
+  // Where text may stand in the other columns: the chosen ones, from 1.
+  std::vector<std::size_t> chosen;
 };
 
 std::uint64_t bits_of(double v) {
@@ -60,19 +63,29 @@ std::uint64_t bits_of(double v) {
   return b;
 }
 
-// True for data fields, taking their values into `c`.
+// True for data fields, taking their values into `c`: all of them, or the
+// chosen ones where text may stand beside them (`c.chosen`), each other
+// field then taken as its text.
 bool data_fields(const std::vector<std::string_view>& fields, Candidate& c,
                  bool first) {
   bool any = false;
   const std::size_t start = c.values.size();
-  for (std::string_view f : fields) {
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const std::string_view f = fields[k];
+    const bool chosen =
+        c.chosen.empty() ||
+        std::find(c.chosen.begin(), c.chosen.end(), k + 1) != c.chosen.end();
     double value = std::numeric_limits<double>::quiet_NaN();
     const FieldKind kind = kind_of(f, c.dialect.mark, value, c.marked);
+    if (kind == FieldKind::kNotData && !chosen) {
+      c.values.push_back(std::hash<std::string_view>()(f));
+      continue;
+    }
     if (kind == FieldKind::kNotData) {
       c.values.resize(start);
       return false;
     }
-    any = any || kind == FieldKind::kValue;
+    any = any || (chosen && kind == FieldKind::kValue);
     c.values.push_back(bits_of(value));
   }
   if (first && !any) c.values.resize(start);
@@ -173,10 +186,45 @@ void find_header(const std::vector<SourceLine>& lines, Candidate& c,
   }
 }
 
+// The columns of `wanted` for a reading with text beside the numbers, and
+// the line from which its data may begin: by number, or by the names of
+// the first line that names each once, the data below it. False where no
+// line names them.
+bool choose_columns(const std::vector<SourceLine>& lines, const Dialect& d,
+                    const std::vector<ColumnChoice>& wanted,
+                    std::vector<std::size_t>& chosen, std::size_t& from) {
+  chosen.clear();
+  for (const ColumnChoice& w : wanted) {
+    if (w.name.empty()) chosen.push_back(static_cast<std::size_t>(w.number));
+  }
+  from = 0;
+  if (chosen.size() == wanted.size()) return true;
+  std::vector<std::string_view> fields;
+  std::vector<std::string> names;
+  for (; from < lines.size(); ++from) {
+    if (skipped_line(lines[from].text)) continue;
+    split_fields(lines[from].text, d, fields);
+    names.clear();
+    for (std::string_view f : fields) names.push_back(field_name(f));
+    chosen.clear();
+    for (const ColumnChoice& w : wanted) {
+      const std::size_t column = pick_column(w, names).column;
+      if (column != 0) chosen.push_back(column);
+    }
+    if (chosen.size() == wanted.size()) {
+      ++from;
+      return true;
+    }
+  }
+  return false;
+}
+
 Candidate read_as(const std::vector<SourceLine>& lines, const Dialect& d,
-                  const std::vector<ColumnChoice>& wanted) {
+                  const std::vector<ColumnChoice>& wanted, bool text) {
   Candidate c;
   c.dialect = d;
+  std::size_t i = 0;
+  if (text && !choose_columns(lines, d, wanted, c.chosen, i)) return c;
   // The data begin with a line that has the columns chosen by number: a
   // count or a lone number above them is not yet data.
   std::size_t needed = 1;
@@ -188,8 +236,8 @@ Candidate read_as(const std::vector<SourceLine>& lines, const Dialect& d,
         needed < 2)
       needed = 2;
   }
+  for (std::size_t column : c.chosen) needed = std::max(needed, column);
   std::vector<std::string_view> fields;
-  std::size_t i = 0;
   for (; i < lines.size() && c.first == kNowhere; ++i) {
     if (skipped_line(lines[i].text)) continue;
     split_fields(lines[i].text, d, fields);
@@ -329,16 +377,21 @@ Prefix read_prefix(const std::vector<SourceLine>& lines,
                    const DialectRequest& request,
                    const std::vector<ColumnChoice>& wanted) {
   std::vector<Candidate> found;
-  for (Separator s : {Separator::kBlanks, Separator::kComma,
-                      Separator::kSemicolon, Separator::kTab}) {
-    if (request.separator_given && s != request.separator) continue;
-    for (char mark : {'.', ','}) {
-      if (request.mark != 0 && mark != request.mark) continue;
-      Candidate c = read_as(lines, Dialect{s, mark}, wanted);
-      // Decimal commas between commas only where quotes show them.
-      const bool unseen = s == Separator::kComma && mark == ',' && !c.marked;
-      if (c.first != kNowhere && !unseen) found.push_back(std::move(c));
+  // Lines of numbers alone first; where no reading finds them, text may
+  // stand beside the chosen columns.
+  for (bool text : {false, true}) {
+    for (Separator s : {Separator::kBlanks, Separator::kComma,
+                        Separator::kSemicolon, Separator::kTab}) {
+      if (request.separator_given && s != request.separator) continue;
+      for (char mark : {'.', ','}) {
+        if (request.mark != 0 && mark != request.mark) continue;
+        Candidate c = read_as(lines, Dialect{s, mark}, wanted, text);
+        // Decimal commas between commas only where quotes show them.
+        const bool unseen = s == Separator::kComma && mark == ',' && !c.marked;
+        if (c.first != kNowhere && !unseen) found.push_back(std::move(c));
+      }
     }
+    if (!found.empty()) break;
   }
   Prefix p;
   if (found.empty()) {

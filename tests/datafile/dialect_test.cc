@@ -24,6 +24,12 @@ DataOptions with_y(const std::string& name) {
   return o;
 }
 
+DataOptions with_x_y(const std::string& x, const std::string& y) {
+  DataOptions o = with_y(y);
+  o.x = {0, x};
+  return o;
+}
+
 TEST(DialectTest, RealLookingFilesReadToTheirValuesAndNames) {
   const struct {
     std::string what, text;
@@ -170,6 +176,26 @@ TEST(DialectTest, RealLookingFilesReadToTheirValuesAndNames) {
        "",
        {"d: note: read as tab-separated",
         "d: note: 1 line above the first data line (line 3) skipped"}},
+      {"a column of text beside the numbers",
+       "time [s],voltage [mV],flag\n0.1,2,ok\n0.2,3,clipped\n",
+       {},
+       {0.1, 0.2},
+       {2, 3},
+       "time [s]",
+       "voltage [mV]",
+       {}},
+      {"a station's name first, the columns by name",
+       "station;t;T (\xC2\xB0"
+       "C)\nA 1;0;20,5\nA 1;60;20,75\n",
+       with_x_y("t",
+                "T (\xC2\xB0"
+                "C)"),
+       {0, 60},
+       {20.5, 20.75},
+       "t",
+       "T (\xC2\xB0"
+       "C)",
+       {"d: note: read as semicolon-separated with decimal commas"}},
       {"a note between the header and the data",
        "t,v\nStart: 10:00\n0,1\n1,2\n",
        {},
