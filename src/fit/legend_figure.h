@@ -32,8 +32,10 @@ figure::LineStyle curve_style(const FigureOptions& f, std::size_t i);
 /// The colour command of curve i with --color, else "".
 std::string curve_colour(const FigureOptions& f, std::size_t i);
 
-/// The boxes of every drawn segment of `pictures` (ends and control point)
-/// and of every circle of `parts`; never fails.
+/// The boxes of every drawn segment of `pictures` (ends and control point,
+/// and the line's half width of 0.2 units around them), of every marker
+/// disc and of every circle of `parts`; a segment with a field that is not
+/// a number has none. Never fails.
 std::vector<figure::Rect> drawn_boxes(
     const std::vector<const tex::Picture*>& pictures, const FigureParts& parts);
 
