@@ -465,6 +465,31 @@ TEST(ZarnFitTest, TheFrameSpansTheDataSoTicksAtTheirEndsStand) {
   }
 }
 
+TEST(ZarnFitTest, AYRangeGivenMayEndWhereTheCurveEnds) {
+  // --ymin and --ymax at the data's least and largest y cut nothing; a hair
+  // inside either end cuts the curve.
+  ScratchDir dir;
+  testing_support::write_file(dir.file("g.dat"), "0 1\n1 2\n2 1.5\n");
+  const ToolRun run =
+      zarn_fit(dir, {"--ymin", "1", "--ymax", "2", "-o", "f", "g.dat"});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_EQ("", run.err);
+  const struct {
+    const char* option;
+    const char* value;
+    const char* reached;
+  } inside[] = {{"--ymin", "1.01", "1"}, {"--ymax", "1.99", "2"}};
+  for (const auto& c : inside) {
+    SCOPED_TRACE(c.option);
+    const ToolRun cut = zarn_fit(dir, {c.option, c.value, "-o", "f", "g.dat"});
+    EXPECT_EQ(2, cut.exit_code);
+    EXPECT_EQ("zarn-fit: " + std::string(c.option) + " " + c.value +
+                  " would cut the curve of g.dat, which reaches " + c.reached +
+                  ", and a picture cannot clip it\n",
+              cut.err);
+  }
+}
+
 TEST(ZarnFitTest, RowsOutsideTheXRangeAreDropped) {
   ScratchDir dir;
   testing_support::write_file(
