@@ -8,9 +8,12 @@
 #include "figure/tex_chars.h"
 #include "figure/text_check.h"
 #include "figure/ticks.h"
+#include "fit/detail/option_text.h"
 
 namespace fit {
 namespace {
+
+using detail::quoted;
 
 enum : int {
   kAxes = 0x300,
@@ -33,14 +36,6 @@ enum : int {
   kXlog,
   kYlog,
 };
-
-tex::Length length_of(const char* text) {
-  tex::Length l;
-  tex::parse_length(text, l);
-  return l;
-}
-
-std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
 
 // The usage error of a label or title that holds a control character,
 // which no line of TeX holds (a newline would end the picture command), or
@@ -111,9 +106,8 @@ std::string apply_figure_option(int id, const char* arg, FigureOptions& f) {
     case kFontSize: {
       const char* name = id == kMarkSize ? "--mark-size" : "--font-size";
       tex::Length l;
-      const std::string problem = tex::parse_length(arg, l);
-      if (!problem.empty())
-        return std::string(name) + " " + quoted(arg) + ": " + problem;
+      const std::string problem = detail::take_length(name, arg, l);
+      if (!problem.empty()) return problem;
       if (id == kMarkSize && l.sp > kLargestCircle) {
         return "--mark-size " + quoted(arg) +
                ": plain LaTeX draws no open circle wider than 40pt";
@@ -198,7 +192,8 @@ std::string order_error(const Bound& lo, const Bound& hi, const char* axis) {
 }  // namespace
 
 FigureOptions::FigureOptions()
-    : mark_size(length_of("1.2mm")), font_size(length_of("10pt")) {}
+    : mark_size(detail::length_of("1.2mm")),
+      font_size(detail::length_of("10pt")) {}
 
 const ::option kFigureOptions[19] = {
     {"axes", required_argument, nullptr, kAxes},

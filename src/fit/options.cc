@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "datafile/point_file.h"
+#include "fit/detail/option_text.h"
 #include "tool/command_line.h"
 
 namespace fit {
 namespace {
+
+using detail::quoted;
 
 enum : int {
   kSize = 0x200,
@@ -58,15 +61,6 @@ bool plan_number(const char* text, long& value) {
          value >= 0 && value <= 2000;
 }
 
-std::string quoted(const char* text) { return "'" + std::string(text) + "'"; }
-
-std::string length_option(const std::string& name, const char* text,
-                          tex::Length& out) {
-  const std::string problem = tex::parse_length(text, out);
-  if (!problem.empty()) return name + " " + quoted(text) + ": " + problem;
-  return "";
-}
-
 // Takes one option; the empty string or what is wrong.
 std::string apply_option(const tool::Found& f, Options& o) {
   const char* arg = f.value;
@@ -100,9 +94,9 @@ std::string apply_option(const tool::Found& f, Options& o) {
       return "";
     }
     case kUnitlength:
-      return length_option(f.name, arg, o.unitlength);
+      return detail::take_length(f.name, arg, o.unitlength);
     case kTolerance:
-      return length_option(f.name, arg, o.tolerance);
+      return detail::take_length(f.name, arg, o.tolerance);
     case kAngle: {
       char* end = nullptr;
       const double a = std::strtod(arg, &end);
@@ -148,8 +142,8 @@ std::string without_extension(const std::string& path) {
 }  // namespace
 
 std::string parse_options(int argc, const char* const argv[], Options& o) {
-  tex::parse_length("0.25mm", o.unitlength);
-  tex::parse_length("0.25mm", o.tolerance);
+  o.unitlength = detail::length_of("0.25mm");
+  o.tolerance = detail::length_of("0.25mm");
   parse_size("100x62mm", o.size);
   std::vector<std::string> operands;
   tool::CommandLine line;
