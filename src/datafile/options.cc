@@ -1,23 +1,14 @@
 #include "datafile/options.h"
 
-#include <charconv>
 #include <climits>
 #include <string_view>
-#include <system_error>
 
 #include "datafile/number.h"
 #include "datafile/point_file.h"
+#include "tool/command_line.h"
 
 namespace datafile {
 namespace {
-
-// A whole number from `low` to `high`, digits only.
-bool whole_number(std::string_view text, long low, long high, long& value) {
-  const char* end = text.data() + text.size();
-  const std::from_chars_result r = std::from_chars(text.data(), end, value);
-  return !text.empty() && text[0] != '-' && r.ec == std::errc() &&
-         r.ptr == end && value >= low && value <= high;
-}
 
 // A separator as --separator names it: the character itself, or its name.
 bool separator_named(const std::string& text, Separator& separator) {
@@ -80,7 +71,7 @@ OptionUse take_data_option(int id, const char* value, DataOptions& options,
       ColumnChoice& choice = id == 'x' ? options.x : options.y;
       if (!text.empty() &&
           text.find_first_not_of("0123456789") == std::string::npos) {
-        if (!whole_number(text, 1, INT_MAX, number)) {
+        if (!tool::read_whole_number(text, 1, INT_MAX, number)) {
           error = std::string("-") + static_cast<char>(id) +
                   " needs a column number (1 or more) or name, not '" + text +
                   "'";
@@ -98,7 +89,7 @@ OptionUse take_data_option(int id, const char* value, DataOptions& options,
       return OptionUse::kTaken;
     }
     case kMaxOption:
-      if (!whole_number(text, 2, static_cast<long>(nmax), number)) {
+      if (!tool::read_whole_number(text, 2, static_cast<long>(nmax), number)) {
         error = "--max needs a number from 2 to " + std::to_string(nmax) +
                 ", not '" + text + "'";
         return OptionUse::kBad;

@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "datafile/point_file.h"
 #include "fit/detail/option_text.h"
+#include "picture/format.h"
 #include "tool/command_line.h"
 
 namespace fit {
@@ -51,15 +51,6 @@ const std::pair<int, bool Options::*> kFlags[] = {
     {kHelp, &Options::help},
     {kVersion, &Options::version},
 };
-
-// K of --option: 0 to 2000, digits only.
-bool plan_number(const char* text, long& value) {
-  const std::string_view t(text);
-  const char* end = t.data() + t.size();
-  const std::from_chars_result r = std::from_chars(t.data(), end, value);
-  return !t.empty() && t[0] != '-' && r.ec == std::errc() && r.ptr == end &&
-         value >= 0 && value <= 2000;
-}
 
 // Takes one option; the empty string or what is wrong.
 std::string apply_option(const tool::Found& f, Options& o) {
@@ -107,10 +98,9 @@ std::string apply_option(const tool::Found& f, Options& o) {
       return "";
     }
     case kOption:
-      if (!plan_number(arg, number)) {
-        return "--option needs 0, 1 or a number of segments up to 2000, "
-               "not " +
-               quoted(arg);
+      if (!tool::read_whole_number(arg, 0, picture::kMostSegments, number)) {
+        return "--option needs 0, 1 or a number of segments up to " +
+               std::to_string(picture::kMostSegments) + ", not " + quoted(arg);
       }
       o.option = static_cast<std::int32_t>(number);
       return "";

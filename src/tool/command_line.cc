@@ -1,7 +1,9 @@
 #include "tool/command_line.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace tool {
 namespace {
@@ -94,6 +96,14 @@ std::string parse_command_line(int argc, const char* const argv[],
     }
     if (!problem.empty()) return problem;
   }
+}
+
+bool read_whole_number(std::string_view text, long low, long high,
+                       long& value) {
+  const char* end = text.data() + text.size();
+  const std::from_chars_result r = std::from_chars(text.data(), end, value);
+  return !text.empty() && text[0] != '-' && r.ec == std::errc() &&
+         r.ptr == end && value >= low && value <= high;
 }
 
 int usage_error(const char* prog, const std::string& message) {

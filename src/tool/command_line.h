@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tool {
@@ -49,6 +50,12 @@ struct CommandLine {
 /// thing wrong, as worded.
 std::string parse_command_line(int argc, const char* const argv[],
                                const CommandLine& line);
+
+/// Reads the whole number that is all of `text`, digits only (no sign or
+/// blank), from `low` to `high`; false for any other text.
+///   read_whole_number("12", 0, 2000, v) -> true, v = 12;
+///   "-1", "+1", " 1", "1e3", "" or "2001" -> false
+bool read_whole_number(std::string_view text, long low, long high, long& value);
 
 /// Prints "PROG: MESSAGE" and "Try 'PROG --help'." to standard error;
 /// returns kBadUsage.

@@ -85,4 +85,34 @@ TEST(CommandLineTest, UsageErrorSaysHowToGetHelp) {
             testing::internal::GetCapturedStderr());
 }
 
+TEST(CommandLineTest, WholeNumbersAreDigitsOnlyWithinTheirBounds) {
+  const struct {
+    const char* text;
+    bool read;
+    long value;
+  } cases[] = {{"12", true, 12},
+               {"0", true, 0},
+               {"2000", true, 2000},
+               {"007", true, 7},
+               {"2001", false, 0},
+               {"-1", false, 0},
+               {"+1", false, 0},
+               {" 1", false, 0},
+               {"1 ", false, 0},
+               {"1e3", false, 0},
+               {"", false, 0},
+               {"x", false, 0},
+               {"99999999999999999999", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    long value = 0;
+    EXPECT_EQ(c.read, tool::read_whole_number(c.text, 0, 2000, value));
+    if (c.read) {
+      EXPECT_EQ(c.value, value);
+    }
+  }
+  long value = 0;
+  EXPECT_FALSE(tool::read_whole_number("1", 2, 5, value));
+}
+
 }  // namespace
