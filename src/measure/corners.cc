@@ -49,8 +49,7 @@ double data_turning(const DataCurve& d, double a, double b) {
   const int last = d.n - 2;
   // The intervals that [a, b] meets; on each the slope is a quadratic,
   // monotone on either side of where the second derivative is zero.
-  const double* at = std::upper_bound(d.x + 1, d.x + d.n - 1, a);
-  for (int i = static_cast<int>(at - (d.x + 1)); i <= last; ++i) {
+  for (int i = detail::interval_of(d, a); i <= last; ++i) {
     const double lo = std::max(a, d.x[i]), hi = std::min(b, d.x[i + 1]);
     if (lo >= hi) {
       if (d.x[i] >= b) break;

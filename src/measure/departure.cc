@@ -110,13 +110,7 @@ class Reference {
     }
   };
 
-  // The interval i (x[i] to x[i+1]) that holds u, the first or the last
-  // where u lies outside the data.
-  int interval(double u) const {
-    const double* end = d_.x + d_.n - 1;
-    const double* at = std::upper_bound(d_.x + 1, end, u);
-    return static_cast<int>(at - (d_.x + 1));
-  }
+  int interval(double u) const { return detail::interval_of(d_, u); }
 
   Point place(double x, double y) const {
     const picture::Rotation& r = d_.rotation;

@@ -1,11 +1,21 @@
-// Inside the measures: zarn's natural cubic spline on one interval of the
-// data's curve, its value and slope as zarn's spline evaluates them.
+// Inside the measures: the interval of the data's curve at an x, and zarn's
+// natural cubic spline on it, its value and slope as zarn's spline
+// evaluates them.
 #pragma once
+
+#include <algorithm>
 
 #include "measure/departure.h"
 
 namespace measure {
 namespace detail {
+
+/// The interval i (x[i] to x[i+1]) of the data's curve that holds u: the
+/// first where u lies before the data, the last where it lies beyond them.
+inline int interval_of(const DataCurve& d, double u) {
+  const double* at = std::upper_bound(d.x + 1, d.x + d.n - 1, u);
+  return static_cast<int>(at - (d.x + 1));
+}
 
 /// The cubic on interval i (x[i] to x[i+1]) of the data's curve:
 /// y(i) + p t + (M(i)/2) t^2 + (q/6) t^3 at t = x - x(i).
