@@ -25,6 +25,14 @@ long days_from_epoch(int y, int m, int d) {
   return era * 146097 + doe - 719468;
 }
 
+// Moves t to the same time of the next day.
+void advance_a_day(CalendarTime& t) {
+  if (++t.day > datafile::days_in_month(t.year, t.month)) {
+    t.day = 1;
+    if (++t.month > 12) t.month = 1, ++t.year;
+  }
+}
+
 std::string label(Unit unit, const CalendarTime& t) {
   char text[48];
   const int s = static_cast<int>(std::lround(t.seconds));
@@ -86,10 +94,7 @@ std::vector<CalendarTime> places(Unit unit, long step, double lo, double hi,
         const long e =
             days_from_epoch(t.year, t.month, t.day) - (step == 7 ? 4 : 0);
         if (((e % step) + step) % step == 0 && !add(t)) break;
-        if (++t.day > datafile::days_in_month(t.year, t.month)) {
-          t.day = 1;
-          if (++t.month > 12) t.month = 1, ++t.year;
-        }
+        advance_a_day(t);
       }
       break;
     }
@@ -105,10 +110,7 @@ std::vector<CalendarTime> places(Unit unit, long step, double lo, double hi,
           t.seconds = s;
           if (!add(t)) return out;
         }
-        if (++t.day > datafile::days_in_month(t.year, t.month)) {
-          t.day = 1;
-          if (++t.month > 12) t.month = 1, ++t.year;
-        }
+        advance_a_day(t);
       }
       break;
     }
@@ -116,7 +118,8 @@ std::vector<CalendarTime> places(Unit unit, long step, double lo, double hi,
   return out;
 }
 
-DateTicks of(Unit unit, const std::vector<CalendarTime>& at) {
+// The ticks at `at`, each with its label in `unit`.
+DateTicks label_ticks(Unit unit, const std::vector<CalendarTime>& at) {
   DateTicks d;
   for (const CalendarTime& t : at) {
     d.places.push_back(datafile::decimal_year_of(t));
@@ -169,7 +172,7 @@ DateTicks date_ticks(double lo, double hi) {
       best_unit = s.unit;
     }
   }
-  return of(best_unit, best);
+  return label_ticks(best_unit, best);
 }
 
 DateTicks date_hand_ticks(const std::vector<double>& values) {
@@ -188,7 +191,7 @@ DateTicks date_hand_ticks(const std::vector<double>& values) {
       at.push_back(t);
     }
     if (at.size() == values.size()) {
-      DateTicks d = of(unit, at);
+      DateTicks d = label_ticks(unit, at);
       if (unit >= Unit::kMinute) {
         // A time alone would not say the day: the date goes before it.
         for (std::size_t i = 0; i < at.size(); ++i) {
