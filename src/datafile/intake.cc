@@ -78,18 +78,18 @@ std::string fault_message(const ReadResult& r, std::size_t line,
   return where;
 }
 
+// `told`: how much of the file the dialect was told from, "" for all of it.
 std::string no_data_message(const std::string& name, const DataOptions& o,
-                            const Prefix& p, bool empty, bool whole) {
+                            const Prefix& p, bool empty,
+                            const std::string& told) {
   std::string message = name + ": no data line with numbers in ";
   if (o.x.number == o.y.number && o.x.name == o.y.name) {
     message += chosen(o.x, "x and y");
   } else {
     message += chosen(o.x, "x") + " and " + chosen(o.y, "y");
   }
-  if (!whole) {
-    return message + " in the first " + std::to_string(kWholePrefix) +
-           " bytes, from which the dialect is told";
-  }
+  if (!told.empty())
+    return message + " in " + told + ", from which the dialect is told";
   if (p.first_line != 0) {
     return message + "; the first line (line " + std::to_string(p.first_line) +
            ") has " + count(p.first_fields, "column");
@@ -174,7 +174,20 @@ bool Intake::decide(bool whole) {
     return false;
   }
   if (p.status == PrefixStatus::kNoData) {
-    error_ = no_data_message(name_, options_, p, number_ == 0, whole);
+    std::string told;
+    if (!whole && data_from_ == std::string::npos) {
+      told = "the first " + std::to_string(kWholePrefix) + " bytes";
+    } else if (!whole) {
+      // The lines from the first that some dialect reads as data.
+      const std::size_t line =
+          1 +
+          static_cast<std::size_t>(std::count(
+              held.begin(),
+              held.begin() + static_cast<std::ptrdiff_t>(data_from_), '\n'));
+      told = "the " + std::to_string(kDataPrefix) + " bytes from line " +
+             std::to_string(line);
+    }
+    error_ = no_data_message(name_, options_, p, number_ == 0, told);
     // Data may follow where the dialect was not told from.
     refused_ = !whole;
     return false;

@@ -278,19 +278,38 @@ TEST(DialectTest, ALaterLineIsAnErrorOfItsOwn) {
   EXPECT_EQ("d:20002: column 2 (y) is not a number: '0.5'", d.error);
 }
 
-// The data must begin within the first MiB, from which the dialect is
-// told: where they do not, the file is refused.
-TEST(DialectTest, DataBelowTheFirstMegabyteAreRefused) {
-  std::string text;
-  while (text.size() <= datafile::kWholePrefix) text += "a long title line\n";
-  text += "0 1\n1 2\n";
-  const DataSet d = datafile::data_from_text(text, "d", {});
-  EXPECT_FALSE(d.done);
-  EXPECT_TRUE(d.refused);
-  EXPECT_EQ(
-      "d: no data line with numbers in column 1 (x) and column 2 (y) in the "
-      "first 1048576 bytes, from which the dialect is told",
-      d.error);
+// The data must begin within the first MiB, and hold the chosen columns
+// within their first 64 KiB, from which the dialect is told: where they do
+// not, the file is refused, the message saying what was looked at.
+TEST(DialectTest, DataBeyondThePrefixAreRefused) {
+  std::string titles;
+  while (titles.size() <= datafile::kWholePrefix) titles += "a long title\n";
+  std::string two_columns = "t v\n";
+  for (int i = 0; two_columns.size() <= datafile::kDataPrefix + 4; ++i)
+    two_columns += std::to_string(i) + " 1\n";
+  DataOptions third;
+  third.y = {3, ""};
+  const struct {
+    std::string what, text;
+    DataOptions options;
+    std::string error;
+  } cases[] = {
+      {"titles",
+       titles + "0 1\n1 2\n",
+       {},
+       "d: no data line with numbers in column 1 (x) and column 2 (y) in the "
+       "first 1048576 bytes, from which the dialect is told"},
+      {"no third column", two_columns + "0 1 2\n", third,
+       "d: no data line with numbers in column 1 (x) and column 3 (y) in the "
+       "65536 bytes from line 2, from which the dialect is told"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DataSet d = datafile::data_from_text(c.text, "d", c.options);
+    EXPECT_FALSE(d.done);
+    EXPECT_TRUE(d.refused);
+    EXPECT_EQ(c.error, d.error);
+  }
 }
 
 // Tables in random dialects, with random metadata, quoting and number
