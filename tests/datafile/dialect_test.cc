@@ -218,11 +218,20 @@ TEST(DialectTest, RealLookingFilesReadToTheirValuesAndNames) {
   }
 }
 
-// Two readings that give other numbers, and names that pick no column or
-// two, are refused (status 2) with what was seen.
+// Two readings that give other numbers, names that pick no column or two,
+// and data beyond the prefix are refused (status 2) with what was seen.
 TEST(DialectTest, DoubtsAndUnknownNamesAreRefused) {
   DataOptions one_column;
   one_column.y = {1, ""};
+  // The dialect is told from the first MiB, and from the first 64 KiB of
+  // data lines: data beyond them are refused, the message saying so.
+  std::string titles;
+  while (titles.size() <= datafile::kWholePrefix) titles += "a long title\n";
+  std::string two_columns = "t v\n";
+  for (int i = 0; two_columns.size() <= datafile::kDataPrefix + 4; ++i)
+    two_columns += std::to_string(i) + " 1\n";
+  DataOptions third;
+  third.y = {3, ""};
   const struct {
     std::string what, text;
     DataOptions options;
@@ -251,6 +260,15 @@ TEST(DialectTest, DoubtsAndUnknownNamesAreRefused) {
        "fields below a header of 2 names (line 1): its commas may be "
        "decimal marks, which a comma-separated file must quote; "
        "--separator, --decimal-comma or --decimal-point says which"},
+      {"data below the first MiB",
+       titles + "0 1\n1 2\n",
+       {},
+       "d: no data line with numbers in column 1 (x) and column 2 (y) in the "
+       "first 1048576 bytes, from which the dialect is told"},
+      {"no third column in the first 64 KiB of data", two_columns + "0 1 2\n",
+       third,
+       "d: no data line with numbers in column 1 (x) and column 3 (y) in the "
+       "65536 bytes from line 2, from which the dialect is told"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,40 +294,6 @@ TEST(DialectTest, ALaterLineIsAnErrorOfItsOwn) {
   EXPECT_FALSE(d.done);
   EXPECT_FALSE(d.refused);
   EXPECT_EQ("d:20002: column 2 (y) is not a number: '0.5'", d.error);
-}
-
-// The data must begin within the first MiB, and hold the chosen columns
-// within their first 64 KiB, from which the dialect is told: where they do
-// not, the file is refused, the message saying what was looked at.
-TEST(DialectTest, DataBeyondThePrefixAreRefused) {
-  std::string titles;
-  while (titles.size() <= datafile::kWholePrefix) titles += "a long title\n";
-  std::string two_columns = "t v\n";
-  for (int i = 0; two_columns.size() <= datafile::kDataPrefix + 4; ++i)
-    two_columns += std::to_string(i) + " 1\n";
-  DataOptions third;
-  third.y = {3, ""};
-  const struct {
-    std::string what, text;
-    DataOptions options;
-    std::string error;
-  } cases[] = {
-      {"titles",
-       titles + "0 1\n1 2\n",
-       {},
-       "d: no data line with numbers in column 1 (x) and column 2 (y) in the "
-       "first 1048576 bytes, from which the dialect is told"},
-      {"no third column", two_columns + "0 1 2\n", third,
-       "d: no data line with numbers in column 1 (x) and column 3 (y) in the "
-       "65536 bytes from line 2, from which the dialect is told"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const DataSet d = datafile::data_from_text(c.text, "d", c.options);
-    EXPECT_FALSE(d.done);
-    EXPECT_TRUE(d.refused);
-    EXPECT_EQ(c.error, d.error);
-  }
 }
 
 // Tables in random dialects, with random metadata, quoting and number
