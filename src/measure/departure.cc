@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "measure/detail/spline_piece.h"
 
@@ -73,17 +74,15 @@ class Reference {
   }
 
   /// How far, placed, the spline between physical x = a and b can lie
-  /// from the straight line between its points there; infinite where that
-  /// spans many intervals.
+  /// from the straight line between its points there: (b - a)^2 / 8 times
+  /// its largest second derivative there (at a, at b or at a knot between),
+  /// times |ymult|.
   double bow(double a, double b) const {
     if (a > b) std::swap(a, b);
-    int i = interval(a);
-    double curl = std::fabs(second_derivative(i, a));
-    for (int steps = 0; d_.x[i + 1] < b; ++steps) {
-      if (steps == 16 || i + 1 == d_.n - 1) return HUGE_VAL;
-      curl = std::fmax(curl, std::fabs(d_.m[++i]));
-    }
-    curl = std::fmax(curl, std::fabs(second_derivative(i, b)));
+    const int i = interval(a), j = interval(b);
+    double curl = std::fmax(std::fabs(second_derivative(i, a)),
+                            std::fabs(second_derivative(j, b)));
+    if (j > i) curl = std::fmax(curl, largest_curl(i + 1, j));
     return ay_ * (b - a) * (b - a) / 8.0 * curl;
   }
 
@@ -122,6 +121,30 @@ class Reference {
   // The spline on interval i at physical x, as zarn's spline evaluates it.
   double value(int i, double x) const {
     return detail::SplinePiece(d_, i).value(x);
+  }
+
+  // The largest |M| of the knots i to j (i <= j), from a table of the
+  // largest over runs of 2^level knots, made at the first call.
+  double largest_curl(int i, int j) const {
+    const auto n = static_cast<std::size_t>(d_.n);
+    if (curls_.empty()) {
+      curls_.resize(n);
+      for (std::size_t k = 0; k < n; ++k) curls_[k] = std::fabs(d_.m[k]);
+      for (std::size_t run = 1; 2 * run <= n; run *= 2) {
+        const std::size_t from = curls_.size() - n;
+        for (std::size_t k = 0; k < n; ++k) {
+          curls_.push_back(
+              k + run < n ? std::fmax(curls_[from + k], curls_[from + k + run])
+                          : curls_[from + k]);
+        }
+      }
+    }
+    const auto count = static_cast<std::size_t>(j - i + 1);
+    std::size_t level = 0;
+    while ((std::size_t{2} << level) <= count) ++level;
+    const std::size_t row = level * n, run = std::size_t{1} << level;
+    return std::fmax(curls_[row + static_cast<std::size_t>(i)],
+                     curls_[row + static_cast<std::size_t>(j) + 1 - run]);
   }
 
   // The spline's second derivative on interval i at physical x: linear
@@ -190,6 +213,7 @@ class Reference {
   const DataCurve& d_;
   const Point* placed_;
   double ax_, ay_;
+  mutable std::vector<double> curls_;  // see largest_curl
 };
 
 // One drawn curve, its point and speed at t.
@@ -260,7 +284,10 @@ bool search_curve(const Reference& ref, const tex::Picture& picture,
   const auto probe = [&](double t) {
     Probe p{t, 0.0, z.speed(t), {}};
     p.g = ref.distance(z.at(t), p.foot);
-    if (!best.found || p.g > best.distance) best = {true, p.g, j, z.at(t)};
+    if (!best.found || p.g > best.distance ||
+        (p.g == best.distance && j < best.curve)) {
+      best = {true, p.g, j, z.at(t)};
+    }
     return p;
   };
   const Probe start = probe(0.0), end = probe(1.0);
@@ -329,37 +356,63 @@ const char* data_curve_fault(const DataCurve& d) {
 }
 
 Departure largest_departure(const tex::Picture& picture, const DataCurve& data,
-                            double limit, std::size_t first) {
+                            double limit, const Point* near) {
   Departure best;
   const std::size_t n = picture.curves.size();
-  if (n == 0) return best;
   const Reference ref(data);
-  if (first >= n) first = 0;
-  const auto each = [&](auto&& f) {
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t j = (first + k) % n;
-      if (drawable(picture.curves[j]) && f(j)) return true;
-    }
-    return false;
-  };
-  if (std::isfinite(limit)) {
-    // A spike or a hook is farthest near the middle of its curve: the
-    // middles first, so that a plan that fails most often fails at once.
-    if (each([&](std::size_t j) {
-          const Point mid = bezier_of(picture.curves[j]).at(0.5);
-          Foot foot;
-          const double g = ref.distance(mid, foot);
-          if (g <= limit) return false;
-          best = {true, g, j, mid};
-          return true;
-        })) {
-      return best;
+  std::vector<std::size_t> order;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (drawable(picture.curves[j])) order.push_back(j);
+  }
+  if (order.empty()) return best;
+  // The curves that pass near `near` (with a limit), then those whose
+  // control legs reach farthest beyond their chord: a hook, a spike or a
+  // stretch drawn twice strays most, so that a plan that fails most often
+  // fails at once, and the largest distance found early spares the search
+  // elsewhere.
+  const bool limited = std::isfinite(limit);
+  std::vector<double> reach(n, 0.0);
+  for (std::size_t j : order) {
+    const Bezier z = bezier_of(picture.curves[j]);
+    reach[j] = length(z.b.x - z.a.x, z.b.y - z.a.y) +
+               length(z.c.x - z.b.x, z.c.y - z.b.y) -
+               length(z.c.x - z.a.x, z.c.y - z.a.y);
+    if (limited && near != nullptr) {
+      const double x_lo = std::fmin(z.a.x, std::fmin(z.b.x, z.c.x));
+      const double x_hi = std::fmax(z.a.x, std::fmax(z.b.x, z.c.x));
+      const double y_lo = std::fmin(z.a.y, std::fmin(z.b.y, z.c.y));
+      const double y_hi = std::fmax(z.a.y, std::fmax(z.b.y, z.c.y));
+      const bool passes = near->x >= x_lo - limit && near->x <= x_hi + limit &&
+                          near->y >= y_lo - limit && near->y <= y_hi + limit;
+      if (passes) reach[j] += 1e300;  // before every other, still by reach
     }
   }
-  Departure found;
-  each([&](std::size_t j) {
-    return search_curve(ref, picture, j, limit, found);
-  });
+  // Only the farthest few are put in order: most plans that fail, fail
+  // there, and one that passes is searched whole in any order. The hinted
+  // curves come first among them (they are put past every other's reach).
+  const auto farther = [&](std::size_t a, std::size_t b) {
+    return reach[a] > reach[b] || (reach[a] == reach[b] && a < b);
+  };
+  const auto few =
+      static_cast<std::ptrdiff_t>(std::min<std::size_t>(order.size(), 32));
+  std::partial_sort(order.begin(), order.begin() + few, order.end(), farther);
+  // Without a limit such a curve, farthest near its middle, gives the
+  // floor that the search of every curve starts from: the middles first.
+  if (!limited) {
+    for (std::size_t j : order) {
+      const Point mid = bezier_of(picture.curves[j]).at(0.5);
+      Foot foot;
+      const double g = ref.distance(mid, foot);
+      if (!best.found || g > best.distance ||
+          (g == best.distance && j < best.curve)) {
+        best = {true, g, j, mid};
+      }
+    }
+  }
+  Departure found = best;
+  for (std::size_t j : order) {
+    if (search_curve(ref, picture, j, limit, found)) break;
+  }
   return found;
 }
 

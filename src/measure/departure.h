@@ -57,9 +57,12 @@ struct Departure {
 /// the first curve. With `limit` finite it stops at the first point found
 /// farther than `limit` (its distance then exceeds limit) and otherwise
 /// only shows that none is (the distance is then at most limit, and not
-/// the largest); the curves are taken from `first` on, round to it.
+/// the largest); the curves that pass within the limit of `near` (the
+/// point where a picture like this one strayed, when given) are taken
+/// first, then those whose control legs reach farthest beyond their chords.
 /// Never fails; the data's curve must be free of faults.
 Departure largest_departure(const tex::Picture& picture, const DataCurve& data,
-                            double limit = HUGE_VAL, std::size_t first = 0);
+                            double limit = HUGE_VAL,
+                            const Point* near = nullptr);
 
 }  // namespace measure

@@ -17,6 +17,49 @@ struct Point {
 /// From (10, 0) to (0, 0) (10, 20) (20, 0): sqrt(75) = 8.660254...
 double bezier_distance(Point p, Point a, Point b, Point c);
 
+/// Whether a record's three points (fields all numbers) lie on one line,
+/// as their tenths show exactly, as zarn draws a straight run (often past
+/// its end and back); its curve is then the stretch of that line from
+/// `from` to `to` that it covers. Never fails.
+bool straight_stretch(const tex::Curve& curve, Point& from, Point& to);
+
+/// The distance from p to a record's curve, its fields all numbers: that
+/// of a straight stretch as such, else bezier_distance's.
+double record_distance(Point p, const tex::Curve& curve);
+
+/// The drawn curves of a picture whose fields are all numbers (commented
+/// segments are not drawn), kept for the nearest of them to a point: each
+/// filed by the stretch of x its hull spans, so that a point meets only
+/// the curves near it.
+class DrawnCurves {
+ public:
+  explicit DrawnCurves(const tex::Picture& picture);
+  bool empty() const { return segments_.empty(); }
+
+  struct Nearest {
+    double distance = 0.0;
+    std::size_t curve = 0;  // index into picture.curves
+  };
+  /// The nearest curve to the finite point p, exactly as a comparison with
+  /// every curve finds it: ties go to the first curve. Not empty().
+  Nearest nearest(Point p) const;
+
+ private:
+  struct Segment {
+    Point a, b, c;
+    double x_lo, x_hi, y_lo, y_hi;  // the hull of the three points
+    std::size_t curve;
+    bool straight;   // its three points on one line: it is the stretch from
+    Point from, to;  // `from` to `to` of that line
+  };
+  double lo_ = 0.0, width_ = 0.0;          // the first bucket's x and width
+  std::vector<Segment> segments_;          // in the order of the curves
+  std::vector<std::size_t> start_, in_;    // bucket k: in_[start_[k]...]
+  std::vector<std::size_t> wide_;          // hulls across too many buckets
+  mutable std::vector<std::size_t> seen_;  // the query that last met each
+  mutable std::size_t query_ = 0;
+};
+
 /// The data point whose distance to the nearest drawn curve is largest.
 struct Largest {
   bool found = false;  // false: no finite point or no curve drawn

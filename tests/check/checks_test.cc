@@ -1,6 +1,7 @@
 // The box, the spike test and the distance to the drawn curves.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "fixture.h"
 #include "measure/distance.h"
 #include "measure/spikes.h"
+#include "test_random.h"
 #include "tex/box.h"
 #include "tex/length.h"
 #include "tex/picture_file.h"
@@ -185,6 +187,72 @@ TEST(DistanceTest, LargestOverThePointsNearestOverTheCurves) {
   EXPECT_EQ(3.0, tie.distance);
   EXPECT_EQ(0u, tie.point);
   EXPECT_EQ(0u, tie.curve);
+}
+
+TEST(DistanceTest, TheNearestCurveIsTheOneEveryCurveComparedFinds) {
+  // Random pictures of curves short and long, many of them straight (the
+  // control point on the line of the ends, before, between or past them,
+  // or the ends at one point), some collapsed, and points about them: the
+  // curves filed by x find the same nearest as a look at every curve.
+  testing_support::TestRandom r(20270103);
+  for (int set = 0; set < 40; ++set) {
+    std::vector<std::string> records;
+    std::vector<std::array<long, 6>> fields;
+    for (int j = 0; j < 60; ++j) {
+      const long x = static_cast<long>(r.below(2000)) - 1000;
+      const long y = static_cast<long>(r.below(600)) - 300;
+      const long span = j % 7 == 0 ? 800 : 40;
+      const long dx = static_cast<long>(r.below(2 * span + 1)) - span;
+      const long dy = static_cast<long>(r.below(81)) - 40;
+      std::array<long, 6> v;
+      switch (j % 4) {
+        case 0: {  // straight: the control a multiple of the chord
+          const long k = static_cast<long>(r.below(9)) - 3;
+          v = {x, y, x + k * dx, y + k * dy, x + 2 * dx, y + 2 * dy};
+          break;
+        }
+        case 1:  // ends at one point
+          v = {x, y, x + dx, y + dy, x, y};
+          break;
+        default:
+          v = {x,          y,
+               x + dx,     y + static_cast<long>(r.below(200)) - 100,
+               x + 2 * dx, y + dy};
+      }
+      fields.push_back(v);
+      records.push_back(
+          qbezier({v[0], v[1], v[2], v[3], v[4], v[5]}, j % 13 != 5));
+    }
+    const tex::Picture p = read(records, {});
+    const measure::DrawnCurves curves(p);
+    for (int k = 0; k < 50; ++k) {
+      const measure::Point q{static_cast<double>(r.below(300000)) / 100 - 1500,
+                             static_cast<double>(r.below(90000)) / 100 - 450};
+      const auto at_tenths = [&](const std::array<long, 6>& v, int i) {
+        return measure::Point{static_cast<double>(v[i]) / 10.0,
+                              static_cast<double>(v[i + 1]) / 10.0};
+      };
+      double best = HUGE_VAL;
+      std::size_t at = 0;
+      for (std::size_t j = 0; j < fields.size(); ++j) {
+        if (!p.curves[j].drawn) continue;
+        const auto& v = fields[j];
+        const double d = measure::bezier_distance(
+            q, at_tenths(v, 0), at_tenths(v, 2), at_tenths(v, 4));
+        if (d < best) best = d, at = j;
+      }
+      const measure::DrawnCurves::Nearest n = curves.nearest(q);
+      SCOPED_TRACE(std::to_string(set) + "/" + std::to_string(k));
+      EXPECT_NEAR(best, n.distance, 1e-9 * (1 + best));
+      if (std::fabs(best - n.distance) > 1e-9 * (1 + best)) continue;
+      const auto& v = fields[n.curve];
+      EXPECT_NEAR(best,
+                  measure::bezier_distance(q, at_tenths(v, 0), at_tenths(v, 2),
+                                           at_tenths(v, 4)),
+                  1e-9 * (1 + best))
+          << at << " " << n.curve;
+    }
+  }
 }
 
 TEST(DistanceTest, NothingDrawnNothingFound) {

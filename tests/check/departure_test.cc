@@ -72,7 +72,10 @@ TEST(DepartureTest, CasesComputedByHand) {
     double distance;
     measure::Point at;
   } cases[] = {
-      {"along the chord", {0, 0, 5, 0, 10, 0}, 0, {0, 0}},
+      {"along the chord: every point, the middle first",
+       {0, 0, 5, 0, 10, 0},
+       0,
+       {5, 0}},
       {"a spike: its middle lies half the control's height off",
        {0, 0, 5, 10, 10, 0},
        5,
@@ -120,16 +123,19 @@ TEST(DepartureTest, ALimitStopsAtTheFirstPointBeyondIt) {
   const measure::Departure exact = measure::largest_departure(p, line.curve);
   EXPECT_EQ(1u, exact.curve);
   for (const double limit : {0.1, 3.0, 4.2, 4.9, 5.1, 10.0}) {
-    for (const std::size_t first : {0u, 1u, 2u, 7u}) {
-      SCOPED_TRACE(std::to_string(limit) + " from " + std::to_string(first));
+    // Near nothing, near the hook's far end, near the spike's tip.
+    const measure::Point places[3] = {{1e9, 1e9}, {24, 0}, {15, 5}};
+    for (std::size_t near = 0; near < 3; ++near) {
+      SCOPED_TRACE(std::to_string(limit) + " near " + std::to_string(near));
       const measure::Departure d =
-          measure::largest_departure(p, line.curve, limit, first);
+          measure::largest_departure(p, line.curve, limit, &places[near]);
       EXPECT_EQ(exact.distance > limit, d.distance > limit);
       EXPECT_LE(d.distance, exact.distance);
-      // The middles first, from `first` on: the hook's lies 3.5 off, the
-      // spike's 5.
+      // The curves that pass near the place first, then by how far their
+      // control legs reach beyond the chord (the hook 24, the spike 12.4):
+      // the hook's middle lies 3.5 off, the spike's 5.
       if (limit == 3.0) {
-        EXPECT_EQ(first == 2 ? 2u : 1u, d.curve);
+        EXPECT_EQ(near == 2 ? 1u : 2u, d.curve);
       }
     }
   }
