@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "tex/box.h"
 
@@ -55,19 +56,24 @@ std::size_t segment_of(const dialogue::Drawing& d, double x) {
 
 // The drawn curve against the data's curve: how far it strays and, when
 // it stays within the tolerance, where its joins turn.
-void judge_departure(const dialogue::Drawing& d, const Placement& p,
-                     const measure::DataCurve* curve, const Conditions& c,
-                     bool exact, Hints* hints, Verdict& v) {
+void judge_departure(const Placement& p, const measure::DataCurve* curve,
+                     const Conditions& c, bool exact, double stray_limit,
+                     Hints* hints, Verdict& v) {
   if (curve == nullptr) return;  // nothing to follow: the plan fails
-  const bool hinted = hints && std::isfinite(hints->far_x);
-  const measure::Departure dep = measure::largest_departure(
-      p.records, *curve, exact ? HUGE_VAL : c.tolerance,
-      hinted ? segment_of(d, hints->far_x) : 0);
+  const bool hinted = hints && std::isfinite(hints->far_at.x);
+  measure::Departure dep = measure::largest_departure(
+      p.records, *curve, exact ? stray_limit : c.tolerance,
+      hinted ? &hints->far_at : nullptr);
+  // Within the limit the distance found is not the largest: take it whole.
+  if (exact && dep.found && dep.distance <= stray_limit &&
+      std::isfinite(stray_limit)) {
+    dep = measure::largest_departure(p.records, *curve);
+  }
   if (!dep.found) return;
   v.departure = dep.distance;
   v.follows = dep.distance <= c.tolerance;
   if (!v.follows) {
-    if (hints) hints->far_x = measure::physical_x(*curve, dep.at);
+    if (hints) hints->far_at = dep.at;
     if (!exact) return;
   }
   const measure::Corners corners = measure::find_corners(
@@ -122,20 +128,36 @@ void judge_latex(const Placement& p, const Conditions& c, bool first,
   }
 }
 
-// The curves that may be nearest to a point at physical x: the one whose
-// ends hold x and its neighbours.
+// The distance from q to the nearest of the curves that may be nearest to
+// a point at physical x: the one whose ends hold x and its neighbours, that
+// one first; the first within `enough` ends the look. A curve lies within
+// a quarter of its second difference of its chord, so that a point that
+// near the chord is near enough without the exact distance (which is then
+// not taken: the distance returned is at most `enough`).
 double nearby_distance(const std::vector<tex::Curve>& curves, std::size_t j,
-                       measure::Point q) {
+                       measure::Point q, double enough) {
   double nearest = HUGE_VAL;
   const std::size_t lo = j > 0 ? j - 1 : 0;
   const std::size_t hi = std::min(curves.size() - 1, j + 1);
-  for (std::size_t k = lo; k <= hi; ++k) {
+  const std::size_t order[3] = {j, lo, hi};
+  for (std::size_t k : order) {
     const tex::Curve& c = curves[k];
     if (!c.drawn || !finite(c.v, 6)) continue;
-    const double d = measure::bezier_distance(
-        q, {c.v[0].value(), c.v[1].value()}, {c.v[2].value(), c.v[3].value()},
-        {c.v[4].value(), c.v[5].value()});
+    const measure::Point a{c.v[0].value(), c.v[1].value()};
+    const measure::Point b{c.v[2].value(), c.v[3].value()};
+    const measure::Point e{c.v[4].value(), c.v[5].value()};
+    const double bow = std::hypot(a.x - 2 * b.x + e.x, a.y - 2 * b.y + e.y) / 4;
+    const double dx = e.x - a.x, dy = e.y - a.y;
+    const double d2 = dx * dx + dy * dy;
+    const double t =
+        d2 > 0.0
+            ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / d2, 0.0, 1.0)
+            : 0.0;
+    const double chord = std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+    const double d =
+        chord + bow <= enough ? chord + bow : measure::record_distance(q, c);
     nearest = std::fmin(nearest, d);
+    if (nearest <= enough) break;
   }
   return nearest;
 }
@@ -156,14 +178,15 @@ void judge_distance(const dialogue::Drawing& d, const Placement& p,
   // The distance of point i from the curves beside segment j, the one
   // whose ends hold its x; where that is beyond the tolerance, from every
   // curve. False when it is beyond even so: the plan is far.
+  std::optional<measure::DrawnCurves> all;  // made where first needed
   const auto near = [&](std::size_t i, std::size_t j, double& dist) {
-    dist = nearby_distance(curves, j, placed[i]);
+    dist = nearby_distance(curves, j, placed[i], c.tolerance);
     if (dist <= c.tolerance) return true;
-    const measure::Largest l =
-        measure::largest_distance({placed[i]}, p.records);
-    dist = l.found ? l.distance : HUGE_VAL;
+    if (!all) all.emplace(p.records);
+    const bool found = !all->empty();
+    dist = found ? all->nearest(placed[i]).distance : HUGE_VAL;
     if (dist <= c.tolerance) return true;
-    v.measured = l.found;
+    v.measured = found;
     v.distance = dist;
     return false;
   };
@@ -198,7 +221,7 @@ bool fit_data(Data& data) { return measure::fit_spline(data.points, data.m); }
 
 Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
               const Data& data, const Conditions& conditions, bool exact,
-              Hints* hints) {
+              Hints* hints, double stray_limit) {
   Verdict v;
   v.fits = placement.fits;
   std::size_t* far_point = hints ? &hints->far_point : nullptr;
@@ -211,16 +234,29 @@ Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
     judge_latex(placement, conditions, false, v);
     judge_distance(drawing, placement, data, placed, conditions, true, nullptr,
                    v);
-    judge_departure(drawing, placement, followed, conditions, true, nullptr, v);
+    judge_departure(placement, followed, conditions, true, stray_limit, nullptr,
+                    v);
     return v;
   }
-  // The cheap conditions first, the plain LaTeX arithmetic last.
+  // The cheap conditions first, the plain LaTeX arithmetic last; of the
+  // distances first the way in which the plan before failed.
   if (!v.fits) return v;
-  judge_distance(drawing, placement, data, placed, conditions, false, far_point,
-                 v);
-  if (!v.near) return v;
-  judge_departure(drawing, placement, followed, conditions, false, hints, v);
-  if (!v.follows || v.corners > 0) return v;
+  const auto near = [&] {
+    judge_distance(drawing, placement, data, placed, conditions, false,
+                   far_point, v);
+    if (!v.near && hints) hints->strayed = false;
+    return v.near;
+  };
+  const auto follows = [&] {
+    judge_departure(placement, followed, conditions, false, HUGE_VAL, hints, v);
+    if (!v.follows && hints) hints->strayed = true;
+    return v.follows && v.corners == 0;
+  };
+  if (hints && hints->strayed) {
+    if (!follows() || !near()) return v;
+  } else if (!near() || !follows()) {
+    return v;
+  }
   judge_latex(placement, conditions, true, v);
   return v;
 }

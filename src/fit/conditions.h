@@ -74,9 +74,11 @@ bool fit_data(Data& data);
 /// Where the plan judged last failed, for the next to be judged there
 /// first: most plans fail where the one before did.
 struct Hints {
-  std::size_t far_point = 0;  // a data point far from the curve
-  // the physical x of a curve far from the data
-  double far_x = std::numeric_limits<double>::quiet_NaN();
+  std::size_t far_point = 0;        // a data point far from the curve
+  // a point of a curve far from the data
+  measure::Point far_at{std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::quiet_NaN()};
+  bool strayed = false;  // the plan failed as its curve strayed from the data
 };
 
 /// Judges the placement of `drawing`. With `exact` the distances are the
@@ -85,10 +87,12 @@ struct Hints {
 /// the judgement and a distance is measured only as far as it takes to
 /// show that it is within the tolerance or beyond it, so that a plan
 /// judged near is near and one judged far is far. `hints` (may be null)
-/// says where to look first and is set to where the plan fails. Never
-/// fails.
+/// says where to look first and is set to where the plan fails. With
+/// `exact` and `stray_limit` finite, a curve that strays beyond that limit
+/// is measured only until it does (its departure is then a distance beyond
+/// the limit, not the largest). Never fails.
 Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
               const Data& data, const Conditions& conditions, bool exact,
-              Hints* hints = nullptr);
+              Hints* hints = nullptr, double stray_limit = HUGE_VAL);
 
 }  // namespace fit

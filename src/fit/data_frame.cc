@@ -22,6 +22,29 @@ void bezier_extent(double a, double b, double c, tex::Extent<double>& s) {
   }
 }
 
+// Whether the drawing placed with `settings` surely leaves the figure: its
+// placed values leave it by more than the fields' rounding can bring back
+// (a field lies within 0.05 of its value, and a Bezier curve's extent moves
+// no more than its points do).
+bool surely_outside(const dialogue::Drawing& d,
+                    const picture::Settings& settings,
+                    const picture::Rotation& rotation, const FramePlacement& at,
+                    double disc) {
+  tex::Extent<double> x, y;
+  double pxy[6];
+  for (int j = 1; j <= d.nseg; ++j) {
+    picture::place(j, d.breaks.xg, d.breaks.sg, d.bx, d.by, settings, rotation,
+                   pxy);
+    bezier_extent(pxy[0], pxy[2], pxy[4], x);
+    bezier_extent(pxy[1], pxy[3], pxy[5], y);
+  }
+  const double slack = 0.05 + disc;
+  return x.lo < static_cast<double>(at.x0) - slack ||
+         x.hi > static_cast<double>(at.x0 + at.width) + slack ||
+         y.lo < static_cast<double>(at.y0) - slack ||
+         y.hi > static_cast<double>(at.y0 + at.height) + slack;
+}
+
 }  // namespace
 
 tex::Extent<double> with_margin(const tex::Extent<double>& y) {
@@ -93,29 +116,36 @@ FramePlacement place_frame(const FrameRequest& r, const Frame& figure) {
   return p;
 }
 
-Placement placed_at(const dialogue::Drawing& drawing, const FramePlacement& at,
-                    bool markers) {
-  Placement p;
+void place_at(const dialogue::Drawing& drawing, const FramePlacement& at,
+              bool markers, bool whole, Placement& p) {
+  p.fits = false;
   p.xmult = at.xmult;
   p.ymult = at.ymult;
   p.angle = {0.0, "0"};
   p.shift = at.shift;
   p.settings = {at.xmult.value, at.ymult.value, 0.0, at.shift.value};
   p.rotation = picture::setrot(0.0);
-  p.records = build_records(drawing, p.settings, p.rotation, markers);
+  const double disc = markers ? kMarkerRadius : 0;
+  if (!whole && at.found &&
+      surely_outside(drawing, p.settings, p.rotation, at, disc)) {
+    p.records.curves.clear();
+    p.records.markers.clear();
+    p.box = tex::Box();
+    return;
+  }
+  build_records(drawing, p.settings, p.rotation, markers, p.records);
   p.box = tex::picture_box(p.records);
-  if (!at.found || p.box.empty()) return p;
+  if (!at.found || p.box.empty()) return;
   tex::Extent<double> x, y;
   for (const tex::Curve& c : p.records.curves) {
     if (!c.drawn) continue;
     if (!std::all_of(c.v, c.v + 6,
                      [](const tex::Coordinate& v) { return v.finite(); })) {
-      return p;
+      return;
     }
     bezier_extent(c.v[0].value(), c.v[2].value(), c.v[4].value(), x);
     bezier_extent(c.v[1].value(), c.v[3].value(), c.v[5].value(), y);
   }
-  const double disc = markers ? kMarkerRadius : 0;
   for (const tex::Marker& mk : p.records.markers) {
     if (!mk.drawn || !mk.v[0].finite() || !mk.v[1].finite()) continue;
     x.add(mk.v[0].value() - disc);
@@ -127,7 +157,6 @@ Placement placed_at(const dialogue::Drawing& drawing, const FramePlacement& at,
            x.hi <= static_cast<double>(at.x0 + at.width) &&
            y.lo >= static_cast<double>(at.y0) &&
            y.hi <= static_cast<double>(at.y0 + at.height);
-  return p;
 }
 
 }  // namespace fit

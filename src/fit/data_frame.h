@@ -50,9 +50,11 @@ struct FramePlacement {
 /// edge lies at x 0 to 0.1.
 FramePlacement place_frame(const FrameRequest& r, const Frame& figure);
 
-/// The drawing placed as `at` says, its records as zarn writes them; it
-/// fits when every drawn curve and disc lies within the figure.
-Placement placed_at(const dialogue::Drawing& drawing, const FramePlacement& at,
-                    bool markers);
+/// The drawing placed as `at` says into `placement`, its records as zarn
+/// writes them (in the room its records had); it fits when every drawn
+/// curve and disc lies within the figure. Without `whole`, a drawing whose
+/// placed values surely leave the figure gets no records, only fits false.
+void place_at(const dialogue::Drawing& drawing, const FramePlacement& at,
+              bool markers, bool whole, Placement& placement);
 
 }  // namespace fit

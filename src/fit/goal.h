@@ -24,6 +24,9 @@ struct Goal {
   bool markers = false;
   Conditions conditions;
   std::int32_t option = -1;  // --option K; -1: search
+  // Every plan judged whole, without the search's shortcuts: the choice
+  // that the search is held to.
+  bool full_search = false;
   // The placement shared by every plan, or null where each plan's curves
   // are fitted to `frame` (a turned picture).
   const FramePlacement* at = nullptr;

@@ -38,13 +38,13 @@ tex::Coordinate coordinate_of_field(double v) {
   return c;
 }
 
-tex::Picture build_records(const dialogue::Drawing& d,
-                           const picture::Settings& settings,
-                           const picture::Rotation& rotation, bool markers) {
-  tex::Picture p;
+void build_records(const dialogue::Drawing& d,
+                   const picture::Settings& settings,
+                   const picture::Rotation& rotation, bool markers,
+                   tex::Picture& p) {
   const int nseg = d.nseg;
   p.curves.resize(static_cast<std::size_t>(nseg));
-  if (markers) p.markers.resize(static_cast<std::size_t>(nseg) + 1);
+  p.markers.resize(markers ? static_cast<std::size_t>(nseg) + 1 : 0);
   const picture::PictureLines lines = picture::picture_lines(nseg);
   const int curve_line = lines.first_curve;
   const int marker_line = lines.first_marker;
@@ -70,7 +70,6 @@ tex::Picture build_records(const dialogue::Drawing& d,
       last.diameter = kMarkerDiameter;
     }
   }
-  return p;
 }
 
 }  // namespace fit

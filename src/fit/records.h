@@ -30,9 +30,11 @@ tex::Coordinate coordinate_of_field(double v);
 
 /// The curve records (a collapsed one not drawn) and, when `markers`, the
 /// marker records of the drawing placed with `settings`, with the lines
-/// they take in the picture file; never fails.
-tex::Picture build_records(const dialogue::Drawing& drawing,
-                           const picture::Settings& settings,
-                           const picture::Rotation& rotation, bool markers);
+/// they take in the picture file, into `records` (its room kept for the
+/// next plan); never fails.
+void build_records(const dialogue::Drawing& drawing,
+                   const picture::Settings& settings,
+                   const picture::Rotation& rotation, bool markers,
+                   tex::Picture& records);
 
 }  // namespace fit

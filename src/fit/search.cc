@@ -15,27 +15,32 @@ using picture::kMostSegments;
 // when p has none.
 void make_plan(std::int32_t option, const dialogue::Sampling& sampling,
                const Data& data, const Goal& goal, bool exact, Plan& p,
-               Hints* hints = nullptr) {
+               Hints* hints = nullptr, double stray_limit = HUGE_VAL) {
   p.option = option;
   // Not value-initialised: cut fills what is read.
   if (!p.drawing) p.drawing.reset(new dialogue::Drawing);
   dialogue::cut(option, sampling, *p.drawing);
-  p.placement =
-      goal.at != nullptr
-          ? placed_at(*p.drawing, *goal.at, goal.markers)
-          : fit_size(*p.drawing, goal.angle, goal.frame, goal.markers, exact);
-  p.verdict =
-      judge(*p.drawing, p.placement, data, goal.conditions, exact, hints);
+  if (goal.at != nullptr) {
+    place_at(*p.drawing, *goal.at, goal.markers, exact, p.placement);
+  } else {
+    fit_size(*p.drawing, goal.angle, goal.frame, goal.markers, exact,
+             p.placement);
+  }
+  p.verdict = judge(*p.drawing, p.placement, data, goal.conditions, exact,
+                    hints, stray_limit);
 }
 
-// Of two plans judged exactly, whether a is the better where both fail.
+// A plan that fails, but fits and draws what LaTeX draws.
+bool sound(const Verdict& v, const Conditions& c) {
+  return v.fits && v.measured && v.stops == 0 && (!c.plain || v.gaps == 0);
+}
+
+// Of two plans judged exactly, whether a is the better where both fail:
+// sound before not, then nearer both ways by more than the measure's error.
 bool better(const Plan& a, const Plan& b, const Conditions& c) {
-  const auto sound = [&](const Verdict& v) {
-    return v.fits && v.measured && v.stops == 0 && (!c.plain || v.gaps == 0);
-  };
-  if (sound(a.verdict) != sound(b.verdict)) return sound(a.verdict);
+  if (sound(a.verdict, c) != sound(b.verdict, c)) return sound(a.verdict, c);
   if (a.verdict.measured != b.verdict.measured) return a.verdict.measured;
-  return a.verdict.farther() < b.verdict.farther();
+  return a.verdict.farther() < b.verdict.farther() - measure::kDepartureError;
 }
 
 }  // namespace
@@ -66,6 +71,12 @@ Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
   Hints hints;
   for (const auto& [nseg, option] : order) {
     ++plans;
+    if (goal.full_search) {
+      make_plan(option, sampling, data, goal, true, p);
+      if (!p.verdict.passes(goal.conditions)) continue;
+      p.judged = plans;
+      return p;
+    }
     make_plan(option, sampling, data, goal, false, p, &hints);
     if (p.verdict.passes(goal.conditions)) {
       // Judged again whole, on the box the records themselves give.
@@ -81,10 +92,25 @@ Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
   for (std::int32_t n = 2; n < kMostSegments; n *= 2) spread.push_back(n);
   spread.push_back(kMostSegments);
   Plan best;
+  const Conditions& c = goal.conditions;
   for (std::int32_t option : spread) {
     ++plans;
-    make_plan(option, sampling, data, goal, true, p);
-    if (!best.drawing || better(p, best, goal.conditions)) std::swap(p, best);
+    // Where a plan cannot be the better for being sound alone, it is only
+    // so when nearer both ways than the best: its curve is followed only
+    // until it strays as far, to within what the measure can tell apart
+    // (a plan as near as the best, to that, does not displace it).
+    const double limit =
+        best.drawing && best.verdict.measured && !goal.full_search
+            ? best.verdict.farther() - measure::kDepartureError
+            : HUGE_VAL;
+    make_plan(option, sampling, data, goal, true, p, nullptr, limit);
+    if (p.verdict.departure > limit) {
+      // Measured only that far: the best stays, unless this one is sound
+      // and the best not.
+      if (!sound(p.verdict, c) || sound(best.verdict, c)) continue;
+      p.verdict = judge(*p.drawing, p.placement, data, c, true);
+    }
+    if (!best.drawing || better(p, best, c)) std::swap(p, best);
   }
   best.judged = plans;
   return best;

@@ -24,7 +24,11 @@ struct Plan {
 /// The plan of `goal.option`, or the passing plan of fewest segments
 /// (option 0 before option 1 before n at equal counts); when none passes,
 /// the best of a spread of plans: nothing that stops LaTeX first, then the
-/// smaller larger distance of the two ways. Never fails.
+/// smaller larger distance of the two ways (by more than the measure's
+/// error). The search judges each plan
+/// only as far as it fails, first where the plan before failed, and the
+/// spread only as far as a plan loses; with goal.full_search every plan is
+/// judged whole, and the choice is the same. Never fails.
 Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
                  const Goal& goal);
 

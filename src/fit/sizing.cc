@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "fit/records.h"
 #include "picture/format.h"
@@ -135,7 +136,7 @@ bool place_box(const dialogue::Drawing& d, bool markers, double disc,
     const std::int64_t radius = markers ? kMarkerRadiusTenths : 0;
     p.box = predicted_box(e, p.shift.value, radius);
   } else {
-    p.records = build_records(d, p.settings, p.rotation, markers);
+    build_records(d, p.settings, p.rotation, markers, p.records);
     p.box = tex::picture_box(p.records);
     if (p.box.empty()) return false;
   }
@@ -188,9 +189,15 @@ Reply four_digits(double v) {
   return from_text(text.c_str());
 }
 
-Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
-                   const Frame& frame, bool markers, bool verify) {
-  Placement p;
+void fit_size(const dialogue::Drawing& d, const Reply& angle,
+              const Frame& frame, bool markers, bool verify, Placement& p) {
+  // Every field anew but the records' room (no records of the plan before
+  // stay where none are built).
+  tex::Picture records = std::move(p.records);
+  p = Placement();
+  p.records = std::move(records);
+  p.records.curves.clear();
+  p.records.markers.clear();
   p.angle = angle;
   p.rotation = picture::setrot(angle.value);
   const double disc =
@@ -202,14 +209,14 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
   const double w = room_w - disc, h = room_h - disc;
   const Placed ex = unplaced_extent(d);
   const double X = ex.x.size(), Y = ex.y.size();
-  if (!(X > 0.0) || !(w > 0.0) || !(h > 0.0)) return p;
+  if (!(X > 0.0) || !(w > 0.0) || !(h > 0.0)) return;
   const Start st = start(d, p, X, Y, w, h);
   p.xmult = four_digits(st.a);
   p.ymult = four_digits(st.b);
   double nudge = 0.0;  // tenths added where the fields round the least x down
   bool predicted = true;  // the box foreseen from the extremes, not built
   for (int tries = 0; tries < 60; ++tries) {
-    if (!place_box(d, markers, disc, nudge, predicted, p)) return p;
+    if (!place_box(d, markers, disc, nudge, predicted, p)) return;
     if (!p.box.empty() && p.box.x.lo < 0) {
       // The shift's tenth fell short of the least x as the field shows it.
       nudge += 0.1;
@@ -220,18 +227,18 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
     if (bw <= room_w && bh <= room_h) {
       if (!predicted) {
         p.fits = true;
-        return p;
+        return;
       }
       // The records' own box decides: a collapsed curve is left out.
-      p.records = build_records(d, p.settings, p.rotation, markers);
+      build_records(d, p.settings, p.rotation, markers, p.records);
       if (!verify) {
         p.fits = true;
-        return p;
+        return;
       }
       const tex::Box built = tex::picture_box(p.records);
       if (!built.empty() && same_box(built, p.box)) {
         p.fits = true;
-        return p;
+        return;
       }
       predicted = false;
       continue;
@@ -239,6 +246,13 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
     shrink(st.kind, bw > room_w ? room_w / bw : 1.0,
            bh > room_h ? room_h / bh : 1.0, p);
   }
+  return;
+}
+
+Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
+                   const Frame& frame, bool markers, bool verify) {
+  Placement p;
+  fit_size(d, angle, frame, markers, verify, p);
   return p;
 }
 

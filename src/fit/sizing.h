@@ -62,4 +62,10 @@ Reply shift_for(double x);
 Placement fit_size(const dialogue::Drawing& drawing, const Reply& angle,
                    const Frame& frame, bool markers, bool verify);
 
+/// The same into `placement`, whose records keep their room for the next
+/// plan.
+void fit_size(const dialogue::Drawing& drawing, const Reply& angle,
+              const Frame& frame, bool markers, bool verify,
+              Placement& placement);
+
 }  // namespace fit

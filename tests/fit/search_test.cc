@@ -5,11 +5,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "fit/data_frame.h"
 #include "gtest/gtest.h"
 #include "sampled.h"
+#include "test_random.h"
 
 namespace {
 
@@ -26,6 +29,8 @@ fit::Goal goal_of(std::int64_t w, std::int64_t h, std::int64_t unit_sp,
   g.angle = {0.0, "0"};
   g.conditions.tolerance = tolerance;
   g.conditions.latex.unitlength = unit_sp;
+  g.conditions.shortest_leg =
+      fit::kShortestLegSp / static_cast<double>(unit_sp);
   return g;
 }
 
@@ -114,6 +119,85 @@ TEST(ChoosePlanTest, WhenNoPlanPassesTheBestOfTheSpreadIsTaken) {
     if (sound(q.verdict)) {
       EXPECT_LE(p.verdict.farther(), q.verdict.farther());
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The search held to the full search on curves of every kind: smooth,
+// rounded, noisy, with corners and on a flat baseline, placed by the frame
+// of their data and fitted to the size, level and turned. Where no plan
+// passes (the noise) the full search judges all 2001 plans whole: one such
+// case.
+TEST(ChoosePlanTest, TheSearchChoosesAsTheFullSearchDoes) {
+  testing_support::TestRandom r(20270104);
+  const auto uniform = [&] {
+    return static_cast<double>(r.below(1000000)) / 1000000;
+  };
+  const double k = 2 + 4 * uniform(), slope = uniform();
+  const std::function<double(double)> smooth = [=](double x) {
+    return std::sin(k * x) + slope * x;
+  };
+  const std::function<double(double)> rounded = [=](double x) {
+    return std::round(1000 * std::exp(-k * x * x)) / 1000;
+  };
+  const std::function<double(double)> noisy = [&](double x) {
+    return std::sin(x) + 0.05 * uniform();
+  };
+  const std::function<double(double)> corners = [=](double x) {
+    return std::fabs(std::sin(k * x));
+  };
+  const std::function<double(double)> baseline = [](double x) {
+    return std::round(1e3 * (0.02 + std::exp(-x * x / 0.002))) / 1e3;
+  };
+  const struct {
+    const char* what;
+    const std::function<double(double)>& f;
+    bool framed;
+    double angle;
+    double tolerance;
+  } cases[] = {
+      {"smooth, framed", smooth, true, 0, 0.25},
+      {"smooth", smooth, false, 0, 0.25},
+      {"smooth, turned", smooth, false, 30, 0.25},
+      {"rounded to three decimals, framed", rounded, true, 0, 0.25},
+      {"rounded, turned", rounded, false, 30, 0.25},
+      {"noisy, framed", noisy, true, 0, 0.25},
+      {"noisy, framed, finer than the fields: no plan passes", noisy, true, 0,
+       0.04},
+      {"corners, framed", corners, true, 0, 0.25},
+      {"corners, turned", corners, false, 30, 0.25},
+      {"a peak on a flat baseline, framed", baseline, true, 0, 0.25},
+      {"a peak on a flat baseline", baseline, false, 0, 0.25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = sample_curve(121, -1, 1, c.f);
+    fit::Goal g = goal_of(100, 62, 186467, c.tolerance);
+    g.angle = {c.angle, c.angle == 0.0 ? "0" : "30"};
+    fit::FramePlacement at;
+    if (c.framed) {
+      fit::FrameRequest request;
+      for (std::int32_t i = 0; i < s->data.points.npts; ++i) {
+        request.x.add(s->data.points.x[i]);
+        request.y.add(s->data.points.y[i]);
+      }
+      at = fit::place_frame(request, g.frame);
+      ASSERT_TRUE(at.found);
+      g.at = &at;
+    }
+    const fit::Plan quick = fit::choose_plan(s->sampling, s->data, g);
+    g.full_search = true;
+    const fit::Plan full = fit::choose_plan(s->sampling, s->data, g);
+    EXPECT_EQ(full.option, quick.option);
+    EXPECT_EQ(full.drawing->nseg, quick.drawing->nseg);
+    const bool passes = full.verdict.passes(g.conditions);
+    EXPECT_EQ(passes, quick.verdict.passes(g.conditions));
+    EXPECT_EQ(std::string(c.what).find("no plan") == std::string::npos, passes);
+    EXPECT_EQ(full.verdict.distance, quick.verdict.distance);
+    EXPECT_EQ(full.verdict.departure, quick.verdict.departure);
   }
 }
 
