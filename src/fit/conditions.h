@@ -74,7 +74,7 @@ bool fit_data(Data& data);
 /// Where the plan judged last failed, for the next to be judged there
 /// first: most plans fail where the one before did.
 struct Hints {
-  std::size_t far_point = 0;        // a data point far from the curve
+  std::size_t far_point = 0;  // a data point far from the curve
   // a point of a curve far from the data
   measure::Point far_at{std::numeric_limits<double>::quiet_NaN(),
                         std::numeric_limits<double>::quiet_NaN()};
