@@ -77,7 +77,11 @@ bool data_fields(const std::vector<std::string_view>& fields, Candidate& c,
         std::find(c.chosen.begin(), c.chosen.end(), k + 1) != c.chosen.end();
     double value = std::numeric_limits<double>::quiet_NaN();
     const FieldKind kind = kind_of(f, c.dialect.mark, value, c.marked);
-    if (kind == FieldKind::kNotData && !chosen) {
+    // Text is what no mark reads as a number.
+    bool other_marked = false;
+    const char other_mark = c.dialect.mark == '.' ? ',' : '.';
+    if (kind == FieldKind::kNotData && !chosen &&
+        kind_of(f, other_mark, value, other_marked) == FieldKind::kNotData) {
       c.values.push_back(std::hash<std::string_view>()(f));
       continue;
     }
@@ -119,6 +123,16 @@ void split_header(std::string_view line, const Dialect& d,
   split_fields(line, Dialect{Separator::kTab, d.mark}, fields);
   fields.erase(std::remove(fields.begin(), fields.end(), std::string_view()),
                fields.end());
+}
+
+// The words after the '#' of a comment line, as `d` splits them; false for
+// a line that is not a comment.
+bool comment_fields(std::string_view line, const Dialect& d,
+                    std::vector<std::string_view>& fields) {
+  const std::size_t hash = line.find_first_not_of(" \t");
+  if (hash == std::string_view::npos || line[hash] != '#') return false;
+  split_fields(line.substr(hash + 1), d, fields);
+  return true;
 }
 
 void take_names(const SourceLine& line,
@@ -166,18 +180,13 @@ void find_header(const std::vector<SourceLine>& lines, Candidate& c,
     --c.metadata;
     return;
   }
-  if (c.first > 0) {
-    std::string_view comment = lines[c.first - 1].text;
-    const std::size_t hash = comment.find_first_not_of(" \t");
-    if (hash != std::string_view::npos && comment[hash] == '#') {
-      comment.remove_prefix(hash + 1);
-      for (Separator s : {c.dialect.separator, Separator::kBlanks}) {
-        split_fields(comment, Dialect{s, c.dialect.mark}, fields);
-        if (fields.size() != c.fields) continue;
-        take_names(lines[c.first - 1], fields, c.header);
-        return;
-      }
-    }
+  for (Separator s : {c.dialect.separator, Separator::kBlanks}) {
+    if (c.first == 0 || !comment_fields(lines[c.first - 1].text,
+                                        Dialect{s, c.dialect.mark}, fields))
+      break;
+    if (fields.size() != c.fields) continue;
+    take_names(lines[c.first - 1], fields, c.header);
+    return;
   }
   if (other != kNowhere) {
     split_header(lines[other].text, c.dialect, fields);
@@ -334,26 +343,29 @@ std::string doubt_of(const std::vector<SourceLine>& lines, const Candidate& a,
          reading_of(lines[at].text, b.dialect);
 }
 
-// True where a comma-separated reading with decimal points may be decimal
-// commas left unquoted: its data lines have more fields than the header's
-// names, at most twice as many (each number split in two at most), no
-// number holds a point, and the fields beyond the names are not all empty
-// (separators at the ends of the lines).
-bool split_decimal_commas(const std::vector<SourceLine>& lines,
-                          const Candidate& c) {
-  const Header& h = c.header;
-  if (c.dialect.separator != Separator::kComma || h.line == 0 || h.fields < 2 ||
-      c.fields <= h.fields || c.fields > 2 * h.fields || c.marked)
-    return false;
+// The names above the data of a comma-separated reading whose decimal
+// commas may be left unquoted: where its data lines have more fields than
+// the header's names (or a comment's directly above the data), at most
+// twice as many (each number split in two at most), no number holds a
+// point, and the fields beyond the names are not all empty (separators at
+// the ends of the lines); else 0.
+std::size_t split_decimal_commas(const std::vector<SourceLine>& lines,
+                                 const Candidate& c) {
+  if (c.dialect.separator != Separator::kComma || c.marked) return 0;
   std::vector<std::string_view> fields;
+  std::size_t names = c.header.fields;
+  if (c.header.line == 0 && c.first > 0 &&
+      comment_fields(lines[c.first - 1].text, c.dialect, fields))
+    names = fields.size();
+  if (names < 2 || c.fields <= names || c.fields > 2 * names) return 0;
   for (std::size_t i = c.first; i < c.reach; ++i) {
     if (skipped_line(lines[i].text)) continue;
     split_fields(lines[i].text, c.dialect, fields);
-    for (std::size_t k = h.fields; k < fields.size(); ++k) {
-      if (!fields[k].empty()) return true;
+    for (std::size_t k = names; k < fields.size(); ++k) {
+      if (!fields[k].empty()) return names;
     }
   }
-  return false;
+  return 0;
 }
 
 }  // namespace
@@ -430,14 +442,18 @@ Prefix read_prefix(const std::vector<SourceLine>& lines,
     }
     if (best == nullptr || preference(c) > preference(*best)) best = &c;
   }
-  if (request.mark == 0 && split_decimal_commas(lines, *best)) {
+  const std::size_t names =
+      request.mark == 0 ? split_decimal_commas(lines, *best) : 0;
+  if (names != 0) {
+    const std::size_t header = best->header.line != 0
+                                   ? best->header.line
+                                   : lines[best->first - 1].number;
     p.status = PrefixStatus::kInDoubt;
     p.doubt = "line " + std::to_string(lines[best->first].number) +
               " reads as " +
               reading_of(lines[best->first].text, best->dialect) + ", " +
               std::to_string(best->fields) + " fields below a header of " +
-              std::to_string(best->header.fields) + " names (line " +
-              std::to_string(best->header.line) +
+              std::to_string(names) + " names (line " + std::to_string(header) +
               "): its commas may be decimal marks, which a comma-separated "
               "file must quote";
     return p;

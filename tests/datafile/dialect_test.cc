@@ -184,6 +184,14 @@ TEST(DialectTest, RealLookingFilesReadToTheirValuesAndNames) {
        "time [s]",
        "voltage [mV]",
        {}},
+      {"a column of text beside numbers of either mark",
+       "t\tu\tv\tsite\n1\t-595.153\t-411\tStation A\n2\t3.5\t7\tok\n",
+       with_x_y("t", "v"),
+       {1, 2},
+       {-411, 7},
+       "t",
+       "v",
+       {"d: note: read as tab-separated"}},
       {"a station's name first, the columns by name",
        "station;t;T (\xC2\xB0"
        "C)\nA 1;0;20,5\nA 1;60;20,75\n",
@@ -254,6 +262,14 @@ TEST(DialectTest, DoubtsAndUnknownNamesAreRefused) {
        "d:1: no column is named 'b': the header has 3 names for 2 columns"},
       {"decimal commas between commas, unquoted",
        "T,R\n-20,0,92,16\n-10,0,96,09\n",
+       {},
+       "d: cannot tell the separator and the decimal mark: line 2 reads as "
+       "'-20', '0', '92', '16' (comma-separated with decimal points), 4 "
+       "fields below a header of 2 names (line 1): its commas may be "
+       "decimal marks, which a comma-separated file must quote; "
+       "--separator, --decimal-comma or --decimal-point says which"},
+      {"decimal commas between commas below a numpy header",
+       "# T,R\n-20,0,92,16\n-10,0,96,09\n",
        {},
        "d: cannot tell the separator and the decimal mark: line 2 reads as "
        "'-20', '0', '92', '16' (comma-separated with decimal points), 4 "
