@@ -1,5 +1,6 @@
 // The rows are scaled by powers of two, which round nothing: x so that the
-// spacings sum to between 0.5 and 1, y so that its values lie within 2.
+// spacings sum to between 0.5 and 1, y, less the middle of its range, so
+// that its values lie within 2.
 // On that scale lambda is lambda in the data's units over the x unit
 // cubed. The curve itself comes from spline_filter, the choice of lambda
 // from gcv_search.
@@ -48,8 +49,14 @@ Smoother::Smoother(std::vector<double> x, std::vector<double> y)
       return;
     }
   }
+  // The middle of the y range, taken off the values so that the filter
+  // rounds them as the size of their spread says, not of their size: y
+  // near 1e12 with noise of 0.1 chose lambda from scores blurred by the
+  // rounding of 1e12. |y - offset| is at most the larger |y|.
+  const auto [low, high] = std::minmax_element(y_.begin(), y_.end());
+  offset_ = *low * 0.5 + *high * 0.5;
   double largest = 0.0;
-  for (double v : y_) largest = std::max(largest, std::fabs(v));
+  for (double v : y_) largest = std::max(largest, std::fabs(v - offset_));
   if (largest > 0.0) {
     int f = 0;
     std::frexp(largest, &f);
@@ -66,6 +73,7 @@ FilterRows Smoother::rows() const {
   rows.n = x_.size();
   rows.unit = unit_;
   rows.scale = scale_;
+  rows.offset = offset_;
   return rows;
 }
 
@@ -100,7 +108,7 @@ Smoothed Smoother::fit(double lambda) {
   unit_lambda = std::min(std::max(unit_lambda, kLeastLambda), kLargestLambda);
   const FitSums sums = fit_curve(rows(), unit_lambda, out.fitted);
   for (double& v : out.fitted) {
-    v *= unscale_;
+    v = v * unscale_ + offset_;
     if (!std::isfinite(v)) {
       out.fitted.clear();
       out.status = SmoothStatus::kOverflow;

@@ -52,7 +52,7 @@ class Smoother {
   SmoothStatus rows_status_ = SmoothStatus::kFitted;
   int cube_exponent_ = 0;  // lambda in the data's units is 2^this times
                            // lambda on the scaled x
-  double unit_ = 1.0, scale_ = 1.0, unscale_ = 1.0;
+  double unit_ = 1.0, scale_ = 1.0, unscale_ = 1.0, offset_ = 0.0;
   double chosen_ = 0.0;  // on the scaled x; 0 until found
 };
 

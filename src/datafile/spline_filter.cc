@@ -57,10 +57,15 @@ struct State {
   double p00, p01, p11;  // the covariance
 };
 
+// The value of row i, scaled.
+double value(const FilterRows& rows, std::size_t i) {
+  return (rows.y[i] - rows.offset) * rows.scale;
+}
+
 // The state after the first two rows of `rows`, h apart.
 State start(const FilterRows& rows, double q, double h) {
-  const double u0 = rows.y[0] * rows.scale;
-  const double u1 = rows.y[rows.stride] * rows.scale;
+  const double u0 = value(rows, 0);
+  const double u1 = value(rows, rows.stride);
   return {u1, (u1 - u0) / h, 1.0, 1.0 / h, 2.0 / (h * h) + q * h / 3.0};
 }
 
@@ -97,7 +102,7 @@ ZARN_LANE_CLONES Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda) {
     const double h = spacing(rows, i);
     const double h2 = h * h * 0.5;
     const double h3 = h * h * h / 3.0;
-    const double u = rows.y[i] * rows.scale;
+    const double u = value(rows, i);
     for (std::size_t k = 0; k < K; ++k) {
       // The prediction to row i, and its derivative.
       const double qh = q[k] * h, qh2 = q[k] * h2, qh3 = q[k] * h3;
@@ -170,7 +175,7 @@ FitSums fit_curve(const FilterRows& rows, double lambda,
     const double c00 = (f.p00 + early) + late;
     const double inv_f = 1.0 / (((f.p00 + 1.0) + early) + late);
     const double a0 = f.m0 + h * f.m1;
-    const double v = rows.y[i] * rows.scale - a0;
+    const double v = value(rows, i) - a0;
     const double k0 = c00 * inv_f, k1 = c01 * inv_f;
     f.m0 = a0 + k0 * v;
     f.m1 += k1 * v;
@@ -185,7 +190,7 @@ FitSums fit_curve(const FilterRows& rows, double lambda,
   // residual at row i is v / F less the gains times r moved to row i.
   FitSums sums;
   const auto take = [&](std::size_t i, double e) {
-    fitted[i] = rows.y[i] * rows.scale - e;
+    fitted[i] = value(rows, i) - e;
     sums.squares += e * e;
     sums.largest = std::max(sums.largest, std::fabs(e));
   };

@@ -9,15 +9,16 @@
 namespace datafile {
 
 // Every stride-th row of the rows x, y (x strictly ascending), scaled: the
-// spacing of rows i - 1 and i is (x[i] * 0.5 - x[i - 1] * 0.5) * unit, y[i]
-// * scale the value. `unit` and `scale` are powers of two, so that the
-// scaling rounds nothing, chosen to put the spacings' sum near 1 and the
-// values within 2.
+// spacing of rows i - 1 and i is (x[i] * 0.5 - x[i - 1] * 0.5) * unit,
+// (y[i] - offset) * scale the value. `unit` and `scale` are powers of two,
+// so that the scaling rounds nothing, chosen to put the spacings' sum near
+// 1 and the values within 2; `offset`, the middle of the y range, keeps the
+// filter's rounding to the size of the values' spread, not of the values.
 struct FilterRows {
   const double* x = nullptr;
   const double* y = nullptr;
   std::size_t n = 0;  // rows in x and y, 3 or more
-  double unit = 1.0, scale = 1.0;
+  double unit = 1.0, scale = 1.0, offset = 0.0;
   std::size_t stride = 1;
   std::size_t size() const { return (n - 1) / stride + 1; }
 };

@@ -248,6 +248,26 @@ TEST(SmoothTest, CrossValidationSettlesAtTheLeastScore) {
   }
 }
 
+// y near 1e12 with noise of 0.1 is smoothed as the same y near 0 is: the
+// same lambda, and the curve 1e12 higher to the rounding of 1e12. Before,
+// the rounding of 1e12 in the filter blurred the scores, and at 100,000
+// rows cross-validation chose 1.09 in place of 1.49.
+TEST(SmoothTest, AnOffsetOfYMovesOnlyTheCurve) {
+  NoisyRows rows = noisy_sine(100000, 0.1, 43);
+  Values high = rows.y;
+  for (double& v : high) v += 1e12;
+  Smoother near_zero(rows.x, rows.y), near_1e12(rows.x, high);
+  const double lambda = near_zero.cross_validated_lambda();
+  EXPECT_NEAR(0.0, std::log10(near_1e12.cross_validated_lambda() / lambda),
+              1e-3);
+  const Smoothed low_curve = near_zero.fit(lambda);
+  Smoothed high_curve = near_1e12.fit(lambda);
+  ASSERT_EQ(low_curve.fitted.size(), high_curve.fitted.size());
+  for (double& v : high_curve.fitted) v -= 1e12;
+  EXPECT_LE(largest_gap(low_curve.fitted, high_curve.fitted), 0x1p-13);
+  EXPECT_NEAR(low_curve.rms, high_curve.rms, 1e-4 * low_curve.rms);
+}
+
 // Ten times the rows of the same noisy curve give a curve nearer the truth:
 // the error of a cubic smoothing spline falls as the rows to the power
 // -2/5, so by about 0.4 (here: at most 0.7).
