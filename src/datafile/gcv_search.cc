@@ -29,19 +29,26 @@ constexpr std::size_t kSampleRows = 25000;
 constexpr std::size_t kSampleRatio = 4;
 
 // The logarithms of lambda where m rows over a span of x end: near
-// interpolation (a bend as narrow as one spacing, lambda near span^3 m^-3;
-// two decades past it, where a score that falls all the way, as on exact
-// data, settles) and near the straight line (lambda near span^3 m; a decade
-// past it).
+// interpolation (a bend as narrow as one spacing, lambda near span^3 m^-3,
+// or near narrow^3 where the rows cluster at a spacing of `narrow`; two
+// decades past it, where a score that falls all the way, as on exact data,
+// settles) and near the straight line (lambda near span^3 m; a decade past
+// it).
 struct Range {
   double low, high;
 };
 
-Range range_of(std::size_t m, double span) {
+Range range_of(std::size_t m, double span, double narrow) {
   const double digits = std::log10(static_cast<double>(m));
   const double cube = 3.0 * std::log10(span);
-  return {cube - 3.0 * digits - 2.0, cube + digits + 1.0};
+  const double low = std::min(cube - 3.0 * digits, 3.0 * std::log10(narrow));
+  return {low - 2.0, cube + digits + 1.0};
 }
+
+// A place on the log10 lambda axis and its score.
+struct Least {
+  double at, score;
+};
 
 // Scores at log10 lambda `at`, every lane at once.
 Lanes scores_at(const FilterRows& rows, const Lanes& at) {
@@ -111,7 +118,7 @@ double least_between(double fm, double f0, double fp, double fmm, double fpp) {
 // there), then eight more below or above while the least lies at the
 // lowest or the highest rung and the range goes on; then the least between
 // the least rung's neighbours (least_between).
-double descend(const FilterRows& rows, double center, double step, Range r) {
+Least descend(const FilterRows& rows, double center, double step, Range r) {
   constexpr std::size_t K = kScoreLanes;
   const double width = step * static_cast<double>(K - 1);
   const double base =
@@ -149,7 +156,7 @@ double descend(const FilterRows& rows, double center, double step, Range r) {
         scored[from + k] = score[static_cast<std::size_t>(k)];
       }
     }
-    if (scored.empty()) return clamp(center);
+    if (scored.empty()) return {clamp(center), score[0]};
     const long best = least()->first;
     const long lowest = scored.begin()->first;
     const long highest = scored.rbegin()->first;
@@ -171,35 +178,63 @@ double descend(const FilterRows& rows, double center, double step, Range r) {
   const double offset =
       least_between(score_at(b - 1), best->second, score_at(b + 1),
                     score_at(b - 2), score_at(b + 2));
-  return clamp(place(best->first) + offset * step);
+  return {clamp(place(best->first) + offset * step), best->second};
+}
+
+// The least score on all rows where the samples may have missed it: eight
+// lambdas spread evenly over the range, scored in one pass, and where one
+// of them scores below `found`, the minimum near it, found in whole
+// decades and then on the ladder; the lower of the two.
+Least confirm(const FilterRows& rows, Least found, Range r) {
+  constexpr std::size_t K = kScoreLanes;
+  Lanes at;
+  for (std::size_t k = 0; k < K; ++k) {
+    at[k] = r.low + (r.high - r.low) * static_cast<double>(k) /
+                        static_cast<double>(K - 1);
+  }
+  const Lanes score = scores_at(rows, at);
+  const std::size_t best = static_cast<std::size_t>(
+      std::min_element(score.begin(), score.end()) - score.begin());
+  if (!(score[best] < found.score)) return found;
+  const Least coarse = descend(rows, at[best], 1.0, r);
+  const Least fine = descend(rows, coarse.at, 0.2, r);
+  return fine.score < found.score ? fine : found;
 }
 
 }  // namespace
 
-double cross_validated(const FilterRows& rows) {
+double cross_validated(const FilterRows& rows, double narrow) {
   // The samples, every stride-th row, from the smallest up.
   FilterRows sample = rows;
   while ((rows.n - 1) / (sample.stride * kSampleRatio) + 1 >= kSampleRows) {
     sample.stride *= kSampleRatio;
   }
   const double span = (rows.x[rows.n - 1] * 0.5 - rows.x[0] * 0.5) * rows.unit;
+  const auto range = [&](const FilterRows& s) {
+    return range_of(s.size(), span, narrow * static_cast<double>(s.stride));
+  };
+  const bool sampled = sample.stride > 1;
   // Eight rungs a fifth of a decade apart span the least's move from one
   // sample to the next, which varies by some tenths of a decade from data
   // to data and with the noise, so that one pass mostly finds it inside.
-  double best = scan(sample, range_of(sample.size(), span));
-  best = descend(sample, best, 0.2, range_of(sample.size(), span));
+  const double first = scan(sample, range(sample));
+  Least best = descend(sample, first, 0.2, range(sample));
   double slope = 0.2;  // of log10 lambda in log10 rows, until measured
   while (sample.stride > 1) {
     const double smaller = static_cast<double>(sample.size());
     sample.stride /= kSampleRatio;
     const double growth =
         std::log10(static_cast<double>(sample.size()) / smaller);
-    const double found = descend(sample, best + slope * growth, 0.2,
-                                 range_of(sample.size(), span));
-    slope = std::min(std::max((found - best) / growth, -3.0), 1.0);
+    const Least found =
+        descend(sample, best.at + slope * growth, 0.2, range(sample));
+    slope = std::min(std::max((found.at - best.at) / growth, -3.0), 1.0);
     best = found;
   }
-  return std::pow(10.0, best);
+  // The scan saw every decade of the range on the first sample only: rows
+  // that a sample's stride passes over (a peak between them, a period near
+  // the stride) can score lower on all rows far from where it led.
+  if (sampled) best = confirm(rows, best, range(rows));
+  return std::pow(10.0, best.at);
 }
 
 }  // namespace datafile

@@ -7,8 +7,11 @@
 #include "datafile/smooth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "datafile/gcv_search.h"
@@ -23,6 +26,32 @@ namespace {
 // the least-squares line already.
 constexpr double kLeastLambda = 1e-200;
 constexpr double kLargestLambda = 1e60;
+
+// The biased binary exponents of the doubles.
+constexpr std::size_t kExponents = 2048;
+
+// The biased exponent of a positive finite double.
+std::size_t exponent_of(double h) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &h, sizeof bits);
+  return static_cast<std::size_t>(bits >> 52);
+}
+
+// A power of two that a hundredth of the spacings, counted by their
+// exponents, lie below: the top of the lowest binade that holds them. On
+// even rows it is above every spacing; where the rows cluster, it is the
+// clusters' spacing, however wide the gaps between them.
+double narrow_spacing(const std::array<std::size_t, kExponents>& exponents,
+                      std::size_t spacings) {
+  std::size_t below = 0;
+  for (std::size_t e = 0; e < kExponents; ++e) {
+    below += exponents[e];
+    if (below * 100 >= spacings) {
+      return std::ldexp(1.0, static_cast<int>(e) - 1022);
+    }
+  }
+  return 1.0;
+}
 
 }  // namespace
 
@@ -43,12 +72,18 @@ Smoother::Smoother(std::vector<double> x, std::vector<double> y)
   // Below this spacing the squares of 1/h in the filter's covariance leave
   // the doubles.
   constexpr double kNarrowest = 1e-100;
+  // The spacings counted by their binary exponents, for the narrow
+  // spacing of the search (gcv_search.h).
+  std::array<std::size_t, kExponents> exponents{};
   for (std::size_t i = 1; i < n; ++i) {
-    if (!((x_[i] * 0.5 - x_[i - 1] * 0.5) * unit_ >= kNarrowest)) {
+    const double h = (x_[i] * 0.5 - x_[i - 1] * 0.5) * unit_;
+    if (!(h >= kNarrowest)) {
       rows_status_ = SmoothStatus::kCrowded;
       return;
     }
+    ++exponents[exponent_of(h)];
   }
+  narrow_ = narrow_spacing(exponents, n - 1);
   // The middle of the y range, taken off the values so that the filter
   // rounds them as the size of their spread says, not of their size: y
   // near 1e12 with noise of 0.1 chose lambda from scores blurred by the
@@ -79,7 +114,7 @@ FilterRows Smoother::rows() const {
 
 double Smoother::cross_validated_lambda() {
   if (x_.size() < 3 || rows_status_ != SmoothStatus::kFitted) return 0.0;
-  if (chosen_ == 0.0) chosen_ = cross_validated(rows());
+  if (chosen_ == 0.0) chosen_ = cross_validated(rows(), narrow_);
   const double lambda = std::ldexp(chosen_, cube_exponent_);
   return std::isnormal(lambda) ? lambda : 0.0;
 }

@@ -54,6 +54,7 @@ class Smoother {
                            // lambda on the scaled x
   double unit_ = 1.0, scale_ = 1.0, unscale_ = 1.0, offset_ = 0.0;
   double chosen_ = 0.0;  // on the scaled x; 0 until found
+  double narrow_ = 1.0;  // a spacing few are narrower than, scaled
 };
 
 /// One fit of the rows: Smoother(x, y).fit(lambda).

@@ -248,6 +248,46 @@ TEST(SmoothTest, CrossValidationSettlesAtTheLeastScore) {
   }
 }
 
+// The score's least where the samples of the search mislead: rows in
+// clusters of 300, one unit apart, a million units between clusters, whose
+// curve bends within a cluster (the search's range once ended where even
+// rows would interpolate, nine decades above these rows' bends, and chose
+// lambda = 3.6e8 at 30,000 rows, nearly the straight line); and a sine of a
+// period of 4.01 rows, which the first sample, every fourth row, sees as a
+// slow wave (chosen once: 6.9e11, the straight line). The score of the
+// chosen lambda, in quadruple precision, is no higher than at every third
+// decade from 1e-11, where the search's range for the sine ends (near
+// interpolation), to 1e10.
+TEST(SmoothTest, CrossValidationFindsWhatSamplesMiss) {
+  TestRandom r(99);
+  NoisyRows clustered, periodic;
+  for (std::size_t i = 0; i < 30000; ++i) {
+    clustered.x.push_back(static_cast<double>(i / 300) * 1e6 +
+                          static_cast<double>(i % 300));
+    clustered.y.push_back(std::sin(static_cast<double>(i) / 50.0) +
+                          0.1 * normal(r));
+  }
+  for (std::size_t i = 0; i < 100000; ++i) {
+    const double at = static_cast<double>(i);
+    periodic.x.push_back(at * 1e-3);
+    periodic.y.push_back(std::sin(6.283185307179586 * at / 4.01) +
+                         0.1 * normal(r));
+  }
+  for (const NoisyRows* rows : {&clustered, &periodic}) {
+    Smoother smoother(rows->x, rows->y);
+    const double chosen = smoother.cross_validated_lambda();
+    SCOPED_TRACE(testing::Message() << rows->x.size() << " rows, " << chosen);
+    const auto score = [&](double lambda) {
+      return static_cast<double>(
+          banded_smoothing<Quad>(rows->x, rows->y, lambda).score());
+    };
+    const double least = score(chosen);
+    for (int e = -11; e <= 10; e += 3) {
+      EXPECT_LE(least, score(std::pow(10.0, e))) << "1e" << e;
+    }
+  }
+}
+
 // y near 1e12 with noise of 0.1 is smoothed as the same y near 0 is: the
 // same lambda, and the curve 1e12 higher to the rounding of 1e12. Before,
 // the rounding of 1e12 in the filter blurred the scores, and at 100,000
