@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "textio/failure.h"
-#include "textio/signal_block.h"
+#include "textio/held_signals.h"
 #include "textio/statement.h"
 #include "textio/units.h"
 
@@ -78,7 +78,7 @@ int open_output(int number, std::string_view name, bool temporary) {
   if (temporary) {
     // From the file's creation until it is recorded as the run's own, no
     // handled signal may end the run: the file would be left behind.
-    SignalBlock block(kBlockedSignals);
+    HeldSignals held;
     int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     u.connect_own(fd, path);

@@ -8,11 +8,6 @@
 
 namespace textio {
 
-// The signals whose handlers close the units: no handler may close them
-// while a unit's buffer and the length that shows it to a handler disagree,
-// or while a file the run created is not yet recorded as its own.
-inline constexpr int kBlockedSignals[] = {SIGINT, SIGTERM, SIGABRT, SIGFPE};
-
 class SignalBlock {
  public:
   /// Blocks `signals` for the life of the scope; sigprocmask cannot fail

@@ -7,6 +7,7 @@
 
 #include "textio/failure.h"
 #include "textio/files.h"
+#include "textio/held_signals.h"
 #include "textio/units.h"
 
 namespace textio {
@@ -20,6 +21,7 @@ void say(const char* line, std::size_t n) {
 
 // Interrupt and termination end the run as a normal end would, with status 1.
 void on_stop(int sig) {
+  if (wait_for_held_scope(sig)) return;
   if (sig == SIGINT) {
     say("Interrupt\n", 10);
   } else {
@@ -30,6 +32,7 @@ void on_stop(int sig) {
 }
 
 void on_trap(int sig) {
+  if (wait_for_held_scope(sig)) return;
   if (sig == SIGFPE) {
     say("Floating Exception\n", 19);
   } else {

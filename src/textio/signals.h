@@ -10,6 +10,7 @@ namespace textio {
 ///  termination request -> "Killed", likewise
 ///  arithmetic trap -> "Floating Exception", then the abnormal end
 ///  abort from outside -> "IOT Trap", then the abnormal end
+/// A signal that comes in a HeldSignals scope is handled at its end.
 void install_signal_handlers();
 
 }  // namespace textio

@@ -10,14 +10,14 @@
 #include <new>
 #include <utility>
 
-#include "textio/signal_block.h"
+#include "textio/held_signals.h"
 
 // The rules of a unit's buffers, which no other file knows:
 //
 // - The output buffer holds buffer_[0, length_): bytes handed over, not
 //   yet written, ending with a whole record. A signal handler may write
 //   them out at any instruction, so length_ grows only after its bytes are
-//   in place, and only under a SignalBlock does a buffer and its length
+//   in place, and only in a HeldSignals scope do a buffer and its length
 //   disagree. When a record needs the room they take, what lies before the
 //   file's last boundary of kWriteChunk goes out, if that leaves the room,
 //   the rest moving to the buffer's start; else all of it.
@@ -117,7 +117,7 @@ Unit::Room Unit::room_held(char* at, std::size_t n) {
   const std::size_t used = static_cast<std::size_t>(at - (held_ + length_));
   if (length_ + used + n <= held_size_) return {at, held_ + held_size_};
   // A handler may write the pieces out: not while they change.
-  SignalBlock block(kBlockedSignals);
+  HeldSignals held;
   if (!move_on(used, n)) {
     failure_ = {number(), kNoMemory, "malloc failure"};
     return {nullptr, nullptr};
@@ -186,7 +186,7 @@ void Unit::hold_in(char* block, std::size_t size) {
 // The content of a rewound held file goes to the file, at its start, where
 // nothing was written.
 bool Unit::write_unwritten() {
-  SignalBlock block(kBlockedSignals);
+  HeldSignals held;
   for (int k = 0; k < content_; ++k) {
     if (!write_out(pieces_[k].bytes, pieces_[k].length)) return false;
   }
@@ -197,7 +197,7 @@ bool Unit::write_unwritten() {
 Unit::Room Unit::commit_elsewhere(char* end) {
   if (!flush()) return {nullptr, nullptr};
   {
-    SignalBlock block(kBlockedSignals);
+    HeldSignals held;
     if (!write_out(overflow_.get(),
                    static_cast<std::size_t>(end - overflow_.get()))) {
       return {nullptr, nullptr};
@@ -211,7 +211,7 @@ bool Unit::put(const char* s, std::size_t n) {
   if (n > kBufferSize && !held_) {
     // Too long for the buffer: written out at once, after what it holds.
     if (!flush()) return false;
-    SignalBlock block(kBlockedSignals);
+    HeldSignals held;
     return write_out(s, n);
   }
   Room r = record_room();
@@ -225,7 +225,7 @@ bool Unit::flush() {
   if (held_) return true;  // its records stay in memory
   if (unwritten_ && !write_unwritten()) return false;
   if (length_ == 0) return true;
-  SignalBlock block(kBlockedSignals);
+  HeldSignals held;
   // A failed write leaves the buffer as it is: the run ends on it.
   if (connected_ && !write_out(buffer_, length_)) return false;
   length_ = 0;
@@ -244,7 +244,7 @@ bool Unit::flush_chunks(std::size_t need, std::size_t& kept) {
     kept = 0;
     return flush();
   }
-  SignalBlock block(kBlockedSignals);
+  HeldSignals held;
   if (!write_out(buffer_, length_ - tail)) return false;
   std::memmove(buffer_, buffer_ + (length_ - tail), tail);
   length_ = tail;
@@ -293,7 +293,7 @@ bool Unit::rewind() {
   if (held_) {
     // Nothing was written: the file ends where its records end, and they
     // are read back from memory.
-    SignalBlock block(kBlockedSignals);
+    HeldSignals held;
     if (filling_ >= 0) pieces_[filling_].length = length_;
     content_ = filling_ + 1;
     unwritten_ = content_ > 0;
@@ -417,7 +417,7 @@ void Unit::close() {
 
 void close_all(bool flush_console) {
   // No signal handler may close the units while they are being closed here.
-  SignalBlock block(kBlockedSignals);
+  HeldSignals held;
   for (int n : {kInput, kOutput, kMarker}) unit(n).close();
   if (flush_console) unit(kStdout).flush_for_exit();
   unit(kStderr).flush_for_exit();
