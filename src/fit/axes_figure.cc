@@ -145,8 +145,7 @@ figure::Style figure_style(const FigureOptions& f,
   s.font_pt = f.font_size.points();
   s.unit_pt = unitlength.points();
   if (f.show_points) {
-    s.mark_radius = static_cast<double>(f.mark_size.sp) /
-                    static_cast<double>(unitlength.sp) / 2;
+    s.mark_radius = f.mark_size.in_units_of(unitlength) / 2;
   }
   return s;
 }

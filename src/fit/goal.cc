@@ -13,8 +13,7 @@ Goal derive_goal(const Options& o, const FigureData& data) {
   goal.frame.height = units_in(o.size.height, o.unitlength);
   goal.angle = {o.angle, tool::format_shortest(o.angle)};
   goal.markers = o.markers;
-  goal.conditions.tolerance = static_cast<double>(o.tolerance.sp) /
-                              static_cast<double>(o.unitlength.sp);
+  goal.conditions.tolerance = o.tolerance.in_units_of(o.unitlength);
   goal.conditions.shortest_leg =
       kShortestLegSp / static_cast<double>(o.unitlength.sp);
   goal.conditions.latex.unitlength = o.unitlength.sp;

@@ -38,6 +38,11 @@ struct Length {
 
   /// The length in points, sp / 65536.
   double points() const { return static_cast<double>(sp) / 65536.0; }
+  /// The length in units of `length` (positive), sp / length.sp: 1pt in units
+  /// of 0.5pt -> 2; 1mm in units of 1pt -> 2.84526...
+  double in_units_of(const Length& length) const {
+    return static_cast<double>(sp) / static_cast<double>(length.sp);
+  }
 };
 
 /// Reads "1mm", "0.5pt", "2.54cm"; on failure returns what is wrong with

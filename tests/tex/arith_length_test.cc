@@ -87,6 +87,12 @@ TEST(TexDimenTest, LengthsAsTexScansThem) {
     EXPECT_EQ(c.unit, l.unit);
     EXPECT_EQ(c.text, l.text);
   }
+  Length pt, half, mm;
+  parse_length("1pt", pt);
+  parse_length("0.5pt", half);
+  parse_length("1mm", mm);
+  EXPECT_EQ(2, pt.in_units_of(half));
+  EXPECT_EQ(186467 / 65536.0, mm.in_units_of(pt));
 }
 
 TEST(TexDimenTest, WhatIsNotALength) {
