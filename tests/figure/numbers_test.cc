@@ -47,6 +47,10 @@ TEST(NumbersTest, FewestDecimalsMathMinusAndCommonFactor) {
        {"$1.0$", "$1.5$"},
        "$\\times 10^{-6}-2024.239073$"},
       {{1, 1 + 1e-12}, {"$0$", "$1$"}, "$\\times 10^{-12}+1$"},
+      // An offset far beyond the powers of ten that fit in a long.
+      {{2e45, 2e45 + 2e30, 2e45 + 4e30},
+       {"$0$", "$2$", "$4$"},
+       "$\\times 10^{30}+2\\times 10^{45}$"},
       // The least double and its double: nothing finite is written as inf.
       {{5e-324}, {"$4.94065646$"}, "$\\times 10^{-324}$"},
       {{5e-324, 1e-323},
