@@ -1,5 +1,6 @@
 #include "fit/summary.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "tool/format_number.h"
@@ -15,13 +16,30 @@ std::string distance(double units, const tex::Length& unitlength) {
 }
 
 // The smoothing's line of a smoothed data set, or "".
-std::string smoothing_of(const datafile::DataSet& data) {
+// y residuals of the data in mm as the plan places them.
+double placed_mm(double y, const Plan& plan, const Goal& goal) {
+  return std::fabs(y * plan.placement.settings.ymult) *
+         static_cast<double>(goal.unitlength.sp) / 65536.0 / 72.27 * 25.4;
+}
+
+std::string smoothing_of(const datafile::DataSet& data, const Plan& plan,
+                         const Goal& goal, const Raised& raised) {
   if (!data.smoothed) return "";
-  char line[160];
+  char line[320];
+  std::string how;
+  if (raised.power > 0) {
+    std::snprintf(line, sizeof line,
+                  ", 2^%d times the cross-validated %.6g, the least that "
+                  "gives a plan that passes",
+                  raised.power, raised.from);
+    how = line;
+  }
   std::snprintf(line, sizeof line,
-                "smoothing: lambda %.6g; the %zu rows lie %.6g (RMS) and "
-                "at most %.6g from the smoothed curve\n",
-                data.lambda, data.rows, data.rms, data.largest);
+                "smoothing: lambda %.6g%s; the %zu rows lie %.6g (RMS, "
+                "%.3gmm) and at most %.6g (%.3gmm) from the smoothed curve\n",
+                data.lambda, how.c_str(), data.rows, data.rms,
+                placed_mm(data.rms, plan, goal), data.largest,
+                placed_mm(data.largest, plan, goal));
   return line;
 }
 
@@ -63,12 +81,13 @@ Names names_of(const std::string& name) {
 }
 
 std::string summarize(const Plan& plan, const Goal& goal,
-                      const datafile::DataSet& data, const Names& n) {
+                      const datafile::DataSet& data, const Names& n,
+                      const Raised& raised) {
   const Placement& p = plan.placement;
   std::string s = "plan: " + plan_of(plan) + "\n";
   s += "largest distances: " + distances_of(plan.verdict, goal.unitlength) +
        ", tolerance " + goal.tolerance.text + "\n";
-  s += smoothing_of(data);
+  s += smoothing_of(data, plan, goal, raised);
   s += placement_of(p);
   s += "box: " + p.box.line() + " at \\unitlength " + goal.unitlength.text +
        "\n";
@@ -89,7 +108,8 @@ std::string summarize_curves(const std::vector<CurveReport>& curves,
     s += "curve " + std::to_string(i + 1) + " (" + c.source + ", " + c.column +
          "): " + plan_of(*c.plan) + "; largest distances: " +
          distances_of(c.plan->verdict, goal.unitlength) + "\n";
-    const std::string smoothing = smoothing_of(*c.data);
+    const std::string smoothing =
+        smoothing_of(*c.data, *c.plan, goal, c.raised);
     if (!smoothing.empty())
       s += "curve " + std::to_string(i + 1) + " " + smoothing;
     const tex::Box& b = c.plan->placement.box;

@@ -17,12 +17,22 @@ struct Names {
 };
 Names names_of(const std::string& name);
 
+/// How the data were smoothed, beside the data set's own figures: the
+/// cross-validated lambda and the power of two it was raised by until a
+/// plan passed (0: not raised).
+struct Raised {
+  double from = 0.0;
+  int power = 0;
+};
+
 /// The summary lines: plan, distance and tolerance, the smoothing's
-/// residuals when the data were smoothed, placement, box, the files, and
-/// the commands that check and preview the picture.
+/// lambda and residuals when the data were smoothed (in the data's units
+/// and in mm as placed), placement, box, the files, and the commands that
+/// check and preview the picture.
 ///   "plan: option 12, 12 segments\n..."
 std::string summarize(const Plan& plan, const Goal& goal,
-                      const datafile::DataSet& data, const Names& n);
+                      const datafile::DataSet& data, const Names& n,
+                      const Raised& raised = {});
 
 /// One curve of a figure of several, for the summary.
 struct CurveReport {
@@ -31,6 +41,7 @@ struct CurveReport {
   std::string source;  // the data file's name
   std::string column;  // the y column's name, or "column N"
   Names names;
+  Raised raised;
 };
 
 /// The summary of a figure of several curves: a line for each (its data,

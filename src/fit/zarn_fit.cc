@@ -9,6 +9,7 @@
 
 #include "datafile/load.h"
 #include "datafile/point_file.h"
+#include "datafile/smooth_points.h"
 #include "dialogue/drawing.h"
 #include "figure/file_name.h"
 #include "figure/legend.h"
@@ -16,6 +17,7 @@
 #include "fit/axes_figure.h"
 #include "fit/figure.h"
 #include "fit/goal.h"
+#include "fit/lambda_steps.h"
 #include "fit/legend_figure.h"
 #include "fit/options.h"
 #include "fit/picture_text.h"
@@ -283,6 +285,15 @@ struct FigureCurve {
   fit::Names names;
   fit::Plan plan;
   std::string picture;
+  // With --smooth and no LAMBDA: the cross-validated lambda, raised while
+  // no plan passes, and the power of two of the points now.
+  double cross_validated = 0.0;
+  fit::LambdaSteps steps;
+  int power = 0;
+  bool raises() const {
+    return source.reading.smooth && source.reading.lambda == 0.0 &&
+           loaded.set.smoothed && loaded.set.smoother != nullptr;
+  }
 };
 
 // The curves' shown rows, for the figure.
@@ -407,6 +418,64 @@ std::string plan_curves(std::vector<FigureCurve>& curves, const fit::Options& o,
   return "";
 }
 
+// Each automatic smoothing whose plan fails raised a step, its points
+// smoothed, placed and sampled anew (see fit::LambdaSteps); true when one
+// was, the figure then to be planned again. "" in `error`, or why the
+// points cannot be smoothed again.
+bool raise_smoothing(std::vector<FigureCurve>& curves, const fit::Options& o,
+                     const fit::Goal& goal, std::string& error) {
+  bool raised = false;
+  for (FigureCurve& c : curves) {
+    if (!c.raises() || c.steps.done()) continue;
+    if (c.power == 0 && c.cross_validated == 0.0) {
+      c.cross_validated = c.loaded.set.lambda;
+    }
+    c.steps.take(c.plan.verdict.passes(goal.conditions));
+    if (c.steps.at() == c.power) continue;
+    c.power = c.steps.at();
+    const datafile::SmoothStatus status = datafile::smooth_points(
+        c.loaded.set, std::ldexp(c.cross_validated, c.power));
+    if (status != datafile::SmoothStatus::kFitted) {
+      error = c.source.data + ": " + datafile::smoothing_failure(status);
+      return false;
+    }
+    if (!plot_rows(o.figure, c.source, false, c.loaded.set, error)) {
+      return false;
+    }
+    c.loaded.point_file = datafile::point_file(c.loaded.set.x, c.loaded.set.y);
+    error = sample(c.loaded, c.source.data, *c.data, *c.sampling);
+    if (!error.empty()) return false;
+    raised = true;
+  }
+  return raised;
+}
+
+// The note of a smoothing raised, or of one that no raising helped.
+void note_raising(const FigureCurve& c) {
+  if (!c.raises() || c.cross_validated == 0.0) return;
+  char line[400];
+  if (c.steps.given_up()) {
+    std::snprintf(line, sizeof line,
+                  "%s: note: no plan passes at the cross-validated lambda "
+                  "%.4g nor at up to 2^%d times it; the figure is drawn at "
+                  "the cross-validated lambda",
+                  c.source.data.c_str(), c.cross_validated,
+                  fit::LambdaSteps::kLargest);
+  } else if (c.power > 0) {
+    const datafile::DataSet& d = c.loaded.set;
+    std::snprintf(line, sizeof line,
+                  "%s: note: no plan passed at the cross-validated lambda "
+                  "%.4g: smoothed again with lambda %.4g (2^%d times it), "
+                  "the least such that one does; residuals: RMS %.4g, "
+                  "largest %.4g",
+                  c.source.data.c_str(), c.cross_validated, d.lambda, c.power,
+                  d.rms, d.largest);
+  } else {
+    return;
+  }
+  print_note(line);
+}
+
 // The legend: whether it is drawn, and its entries; the usage error of
 // texts that are not one a curve.
 struct Legend {
@@ -451,16 +520,20 @@ int report(const std::vector<FigureCurve>& curves, const fit::Goal& goal,
   std::string s;
   if (curves.size() == 1) {
     const FigureCurve& c = curves[0];
-    s = fit::summarize(c.plan, goal, c.loaded.set, c.names);
+    s = fit::summarize(c.plan, goal, c.loaded.set, c.names,
+                       {c.cross_validated, c.power});
   } else {
     std::vector<fit::CurveReport> reports;
     for (const FigureCurve& c : curves) {
       const std::string& y = c.loaded.set.y_name;
       reports.push_back(
-          {&c.plan, &c.loaded.set, c.source.data,
+          {&c.plan,
+           &c.loaded.set,
+           c.source.data,
            y.empty() ? "column " + std::to_string(c.source.reading.y.number)
                      : y,
-           c.names});
+           c.names,
+           {c.cross_validated, c.power}});
     }
     s = fit::summarize_curves(reports, goal, figure_names);
   }
@@ -530,33 +603,40 @@ int main(int argc, char** argv) {
           ? figure::outside_room(style, legend_size)
           : 0.0;
   figure::LegendPlace place = o.figure.legend_at;
-  // A legend that no corner holds goes right of the frame, which then is
-  // placed and the curves planned again in the width left.
-  for (int round = 0; round < 2; ++round) {
-    if (o.angle == 0.0) {
-      fit::FrameRequest request;
-      error = frame_request(o, goal, curves, request);
+  // An automatic smoothing that leaves no plan passing is raised and the
+  // figure planned again (fit::LambdaSteps ends it).
+  for (bool again = true; again;) {
+    // A legend that no corner holds goes right of the frame, which then is
+    // placed and the curves planned again in the width left.
+    for (int round = 0; round < 2; ++round) {
+      if (o.angle == 0.0) {
+        fit::FrameRequest request;
+        error = frame_request(o, goal, curves, request);
+        if (!error.empty()) return fail(error);
+        goal.frame.margins = {};
+        at = frame_of(o, goal, request, shown, legend_room, goal.frame, parts);
+        goal.at = &at;
+        box.x0 = at.x0;
+        box.y0 = at.y0;
+      }
+      error = plan_curves(curves, o, shown, goal, parts);
       if (!error.empty()) return fail(error);
-      goal.frame.margins = {};
-      at = frame_of(o, goal, request, shown, legend_room, goal.frame, parts);
-      goal.at = &at;
-      box.x0 = at.x0;
-      box.y0 = at.y0;
+      if (!legend.shown || o.figure.legend_at != figure::LegendPlace::kAuto ||
+          legend_room > 0.0) {
+        break;
+      }
+      std::vector<const tex::Picture*> pictures;
+      for (const FigureCurve& c : curves)
+        pictures.push_back(&c.plan.placement.records);
+      place = figure::free_corner(style, parts.frame, legend_size,
+                                  fit::drawn_boxes(pictures, parts));
+      if (place != figure::LegendPlace::kOutside) break;
+      legend_room = figure::outside_room(style, legend_size);
     }
-    error = plan_curves(curves, o, shown, goal, parts);
+    again = raise_smoothing(curves, o, goal, error);
     if (!error.empty()) return fail(error);
-    if (!legend.shown || o.figure.legend_at != figure::LegendPlace::kAuto ||
-        legend_room > 0.0) {
-      break;
-    }
-    std::vector<const tex::Picture*> pictures;
-    for (const FigureCurve& c : curves)
-      pictures.push_back(&c.plan.placement.records);
-    place = figure::free_corner(style, parts.frame, legend_size,
-                                fit::drawn_boxes(pictures, parts));
-    if (place != figure::LegendPlace::kOutside) break;
-    legend_room = figure::outside_room(style, legend_size);
   }
+  for (const FigureCurve& c : curves) note_raising(c);
   if (goal.at == nullptr) {
     const fit::Plan& plan = curves[0].plan;
     // A box of nothing drawn stands at the origin, as its line says.

@@ -20,6 +20,7 @@
 #include "gtest/gtest.h"
 #include "natural_spline.h"
 #include "scratch.h"
+#include "test_random.h"
 
 namespace fit_run {
 
@@ -317,6 +318,60 @@ inline int corners(const Drawn& d, double shortest_leg) {
     if (turn > turning(std::min(x0, x1), std::max(x0, x1)) + 3.1 * degree) ++n;
   }
   return n;
+}
+
+// A number near a standard normal: the sum of twelve uniforms less six.
+inline double noise(testing_support::TestRandom& r) {
+  double s = 0;
+  for (int i = 0; i < 12; ++i) {
+    s += static_cast<double>(r.below(1u << 30)) / (1u << 30);
+  }
+  return s - 6;
+}
+
+// A weekly series as a public record of a gas's concentration is shipped:
+// ISO dates, two decimals, a yearly swing on a rising trend, noise, and
+// missing values written empty or NA.
+inline std::string weekly_series() {
+  testing_support::TestRandom r(1974);
+  std::string s = "date,ppm\n";
+  char line[64];
+  int year = 1974, day = 0;  // day of a 364-day year, for the dates
+  for (int i = 0; i < 2225; ++i) {
+    const double t = year + day / 364.0 - 1974;
+    const double ppm = 330 + 1.2 * t + 0.012 * t * t +
+                       3 * std::sin(2 * 3.141592653589793 * t) + 0.3 * noise(r);
+    const int month = 1 + day / 28, mday = 1 + day % 28;
+    if (i % 97 == 13) {
+      std::snprintf(line, sizeof line, "%d-%02d-%02d,\n", year, month, mday);
+    } else if (i % 131 == 7) {
+      std::snprintf(line, sizeof line, "%d-%02d-%02d,NA\n", year, month, mday);
+    } else {
+      std::snprintf(line, sizeof line, "%d-%02d-%02d,%.2f\n", year, month, mday,
+                    ppm);
+    }
+    s += line;
+    day += 7;
+    if (day >= 336) day -= 336, ++year;
+  }
+  return s;
+}
+
+// Yearly numbers of an eleven-year cycle, as a public record of sunspots
+// is shipped: counts of one decimal, never below zero, with noise.
+inline std::string yearly_cycle() {
+  testing_support::TestRandom r(1700);
+  std::string s = "year,number\n";
+  char line[64];
+  for (int year = 1700; year <= 2023; ++year) {
+    const double c = (year - 1700) / 11.0;
+    const double v = 100 * std::fabs(std::sin(3.141592653589793 * c)) *
+                         (1 + 0.4 * std::sin(year / 37.0)) +
+                     4 * noise(r);
+    std::snprintf(line, sizeof line, "%d,%.1f\n", year, v > 0 ? v : 0.0);
+    s += line;
+  }
+  return s;
 }
 
 // A line of the summary that starts with `head`, or "".

@@ -28,6 +28,7 @@ using fit_run::data_file;
 using fit_run::Drawn;
 using fit_run::largest_distance;
 using fit_run::lines_of;
+using fit_run::noise;
 using fit_run::P;
 using fit_run::read_run;
 using fit_run::summary_line;
@@ -100,14 +101,6 @@ std::string first_difference(const std::string& a, const std::string& b) {
     if (x != y) return "line " + std::to_string(i + 1) + ": " + x + " | " + y;
   }
   return a == b ? "" : "line ends differ";
-}
-
-double noise(testing_support::TestRandom& r) {
-  // The sum of twelve uniforms less six: near a standard normal.
-  double s = 0;
-  for (int i = 0; i < 12; ++i)
-    s += static_cast<double>(r.below(1u << 30)) / (1u << 30);
-  return s - 6;
 }
 
 struct DataSet {

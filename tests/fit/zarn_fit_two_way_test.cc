@@ -20,45 +20,10 @@ namespace {
 using fit_run::data_file;
 using fit_run::Drawn;
 using fit_run::P;
+using fit_run::weekly_series;
+using fit_run::yearly_cycle;
 using testing_support::ScratchDir;
 using testing_support::ToolRun;
-
-double noise(testing_support::TestRandom& r) {
-  // The sum of twelve uniforms less six: near a standard normal.
-  double s = 0;
-  for (int i = 0; i < 12; ++i) {
-    s += static_cast<double>(r.below(1u << 30)) / (1u << 30);
-  }
-  return s - 6;
-}
-
-// A weekly series as a public record of a gas's concentration is shipped:
-// ISO dates, two decimals, a yearly swing on a rising trend, noise, and
-// missing values written empty or NA.
-std::string weekly_series() {
-  testing_support::TestRandom r(1974);
-  std::string s = "date,ppm\n";
-  char line[64];
-  int year = 1974, day = 0;  // day of a 364-day year, for the dates
-  for (int i = 0; i < 2225; ++i) {
-    const double t = year + day / 364.0 - 1974;
-    const double ppm = 330 + 1.2 * t + 0.012 * t * t +
-                       3 * std::sin(2 * 3.141592653589793 * t) + 0.3 * noise(r);
-    const int month = 1 + day / 28, mday = 1 + day % 28;
-    if (i % 97 == 13) {
-      std::snprintf(line, sizeof line, "%d-%02d-%02d,\n", year, month, mday);
-    } else if (i % 131 == 7) {
-      std::snprintf(line, sizeof line, "%d-%02d-%02d,NA\n", year, month, mday);
-    } else {
-      std::snprintf(line, sizeof line, "%d-%02d-%02d,%.2f\n", year, month, mday,
-                    ppm);
-    }
-    s += line;
-    day += 7;
-    if (day >= 336) day -= 336, ++year;
-  }
-  return s;
-}
 
 double peak(double x) {
   return 0.02 + 0.002 * x + std::exp(-(x - 5) * (x - 5) / 0.0064);
@@ -109,6 +74,8 @@ std::vector<Case> cases() {
        "",
        weekly_series(),
        {"--x-date", "--smooth"}},
+      {"yearly counts of a cycle", "", yearly_cycle(), {}},
+      {"the yearly counts, smoothed", "", yearly_cycle(), {"--smooth"}},
   };
 }
 
@@ -156,6 +123,10 @@ TEST(ZarnFitTwoWayTest, EveryFigureHoldsBothWaysOrIsFramedToItsData) {
     const ToolRun run =
         testing_support::run_tool(ZARN_FIT_BINARY, args, dir.path(), "");
     ASSERT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.err;
+    // A smoothing whose lambda was chosen ends in a plan that passes.
+    if (!c.args.empty() && c.args.back() == "--smooth") {
+      EXPECT_EQ(0, run.exit_code) << run.err;
+    }
     const Drawn d = fit_run::read_run(dir, "f");
     ASSERT_FALSE(d.curves.empty());
     const double tolerance = 0.25 / unit_mm(run.out);  // in units
@@ -205,6 +176,58 @@ TEST(ZarnFitTwoWayTest, EveryFigureHoldsBothWaysOrIsFramedToItsData) {
     EXPECT_NEAR(f.y0, lo_y - margin, 0.02 * (hi_y - lo_y) + 0.1);
     EXPECT_NEAR(f.y1, hi_y + margin, 0.02 * (hi_y - lo_y) + 0.1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZarnFitTwoWayTest, AChosenLambdaIsRaisedUntilAPlanPasses) {
+  // The yearly counts at the cross-validated lambda leave every plan
+  // straying from their sharp minima; zarn-fit raises lambda by powers of
+  // two to the least that gives a plan that passes, and says both.
+  ScratchDir dir;
+  testing_support::write_file(dir.file("data.csv"), yearly_cycle());
+  const auto run = [&](const std::string& smooth) {
+    return testing_support::run_tool(
+        ZARN_FIT_BINARY, {smooth, "-o", "f", "data.csv"}, dir.path(), "");
+  };
+  const ToolRun chosen = run("--smooth");
+  ASSERT_EQ(0, chosen.exit_code) << chosen.err;
+  const std::string line = fit_run::summary_line(chosen.out, "smoothing: ");
+  double lambda = 0, from = 0, rms = 0, rms_mm = 0, largest = 0, largest_mm = 0;
+  int power = 0;
+  std::size_t rows = 0;
+  ASSERT_EQ(8, std::sscanf(line.c_str(),
+                           "smoothing: lambda %lf, 2^%d times the "
+                           "cross-validated %lf, the least that gives a plan "
+                           "that passes; the %zu rows lie %lf (RMS, %lfmm) "
+                           "and at most %lf (%lfmm) from the smoothed curve",
+                           &lambda, &power, &from, &rows, &rms, &rms_mm,
+                           &largest, &largest_mm))
+      << line;
+  EXPECT_GE(power, 1);
+  EXPECT_NEAR(lambda, std::ldexp(from, power), 1e-5 * lambda);
+  EXPECT_EQ(324u, rows);
+  // The residuals in mm as the replies place y, at 0.25mm a unit.
+  const Drawn d = fit_run::read_run(dir, "f");
+  EXPECT_NEAR(rms * d.ymult * fit_run::kUnitMm, rms_mm, 0.005 * rms_mm);
+  EXPECT_NEAR(largest * d.ymult * fit_run::kUnitMm, largest_mm,
+              0.005 * largest_mm);
+  EXPECT_NE(std::string::npos,
+            chosen.err.find("note: no plan passed at the cross-validated "
+                            "lambda "))
+      << chosen.err;
+  // The power below fails; the one found, given, passes with the same plan.
+  char given[64];
+  std::snprintf(given, sizeof given, "--smooth=%.17g",
+                std::ldexp(from, power - 1));
+  EXPECT_EQ(1, run(given).exit_code);
+  std::snprintf(given, sizeof given, "--smooth=%.17g", lambda);
+  const ToolRun again = run(given);
+  EXPECT_EQ(0, again.exit_code) << again.err;
+  EXPECT_EQ(fit_run::summary_line(chosen.out, "plan: "),
+            fit_run::summary_line(again.out, "plan: "));
 }
 
 }  // namespace
