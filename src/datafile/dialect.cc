@@ -343,29 +343,39 @@ std::string doubt_of(const std::vector<SourceLine>& lines, const Candidate& a,
          reading_of(lines[at].text, b.dialect);
 }
 
+// A line of names above the data, and how many it has.
+struct NamesLine {
+  std::size_t names = 0;
+  std::size_t line = 0;  // 0: none
+};
+
 // The names above the data of a comma-separated reading whose decimal
-// commas may be left unquoted: where its data lines have more fields than
-// the header's names (or a comment's directly above the data), at most
-// twice as many (each number split in two at most), no number holds a
-// point, and the fields beyond the names are not all empty (separators at
-// the ends of the lines); else 0.
-std::size_t split_decimal_commas(const std::vector<SourceLine>& lines,
-                                 const Candidate& c) {
-  if (c.dialect.separator != Separator::kComma || c.marked) return 0;
+// commas may be left bare: those of a comment directly above the data or
+// of the header, where the data lines have more fields, at most twice as
+// many (each number split in two at most), no number holds a point, and
+// the fields beyond the names are not all empty (separators at the ends of
+// the lines); else none.
+NamesLine split_decimal_commas(const std::vector<SourceLine>& lines,
+                               const Candidate& c) {
+  if (c.dialect.separator != Separator::kComma || c.marked) return {};
   std::vector<std::string_view> fields;
-  std::size_t names = c.header.fields;
-  if (c.header.line == 0 && c.first > 0 &&
-      comment_fields(lines[c.first - 1].text, c.dialect, fields))
-    names = fields.size();
-  if (names < 2 || c.fields <= names || c.fields > 2 * names) return 0;
-  for (std::size_t i = c.first; i < c.reach; ++i) {
-    if (skipped_line(lines[i].text)) continue;
-    split_fields(lines[i].text, c.dialect, fields);
-    for (std::size_t k = names; k < fields.size(); ++k) {
-      if (!fields[k].empty()) return names;
+  NamesLine tried[2];
+  if (c.first > 0 && comment_fields(lines[c.first - 1].text, c.dialect, fields))
+    tried[0] = {fields.size(), lines[c.first - 1].number};
+  tried[1] = {c.header.fields, c.header.line};
+  for (const NamesLine& t : tried) {
+    if (t.line == 0 || t.names < 2 || c.fields <= t.names ||
+        c.fields > 2 * t.names)
+      continue;
+    for (std::size_t i = c.first; i < c.reach; ++i) {
+      if (skipped_line(lines[i].text)) continue;
+      split_fields(lines[i].text, c.dialect, fields);
+      for (std::size_t k = t.names; k < fields.size(); ++k) {
+        if (!fields[k].empty()) return t;
+      }
     }
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -442,18 +452,16 @@ Prefix read_prefix(const std::vector<SourceLine>& lines,
     }
     if (best == nullptr || preference(c) > preference(*best)) best = &c;
   }
-  const std::size_t names =
-      request.mark == 0 ? split_decimal_commas(lines, *best) : 0;
-  if (names != 0) {
-    const std::size_t header = best->header.line != 0
-                                   ? best->header.line
-                                   : lines[best->first - 1].number;
+  const NamesLine names =
+      request.mark == 0 ? split_decimal_commas(lines, *best) : NamesLine{};
+  if (names.line != 0) {
     p.status = PrefixStatus::kInDoubt;
     p.doubt = "line " + std::to_string(lines[best->first].number) +
               " reads as " +
               reading_of(lines[best->first].text, best->dialect) + ", " +
               std::to_string(best->fields) + " fields below a header of " +
-              std::to_string(names) + " names (line " + std::to_string(header) +
+              std::to_string(names.names) + " names (line " +
+              std::to_string(names.line) +
               "): its commas may be decimal marks, which a comma-separated "
               "file must quote";
     return p;

@@ -276,6 +276,14 @@ TEST(DialectTest, DoubtsAndUnknownNamesAreRefused) {
        "fields below a header of 2 names (line 1): its commas may be "
        "decimal marks, which a comma-separated file must quote; "
        "--separator, --decimal-comma or --decimal-point says which"},
+      {"bare decimal commas below metadata and a numpy header",
+       "Instrument,DSO-X 2014A\n# t,u,v\n0,-84,0312,-835,5\n1,624,8,887,4\n",
+       {},
+       "d: cannot tell the separator and the decimal mark: line 3 reads as "
+       "'0', '-84', '0312', '-835', '5' (comma-separated with decimal "
+       "points), 5 fields below a header of 3 names (line 2): its commas may "
+       "be decimal marks, which a comma-separated file must quote; "
+       "--separator, --decimal-comma or --decimal-point says which"},
       {"data below the first MiB",
        titles + "0 1\n1 2\n",
        {},
@@ -325,9 +333,9 @@ TEST(DialectTest, RandomDialectsReadExactlyOrAreRefused) {
     const std::string wrong = testing_support::misread(table, d);
     ASSERT_EQ("", wrong) << "seed " << seed << ", " << table.dialect << ":\n"
                          << table.text;
-    if (!d.done) ++refused;
+    if (!d.done && !table.doubtful) ++refused;
   }
-  // Doubt is rare: most tables read.
+  // Doubt is rare: most tables that are not doubtful read.
   EXPECT_LT(refused, kTables / 20) << refused;
 }
 
