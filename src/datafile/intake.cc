@@ -98,6 +98,20 @@ std::string no_data_message(const std::string& name, const DataOptions& o,
                           : "; the file holds only empty lines and comments");
 }
 
+// The note of `n` rows skipped for `why`, with the lines of the first few.
+std::string skipped_note(const std::string& name, std::size_t n,
+                         const std::vector<std::size_t>& lines,
+                         const char* why) {
+  std::string note = name + ": note: " + count(n, "row") + " " + why +
+                     " skipped: " + (n == 1 ? "line " : "lines ");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) note += ", ";
+    note += std::to_string(lines[i]);
+  }
+  if (n > lines.size()) note += ", ...";
+  return note;
+}
+
 std::string shown(double v, char mark) {
   std::string s = tool::format_shortest(v);
   if (mark == ',') std::replace(s.begin(), s.end(), '.', ',');
@@ -275,6 +289,12 @@ bool Intake::take_header(const Prefix& p,
       }
     }
   }
+  if (reading_.x_date && options_.plotting.xlog) {
+    error_ = name_ + ": --xlog cannot draw " + column(picked[0], reading_) +
+             ", which holds dates: a date axis is linear in time";
+    refused_ = true;
+    return false;
+  }
   eight_digits_ = !reading_.x_date;
   return true;
 }
@@ -296,17 +316,16 @@ bool Intake::take(std::string_view line, std::size_t number) {
       if (eight_digits_) {
         eight_digits_ = eight_digit_date(fields_[reading_.x - 1]);
       }
-      point(line, number, x, y);
-      return true;
+      return point(line, number, x, y);
   }
   return true;
 }
 
-void Intake::point(std::string_view line, std::size_t number, double x,
+bool Intake::point(std::string_view line, std::size_t number, double x,
                    double y) {
   const bool comma = reading_.dialect.mark == '.' && comma_between_digits(line);
   if (order_error_.empty() && !order_.take(x)) {
-    const double last = x_.back();
+    const double last = last_x_;
     const bool rises = last < x;
     const char mark = reading_.dialect.mark;
     order_error_ = name_ + ": lines " + std::to_string(last_point_line_) +
@@ -329,23 +348,34 @@ void Intake::point(std::string_view line, std::size_t number, double x,
   }
   if (first_point_line_ == 0) first_point_line_ = number;
   last_point_line_ = number;
+  last_x_ = x;
   last_comma_ = comma;
   // Once the order is broken the points are of no more use.
-  if (!order_error_.empty()) return;
-  x_.push_back(x);
-  y_.push_back(y);
+  if (!order_error_.empty()) return true;
+  return plot(number, x, y);
 }
 
-std::string Intake::missing_note() const {
-  std::string note = name_ + ": note: " + count(missing_, "row") +
-                     " with a missing value (empty, NA or NaN) skipped: " +
-                     (missing_ == 1 ? "line " : "lines ");
-  for (std::size_t i = 0; i < missing_lines_.size(); ++i) {
-    if (i > 0) note += ", ";
-    note += std::to_string(missing_lines_[i]);
+bool Intake::plot(std::size_t number, double x, double y) {
+  const PlotFate fate = plot_row(options_.plotting, x, y);
+  if (fate == PlotFate::kOutside) {
+    ++outside_;
+    return true;
   }
-  if (missing_ > missing_lines_.size()) note += ", ...";
-  return note;
+  if (fate != PlotFate::kPlotted) {
+    const std::size_t c =
+        fate == PlotFate::kXAtOrBelowZero ? reading_.x : reading_.y;
+    if (options_.strict) {
+      error_ = at_line(name_, number) + column(c, reading_) + " is " +
+               quoted(fields_[c - 1]) +
+               ", at or below 0, which a log axis cannot show (--strict)";
+      return false;
+    }
+    if (unplotted_++ < kMissingLinesShown) unplotted_lines_.push_back(number);
+    return true;
+  }
+  x_.push_back(x);
+  y_.push_back(y);
+  return true;
 }
 
 std::string Intake::fault() const {
@@ -356,6 +386,10 @@ std::string Intake::fault() const {
                                      : column(reading_.x, reading_) + " and " +
                                            column(reading_.y, reading_)) +
            "; every data line misses a value";
+  }
+  if (x_.size() < 2 && order_error_.empty() && unplotted_ + outside_ > 0) {
+    return name_ + ": fewer than 2 rows to draw within the figure's range " +
+           "and axes";
   }
   if (x_.size() < 2 && order_error_.empty()) {
     return at_line(name_, first_point_line_) +
@@ -442,7 +476,18 @@ DataSet Intake::finish() {
                       "YYYYMMDD: read as numbers; --x-date reads them as "
                       "dates");
   }
-  if (missing_ > 0) d.notes.push_back(missing_note());
+  if (missing_ > 0) {
+    d.notes.push_back(skipped_note(name_, missing_, missing_lines_,
+                                   "with a missing value (empty, NA or NaN)"));
+  }
+  if (unplotted_ > 0) {
+    d.notes.push_back(skipped_note(name_, unplotted_, unplotted_lines_,
+                                   "at or below 0 on the log axis"));
+  }
+  if (outside_ > 0) {
+    d.notes.push_back(name_ + ": note: " + count(outside_, "row") +
+                      " outside --xmin..--xmax dropped");
+  }
   if (descending) {
     d.notes.push_back(name_ +
                       ": note: x descends; the points are written in ascending "

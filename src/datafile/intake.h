@@ -44,8 +44,11 @@ class Intake {
   bool take_header(const Prefix& prefix, const std::vector<SourceLine>& lines);
   // A line from the first data line on.
   bool take(std::string_view line, std::size_t number);
-  void point(std::string_view line, std::size_t number, double x, double y);
-  std::string missing_note() const;
+  // False with the error of a row that a log axis cannot show (--strict).
+  bool point(std::string_view line, std::size_t number, double x, double y);
+  // The row of line `number` in the figure's values (options_.plotting),
+  // into x_ and y_ unless it is left out; false as point.
+  bool plot(std::size_t number, double x, double y);
   // The one error that stops the points of the lines taken; "" for none.
   std::string fault() const;
   // The smoothed values at the rows `kept` into d; false with d.error.
@@ -70,10 +73,14 @@ class Intake {
   XOrderCheck order_;         // of x_, and of the x that broke it
   std::size_t first_point_line_ = 0;
   std::size_t last_point_line_ = 0;
+  double last_x_ = 0.0;        // its x, as read
   bool last_comma_ = false;    // a comma between digits on that line
   bool eight_digits_ = false;  // every x so far is a date YYYYMMDD
   std::size_t missing_ = 0;    // rows skipped for a missing value
   std::vector<std::size_t> missing_lines_;  // the first few of them
+  std::size_t unplotted_ = 0;  // rows at or below 0 on a log axis, skipped
+  std::vector<std::size_t> unplotted_lines_;  // the first few of them
+  std::size_t outside_ = 0;                   // rows outside the x range
   std::string x_name_, y_name_;
 };
 

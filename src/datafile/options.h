@@ -8,6 +8,7 @@
 
 #include "datafile/columns.h"
 #include "datafile/dialect.h"
+#include "datafile/plotting.h"
 
 namespace datafile {
 
@@ -20,6 +21,7 @@ struct DataOptions {
   std::size_t max = 0;     // --max N: keep at most N points (2 to nmax); 0: all
   bool smooth = false;     // --smooth[=LAMBDA]
   double lambda = 0.0;     // LAMBDA; 0: chosen by cross-validation
+  Plotting plotting;       // a plotting tool's log axes and x range
 };
 
 /// The ids that getopt_long returns for the data options: 'x' and 'y' for

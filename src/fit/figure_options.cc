@@ -250,6 +250,10 @@ std::string figure_error(const FigureOptions& f, double angle,
   if (angle != 0.0 && (f.xlog || f.ylog)) {
     return "--xlog and --ylog draw level axes, so they need --angle 0";
   }
+  if (f.xlog && reading.x_date) {
+    return "--xlog and --x-date cannot be given together: a date axis is "
+           "linear in time";
+  }
   const std::string x = order_error(f.xmin, f.xmax, "x");
   return x.empty() ? order_error(f.ymin, f.ymax, "y") : x;
 }
@@ -271,6 +275,15 @@ std::string log_bounds(FigureOptions& f) {
     e.bound->value = std::log10(e.bound->value);
   }
   return "";
+}
+
+datafile::Plotting plotting_of(const FigureOptions& f) {
+  datafile::Plotting p;
+  p.xlog = f.xlog;
+  p.ylog = f.ylog;
+  if (f.xmin.given) p.xmin = f.xmin.value;
+  if (f.xmax.given) p.xmax = f.xmax.value;
+  return p;
 }
 
 }  // namespace fit

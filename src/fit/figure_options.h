@@ -49,8 +49,8 @@ bool take_figure_option(int id, const char* arg, FigureOptions& f,
 
 /// The usage error of axes, ranges, log axes or a legend at an angle other
 /// than 0, of --show-points with --smooth on standard input (the rows are
-/// read twice), or of a range whose ends are not in order, else the empty
-/// string.
+/// read twice), of --xlog on dates (--x-date), or of a range whose ends
+/// are not in order, else the empty string.
 std::string figure_error(const FigureOptions& f, double angle,
                          const datafile::DataOptions& reading,
                          const std::string& data);
@@ -59,5 +59,10 @@ std::string figure_error(const FigureOptions& f, double angle,
 /// are read; the usage error of an end at or below 0, else "".
 ///   --ylog --ymin 0.01 -> ymin -2
 std::string log_bounds(FigureOptions& f);
+
+/// How the rows are taken as they are read, once log_bounds has run: the
+/// log axes, and the x range in the figure's values.
+///   --xlog --xmax 100 -> xlog, xmin -inf, xmax 2
+datafile::Plotting plotting_of(const FigureOptions& f);
 
 }  // namespace fit

@@ -243,9 +243,10 @@ Options:
                    the data's); rows outside the x range are dropped, a y
                    range that cuts a curve is refused
   --title TEXT     a title above the frame, TeX as given
-  --xlog, --ylog   log axes (base 10): the point file holds the log10
-                   values; rows at or below 0 are skipped with a note
-                   (refused with --strict); ticks given by hand are values
+  --xlog, --ylog   log axes (base 10): the log10 values are taken as the
+                   rows are read (before --max and --smooth); rows at or
+                   below 0 are skipped with a note (refused with
+                   --strict); ticks given by hand are values; not on dates
   --styles LIST    the curves' line styles in order, of solid, dashed,
                    dotted, thick and dashdot (default: that order)
   --color          colour the curves too (the document loads color or

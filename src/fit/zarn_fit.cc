@@ -21,7 +21,6 @@
 #include "fit/legend_figure.h"
 #include "fit/options.h"
 #include "fit/picture_text.h"
-#include "fit/plotted_rows.h"
 #include "fit/point_values.h"
 #include "fit/records.h"
 #include "fit/search.h"
@@ -126,37 +125,12 @@ void print_note(const std::string& note) {
   }
 }
 
-// The rows of `set` as the figure plots them (log10 on a log axis, within
-// the x range given), the notes of those left out on standard error;
-// false with the error of rows at or below 0 on a log axis with --strict.
-bool plot_rows(const fit::FigureOptions& f, const fit::CurveSource& source,
-               bool notes, datafile::DataSet& set, std::string& error) {
-  std::size_t skipped = 0, dropped = 0;
-  fit::take_logs(f, set, skipped);
-  if (skipped > 0 && source.reading.strict) {
-    error = source.data + ": " + std::to_string(skipped) +
-            (skipped == 1 ? " row has" : " rows have") +
-            " a value at or below 0, which a log axis cannot show "
-            "(--strict)";
-    return false;
-  }
-  fit::keep_x_range(f, set, dropped);
-  const std::string note = fit::rows_note(source.data, skipped, dropped);
-  if (notes && !note.empty()) {
-    for (std::size_t at = 0; at < note.size();) {
-      const std::size_t end = note.find('\n', at);
-      print_note(note.substr(at, end - at));
-      at = end + 1;
-    }
-  }
-  return true;
-}
-
 // Reads the data file (its notes go to standard error); false with the
 // message in `error` when it does not read.
 bool load(const fit::Options& o, const fit::CurveSource& source, Loaded& l,
           std::string& error) {
   datafile::DataOptions data_options = source.reading;
+  data_options.plotting = fit::plotting_of(o.figure);
   if (data_options.max == 0 && !data_options.smooth) {
     data_options.max = datafile::nmax;
   }
@@ -167,13 +141,6 @@ bool load(const fit::Options& o, const fit::CurveSource& source, Loaded& l,
   }
   for (const std::string& note : l.set.notes) {
     print_note(note);
-  }
-  if (!plot_rows(o.figure, source, true, l.set, error)) return false;
-  if (l.set.x.size() < 2) {
-    error = source.data +
-            ": fewer than 2 rows to draw within the figure's "
-            "range and axes";
-    return false;
   }
   l.point_file = datafile::point_file(l.set.x, l.set.y);
   // The rows the figure shows: the point file's, or with --smooth the rows
@@ -187,7 +154,6 @@ bool load(const fit::Options& o, const fit::CurveSource& source, Loaded& l,
       error = l.rows.error;
       return false;
     }
-    if (!plot_rows(o.figure, source, false, l.rows, error)) return false;
     l.own_rows = true;
   }
   return true;
@@ -422,8 +388,8 @@ std::string plan_curves(std::vector<FigureCurve>& curves, const fit::Options& o,
 // smoothed, placed and sampled anew (see fit::LambdaSteps); true when one
 // was, the figure then to be planned again. "" in `error`, or why the
 // points cannot be smoothed again.
-bool raise_smoothing(std::vector<FigureCurve>& curves, const fit::Options& o,
-                     const fit::Goal& goal, std::string& error) {
+bool raise_smoothing(std::vector<FigureCurve>& curves, const fit::Goal& goal,
+                     std::string& error) {
   bool raised = false;
   for (FigureCurve& c : curves) {
     if (!c.raises() || c.steps.done()) continue;
@@ -437,9 +403,6 @@ bool raise_smoothing(std::vector<FigureCurve>& curves, const fit::Options& o,
         c.loaded.set, std::ldexp(c.cross_validated, c.power));
     if (status != datafile::SmoothStatus::kFitted) {
       error = c.source.data + ": " + datafile::smoothing_failure(status);
-      return false;
-    }
-    if (!plot_rows(o.figure, c.source, false, c.loaded.set, error)) {
       return false;
     }
     c.loaded.point_file = datafile::point_file(c.loaded.set.x, c.loaded.set.y);
@@ -633,7 +596,7 @@ int main(int argc, char** argv) {
       if (place != figure::LegendPlace::kOutside) break;
       legend_room = figure::outside_room(style, legend_size);
     }
-    again = raise_smoothing(curves, o, goal, error);
+    again = raise_smoothing(curves, goal, error);
     if (!error.empty()) return fail(error);
   }
   for (const FigureCurve& c : curves) note_raising(c);

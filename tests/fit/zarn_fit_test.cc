@@ -519,7 +519,8 @@ TEST(ZarnFitTest, LogAxesHoldTheLogsInThePointFile) {
   const ToolRun run = zarn_fit(dir, {"--ylog", "--ymin", "1e-4", "d.csv"});
   EXPECT_EQ(0, run.exit_code) << run.err;
   EXPECT_EQ(
-      "zarn-fit: d.csv: note: 1 row at or below 0 on the log axis skipped\n",
+      "zarn-fit: d.csv: note: 1 row at or below 0 on the log axis skipped: "
+      "line 63\n",
       run.err);
   const Drawn d = read_run(dir, "d");
   ASSERT_EQ(61u, d.data.size());
@@ -530,8 +531,8 @@ TEST(ZarnFitTest, LogAxesHoldTheLogsInThePointFile) {
   const ToolRun strict = zarn_fit(dir, {"--ylog", "--strict", "d.csv"});
   EXPECT_EQ(2, strict.exit_code);
   EXPECT_EQ(
-      "zarn-fit: d.csv: 1 row has a value at or below 0, which a log axis "
-      "cannot show (--strict)\n",
+      "zarn-fit: d.csv:63: column 2 (y) is '0', at or below 0, which a log "
+      "axis cannot show (--strict)\n",
       strict.err);
   const ToolRun below = zarn_fit(dir, {"--ylog", "--ymin", "0", "d.csv"});
   EXPECT_EQ(2, below.exit_code);
@@ -542,10 +543,78 @@ TEST(ZarnFitTest, LogAxesHoldTheLogsInThePointFile) {
   const ToolRun cut = zarn_fit(dir, {"--ylog", "--ymin", "0.01", "d.csv"});
   EXPECT_EQ(2, cut.exit_code);
   EXPECT_EQ(
-      "zarn-fit: d.csv: note: 1 row at or below 0 on the log axis skipped\n"
+      "zarn-fit: d.csv: note: 1 row at or below 0 on the log axis skipped: "
+      "line 63\n"
       "zarn-fit: --ymin 0.01 would cut the curve of d.csv, which reaches "
       "0.001, and a picture cannot clip it\n",
       cut.err);
+}
+
+TEST(ZarnFitTest, ALogAxisIsSmoothedInDecades) {
+  // A decay over six decades with noise of up to 0.15 decades either way:
+  // the smoothing works on the logs, so its residuals are in decades and its
+  // curve follows the straight line 3 - t that the axis shows.
+  testing_support::TestRandom random(24);
+  std::string text = "t n\n";
+  std::vector<double> rows;  // the rows' log10
+  char line[64];
+  for (int i = 0; i <= 600; ++i) {
+    const double t = i / 100.0;
+    const double noise =
+        (static_cast<double>(random.below(30001)) - 15000) / 15000 * 0.15;
+    std::snprintf(line, sizeof line, "%.2f %.6e\n", t,
+                  std::pow(10.0, 3 - t + noise));
+    text += line;
+    rows.push_back(std::log10(std::strtod(std::strchr(line, ' '), nullptr)));
+  }
+  ScratchDir dir;
+  testing_support::write_file(dir.file("d.txt"), text);
+  const ToolRun run = zarn_fit(dir, {"--ylog", "--smooth", "d.txt"});
+  ASSERT_EQ(0, run.exit_code) << run.err;
+  const Drawn d = read_run(dir, "d");
+  ASSERT_EQ(rows.size(), d.data.size());
+  double squares = 0, furthest = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    squares += (rows[i] - d.data[i].y) * (rows[i] - d.data[i].y);
+    furthest = std::max(furthest, std::fabs(d.data[i].y - (3 - d.data[i].x)));
+  }
+  const double rms = std::sqrt(squares / static_cast<double>(rows.size()));
+  // Uniform noise of half-width 0.15 has an RMS of 0.15 / sqrt(3) = 0.0866.
+  EXPECT_NEAR(0.0866, rms, 0.01);
+  EXPECT_LT(furthest, 0.03);
+  double told = 0;
+  const std::string smoothing = summary_line(run.out, "smoothing: ");
+  ASSERT_EQ(1, std::sscanf(smoothing.c_str() + smoothing.find("lie "),
+                           "lie %lf", &told))
+      << smoothing;
+  EXPECT_NEAR(rms, told, 1e-4);
+  fit_run::expect_both_ways_within(d, fit_run::units(0.25));
+}
+
+TEST(ZarnFitTest, ALogAxisOfDatesIsRefused) {
+  ScratchDir dir;
+  testing_support::write_file(dir.file("d.csv"),
+                              "day,n\n2024-03-01,10\n2024-03-02,11\n");
+  testing_support::write_file(dir.file("e.txt"), "20240301 10\n20240302 11\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--xlog", "d.csv"},
+       "zarn-fit: d.csv: --xlog cannot draw column 1 (x), which holds dates: "
+       "a date axis is linear in time\n"},
+      {{"--xlog", "--x-date", "e.txt"},
+       "zarn-fit: --xlog and --x-date cannot be given together: a date axis "
+       "is linear in time\nTry 'zarn-fit --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const ToolRun run = zarn_fit(dir, c.args);
+    EXPECT_EQ(2, run.exit_code);
+    EXPECT_EQ(c.err, run.err);
+    EXPECT_EQ("", run.out);
+    EXPECT_FALSE(testing_support::exists(dir.file("d-figure.tex")));
+  }
 }
 
 TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {

@@ -1,0 +1,30 @@
+// The rows as a plotting tool's figure takes them, as they are read: the
+// log10 of a value on a log axis, and only the x within the figure's range.
+// Taken before --max and --smooth, so that the point file, the smoothing and
+// its residuals are all in the figure's values.
+#pragma once
+
+#include <limits>
+
+namespace datafile {
+
+struct Plotting {
+  bool xlog = false, ylog = false;  // zarn-fit's --xlog, --ylog
+  // --xmin, --xmax in the figure's values (on a log axis the log10 of the
+  // value given): rows whose plotted x lies outside are dropped.
+  double xmin = -std::numeric_limits<double>::infinity();
+  double xmax = std::numeric_limits<double>::infinity();
+};
+
+enum class PlotFate { kPlotted, kXAtOrBelowZero, kYAtOrBelowZero, kOutside };
+
+/// Takes a row's x and y to the figure's values: their log10 on a log axis.
+/// kXAtOrBelowZero for an x at or below 0 on a log axis, which it cannot
+/// show; kOutside for an x outside xmin..xmax once taken; kYAtOrBelowZero
+/// for a y at or below 0 on a log axis, of a row within the range. x and y
+/// are the figure's values only for kPlotted. Never fails.
+///   ylog, (1, 100) -> kPlotted (1, 2);  ylog, (1, 0) -> kYAtOrBelowZero
+///   xmax 2, (3, 1) -> kOutside
+PlotFate plot_row(const Plotting& p, double& x, double& y);
+
+}  // namespace datafile
