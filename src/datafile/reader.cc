@@ -190,7 +190,13 @@ LineKind read_data_line(std::string_view line, const LineReading& reading,
   }
   fault = range;
   if (fault.status != ReadStatus::kRead) return LineKind::kFault;
-  if (reading.fields != 0 && fields.size() != reading.fields) {
+  // Empty fields after the data's, of separators at the line's end, split
+  // no number.
+  bool other_fields = reading.fields != 0 && fields.size() < reading.fields;
+  for (std::size_t k = reading.fields; reading.fields != 0 && k < fields.size();
+       ++k)
+    other_fields = other_fields || !fields[k].empty();
+  if (other_fields) {
     fault.status = ReadStatus::kOtherFields;
     fault.column = 0;
     fault.field = {};

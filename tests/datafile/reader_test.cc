@@ -38,6 +38,7 @@ TEST(ReaderTest, DataLinesGivePoints) {
       {"  ", {kComma}, LineKind::kSkipped, 0, 0},
       {"1,NA", {kComma}, LineKind::kMissing, 1, 0},
       {",5", {kComma}, LineKind::kMissing, 0, 5},
+      {"2,5,,", {kComma, 1, 2, false, false, 2}, LineKind::kPoint, 2, 5},
       {"2023-07-02 12:00 2",
        {kBlanks, 1, 2, true},
        LineKind::kPoint,
@@ -193,7 +194,11 @@ TEST(ReaderTest, TheShortWayAgreesWithTheFieldsAndTheirNumbers) {
       EXPECT_NE(LineKind::kPoint, kind);
       continue;
     }
-    if (reading.fields != 0 && split.size() != reading.fields) {
+    bool other_fields = reading.fields != 0 && split.size() < reading.fields;
+    for (std::size_t k = reading.fields;
+         reading.fields != 0 && k < split.size(); ++k)
+      other_fields = other_fields || !split[k].empty();
+    if (other_fields) {
       EXPECT_EQ(LineKind::kFault, kind);
       EXPECT_EQ(ReadStatus::kOtherFields, fault.status);
       continue;
