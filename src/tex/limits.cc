@@ -27,7 +27,8 @@ Scaled half(Scaled length) {
   return v;
 }
 
-Decimal whole_number(std::int64_t n) {
+// The whole number n as a decimal that times_length takes.
+Decimal decimal_of(std::int64_t n) {
   Decimal d;
   d.minus = n < 0;
   d.whole = n < 0 ? -n : n;
@@ -186,7 +187,7 @@ MarkerOutcome plain_marker(const Marker& marker, const PlainLatex& latex) {
     return r;
   }
   // \@dot and \@circ: (d + .5pt) div 1pt picks the disc, at most the 15th.
-  Decimal d = whole_number(marker.diameter / 10000);
+  Decimal d = decimal_of(marker.diameter / 10000);
   const std::string decimals = std::to_string(10000 + marker.diameter % 10000);
   for (std::size_t i = 0; i < 4; ++i) d.fraction[i] = decimals[1 + i];
   d.digits = 4;
@@ -217,7 +218,7 @@ BoxTooLarge box_too_large(const Box& box, Scaled unitlength) {
                                {"bottom", box.y.lo}};
   for (const BoxTooLarge& part : order) {
     Scaled v;
-    if (!times_length(whole_number(part.units), unitlength, v)) return part;
+    if (!times_length(decimal_of(part.units), unitlength, v)) return part;
   }
   return {};
 }
