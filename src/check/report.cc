@@ -73,12 +73,8 @@ void size_lines(const tex::Box& box, const Request& r, Report& report) {
 
 // A length in units, and at the unit length when it is given.
 std::string units_text(double units, const Request& r) {
-  std::string text = tool::format_number(units, 3, true) + " units";
-  if (r.tex) {
-    text += " (" + tool::format_number(units * r.unitlength.number, 3, true) +
-            r.unitlength.unit + ")";
-  }
-  return text;
+  if (!r.tex) return tool::format_number(units, 3, true) + " units";
+  return tool::format_units(units, r.unitlength.number, r.unitlength.unit);
 }
 
 // How far the drawn curve strays from the curve through the data points,

@@ -10,9 +10,7 @@ namespace {
 
 // A distance in units, with its length at the unit length.
 std::string distance(double units, const tex::Length& unitlength) {
-  return tool::format_number(units, 3, true) + " units (" +
-         tool::format_number(units * unitlength.number, 3, true) +
-         unitlength.unit + ")";
+  return tool::format_units(units, unitlength.number, unitlength.unit);
 }
 
 // The smoothing's line of a smoothed data set, or "".

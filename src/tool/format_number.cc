@@ -34,4 +34,9 @@ std::string format_significant(double v, int digits) {
   return text;
 }
 
+std::string format_units(double units, double number, const std::string& unit) {
+  return format_number(units, 3, true) + " units (" +
+         format_number(units * number, 3, true) + unit + ")";
+}
+
 }  // namespace tool

@@ -26,6 +26,12 @@ constexpr std::size_t kShortestRoom = 32;
 /// room, without an end; returns the end of what it wrote.
 char* append_shortest(char* p, double v);
 
+/// A distance of `units` picture units to three decimals and, in brackets,
+/// its length at a unit length of `number` `unit`: how zarn-check and
+/// zarn-fit both report a distance. Never fails.
+///   format_units(1.5, 0.25, "mm") -> "1.500 units (0.375mm)"
+std::string format_units(double units, double number, const std::string& unit);
+
 /// v to `digits` significant digits as printf's %g writes it (trailing
 /// zeros dropped, an exponent beyond them); never fails.
 ///   format_significant(0.000123456, 4) -> "0.0001235";

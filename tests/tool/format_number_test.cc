@@ -23,6 +23,8 @@ TEST(FormatNumberTest, CommentExamples) {
 
   EXPECT_EQ("0.0001235", format_significant(0.000123456, 4));
   EXPECT_EQ("1.23457e+06", format_significant(1234567, 6));
+
+  EXPECT_EQ("1.500 units (0.375mm)", format_units(1.5, 0.25, "mm"));
 }
 
 TEST(FormatNumberTest, TheLongestShortestFormFitsItsRoom) {
