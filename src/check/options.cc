@@ -78,6 +78,13 @@ std::string take_qbeziermax(const std::string& text, Options& o) {
   return "";
 }
 
+// The file name that the option `f` gives, into `name`; "" or, for an
+// empty name, what is wrong.
+std::string take_file_name(const tool::Found& f, std::string& name) {
+  name = f.value;
+  return name.empty() ? f.name + " needs a file name" : "";
+}
+
 // --mult X Y: its own value and the argument after it.
 std::string take_mult(tool::Found& f, Options& o) {
   if (f.attached) return "--mult takes two values: --mult X Y";
@@ -113,23 +120,18 @@ std::string take_option(tool::Found& f, Options& o) {
     case kQbeziermax:
       return take_qbeziermax(f.value, o);
     case kPoints:
-      o.points = f.value;
-      return o.points.empty() ? "--points needs a file name" : "";
+      return take_file_name(f, o.points);
     case kReplies:
-      o.replies = f.value;
-      return o.replies.empty() ? "--replies needs a file name" : "";
+      return take_file_name(f, o.replies);
     case kPutPoints:
-      o.put_points = f.value;
-      return o.put_points.empty() ? "--put-points needs a file name" : "";
+      return take_file_name(f, o.put_points);
     case kFigure:
       o.figure = true;
       return "";
     case kPutFigure:
-      o.put_figure = f.value;
-      return o.put_figure.empty() ? "--put-figure needs a file name" : "";
+      return take_file_name(f, o.put_figure);
     case kPutPicture:
-      o.put_picture = f.value;
-      return o.put_picture.empty() ? "--put-picture needs a file name" : "";
+      return take_file_name(f, o.put_picture);
     case kMult:
       return take_mult(f, o);
     case kAngle:
