@@ -71,6 +71,31 @@ void size_lines(const tex::Box& box, const Request& r, Report& report) {
                  tool::format_number(u, 6) + r.unitlength.unit + ")\n";
 }
 
+// The stretches that segments draw twice, running past an end of their
+// chord and back (more than a tenth of a unit, the fields' own step): how
+// many, how long in all, the longest and its line. Not a warning: zarn
+// draws nearly straight runs so, and no plan of a straight line avoids it.
+void retrace_line(const tex::Picture& p, Report& report) {
+  int count = 0, line = 0;
+  double total = 0.0, longest = 0.0;
+  for (const tex::Curve& c : p.curves) {
+    if (!c.drawn || unreadable(c.v, 6)) continue;
+    const double back = measure::retrace(c);
+    if (!(back > 0.1)) continue;
+    ++count;
+    total += back;
+    if (back > longest) longest = back, line = c.line;
+  }
+  if (count == 0) return;
+  report.text += "drawn twice: " + std::to_string(count) +
+                 (count == 1 ? " segment runs past an end of its chord"
+                             : " segments run past an end of their chords") +
+                 " and back, " + tool::format_number(total, 3, true) +
+                 " units in all, the longest " +
+                 tool::format_number(longest, 3, true) + " units on line " +
+                 std::to_string(line) + "\n";
+}
+
 // A length in units, and at the unit length when it is given.
 std::string units_text(double units, const Request& r) {
   if (!r.tex) return tool::format_number(units, 3, true) + " units";
@@ -188,6 +213,7 @@ Report check_picture(const tex::Picture& p, const Request& r) {
       report.warned = true;
     }
   }
+  retrace_line(p, report);
   if (r.points) distance_lines(p, box, r, report);
   return report;
 }

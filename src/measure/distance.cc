@@ -149,6 +149,27 @@ bool straight_stretch(const tex::Curve& c, Point& from, Point& to) {
   return true;
 }
 
+double retrace(const tex::Curve& c) {
+  const Point a{c.v[0].value(), c.v[1].value()};
+  const Point b{c.v[2].value(), c.v[3].value()};
+  const Point e{c.v[4].value(), c.v[5].value()};
+  const double ux = e.x - a.x, uy = e.y - a.y;
+  const double chord = std::sqrt(ux * ux + uy * uy);
+  if (!(chord > 0.0)) return 0.0;
+  // The projection goes 2t(1 - t) sigma + t^2 of the chord from a: it
+  // turns at t = sigma / (2 sigma - 1) where that lies in (0, 1).
+  const double sigma = ((b.x - a.x) * ux + (b.y - a.y) * uy) / (chord * chord);
+  const double turn = 2 * sigma - 1;
+  if (turn == 0.0) return 0.0;
+  const double t = sigma / turn;
+  if (!(t > 0.0 && t < 1.0)) return 0.0;
+  const double at = 2 * t * (1 - t) * sigma + t * t;
+  const double back = (at > 1.0 ? at - 1.0 : at < 0.0 ? -at : 0.0) * chord;
+  // Half the control point's offset from the line: the curve's farthest.
+  const double off = std::fabs((b.x - a.x) * uy - (b.y - a.y) * ux) / chord / 2;
+  return off <= 0.1 || off <= back / 20 ? back : 0.0;
+}
+
 double record_distance(Point p, const tex::Curve& c) {
   Point from, to;
   if (straight_stretch(c, from, to)) return stretch_distance(p, from, to);

@@ -23,6 +23,15 @@ double bezier_distance(Point p, Point a, Point b, Point c);
 /// `from` to `to` that it covers. Never fails.
 bool straight_stretch(const tex::Curve& curve, Point& from, Point& to);
 
+/// How far a record's curve (fields all numbers) runs past an end of its
+/// chord and back along it, in units: the reach of its projection on the
+/// chord past the end (or before the start), where the curve keeps to the
+/// chord's line while it does (it strays from the line by at most a tenth
+/// of a unit or a twentieth of that reach); 0 else. That stretch is drawn
+/// twice, as zarn's construction draws nearly straight runs.
+///   (0, 0) (20, 0) (10, 0) -> 10/3: it runs to 13.33 and back to 10
+double retrace(const tex::Curve& curve);
+
 /// The distance from p to a record's curve, its fields all numbers: that
 /// of a straight stretch as such, else bezier_distance's.
 double record_distance(Point p, const tex::Curve& curve);

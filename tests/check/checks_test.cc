@@ -255,6 +255,39 @@ TEST(DistanceTest, TheNearestCurveIsTheOneEveryCurveComparedFinds) {
   }
 }
 
+TEST(DistanceTest, AStretchDrawnTwiceIsHowFarACurveRunsPastItsChord) {
+  const struct {
+    std::array<long, 6> tenths;
+    double back;
+  } cases[] = {
+      // x(t) = 40t - 30t^2 to 13.33 and back to 10.
+      {{0, 0, 200, 0, 100, 0}, 10.0 / 3},
+      // x(t) = -20t + 30t^2 back to -3.33 first.
+      {{0, 0, -100, 0, 100, 0}, 10.0 / 3},
+      // The control between the ends, or off the line beside them.
+      {{0, 0, 50, 0, 100, 0}, 0},
+      {{0, 0, 50, 80, 100, 0}, 0},
+      // Just off the line past the end: it still runs back along it; far
+      // off, it is a spike, not a stretch drawn twice.
+      {{0, 0, 200, 1, 100, 0}, 10.0 / 3},
+      {{0, 0, 200, 30, 100, 0}, 0},
+      // A straight line's two segments past their join and back, 5.81
+      // each way along the line.
+      {{210, 107, 588, -86, 420, 0}, 5.8092968907151565},
+      {{420, 0, 252, 86, 630, -107}, 5.8092968907151565},
+      // Ends at one point: no chord to run along.
+      {{0, 0, 50, 50, 0, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    const tex::Picture p =
+        read({qbezier({c.tenths[0], c.tenths[1], c.tenths[2], c.tenths[3],
+                       c.tenths[4], c.tenths[5]})},
+             {});
+    SCOPED_TRACE(p.curves[0].v[2].text());
+    EXPECT_NEAR(c.back, measure::retrace(p.curves[0]), 1e-9);
+  }
+}
+
 TEST(DistanceTest, NothingDrawnNothingFound) {
   const tex::Picture p = read({qbezier({0, 0, 0, 0, 0, 0}, false)}, {});
   EXPECT_FALSE(measure::largest_distance({{1, 1}}, p).found);

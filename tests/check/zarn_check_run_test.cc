@@ -307,11 +307,15 @@ TEST(ZarnCheckRunTest, RepliesGiveThePlanAndTheExactPlacement) {
   const std::string spike =
       "pic.tex:32: warning: spike: the control point lies 1.3 units from the "
       "chord between the ends, which are 0.36 units apart: ";
+  // A segment of the flat tail runs past an end and back.
+  const std::string twice =
+      "drawn twice: 1 segment runs past an end of its chord and back, 1.335 "
+      "units in all, the longest 1.335 units on line 29\n";
   const Result r = check(dir, {"--replies", "r.txt", "pic.tex"});
   EXPECT_EQ(1, r.exit_code);
   EXPECT_EQ("", r.err);
   EXPECT_EQ("\\begin{picture}(8,50)(-2,-18)\n" + spike +
-                "choose a larger n than 20, or let zarn-fit choose\n"
+                "choose a larger n than 20, or let zarn-fit choose\n" + twice +
                 "placement: xmult 0.3246, ymult 20, angle 0, shift 0 from the "
                 "replies\n"
                 "largest distance: 0.046 units from data point 16 (6, -0.1683) "
@@ -324,8 +328,8 @@ TEST(ZarnCheckRunTest, RepliesGiveThePlanAndTheExactPlacement) {
   const Result comment = check(dir, {"--points", "points.dat", "pic.tex"});
   EXPECT_EQ(0u, comment.out.find("\\begin{picture}(8,50)(-2,-18)\n" + spike +
                                  "choose more segments, or let zarn-fit "
-                                 "choose them\n"
-                                 "placement: xmult 0.32, ymult 20.00,"))
+                                 "choose them\n" +
+                                 twice + "placement: xmult 0.32, ymult 20.00,"))
       << comment.out;
   EXPECT_NE(std::string::npos,
             comment.out.find("\nlargest distance: 0.070 units from data "
