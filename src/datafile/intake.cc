@@ -222,10 +222,16 @@ bool Intake::take_header(const Prefix& p,
                              p.dialect.separator != Separator::kComma &&
                              p.dialect.separator != Separator::kBlanks;
   const bool odd_mark = given.mark == 0 && p.dialect.mark == ',' && p.marked;
+  // Semicolons are most often written with decimal commas, where a point
+  // in "1.234" may stand for thousands: the note says which mark was read.
+  const bool semicolon_points = given.mark == 0 &&
+                                p.dialect.separator == Separator::kSemicolon &&
+                                p.dialect.mark == '.' && p.marked;
   if (odd_separator || odd_mark) {
-    const std::string words = given.separator_given
-                                  ? "with decimal commas"
-                                  : "as " + dialect_words(p.dialect, odd_mark);
+    const std::string words =
+        given.separator_given
+            ? "with decimal commas"
+            : "as " + dialect_words(p.dialect, odd_mark || semicolon_points);
     notes_.push_back(name_ + ": note: read " + words);
   }
   const Header& h = p.header;
