@@ -14,6 +14,8 @@ if echo "$table" | tail -n +3 | grep -vE "$row" >&2; then
   status=1
 fi
 # The shipped example at option 1: 11 segments, 0.339 units from the data.
-echo "$table" | grep -qF '| `damped.dat` | 10 25 | 1 | 11 | 0.339 | 0.339mm | 0 | `(124,62)(-2,-22)` |' ||
+# (From a here-string: bash's echo writes a line at a time, and grep -q,
+# gone after the third, would end it by SIGPIPE, which pipefail counts.)
+grep -qF '| `damped.dat` | 10 25 | 1 | 11 | 0.339 | 0.339mm | 0 | `(124,62)(-2,-22)` |' <<<"$table" ||
   { echo "no row of the shipped example at option 1 as measured" >&2; status=1; }
 exit $status

@@ -52,7 +52,9 @@ echo "files: ${#expected[@]}, as expected"
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
-zcat "$root/usr/share/doc/zarn/changelog.gz" | head -n 1 | grep -q "^zarn ($version) " ||
+# sed reads to the end: head would leave zcat to a SIGPIPE, which pipefail
+# counts as a failure.
+zcat "$root/usr/share/doc/zarn/changelog.gz" | sed -n 1p | grep -q "^zarn ($version) " ||
   fail "the changelog's last entry is not version $version"
 copyright=$root/usr/share/doc/zarn/copyright
 [ "$(head -n 1 "$copyright")" = \
