@@ -146,20 +146,41 @@ std::string segment_table(Bytes& b) {
       "shifting\n% Bezier        Ax        Ay        Bx        By        Cx"
       "        Cy\n";
   const int rows = 1 + b.byte() % 4;
+  // Each row value by value, or at once (Write::row).
+  const bool by_row = b.byte() % 2 == 0;
   Write w(textio::kOutput, kSegmentTable);
   for (int r = 0; r < rows; ++r) {
     std::int32_t j = draw_integer(b);
-    w << j;
     want += "% " + oracle_integer(j, 6);
-    for (int k = 0; k < 6; ++k) {
-      double x = draw_double(b);
-      w << x;
+    double v[6];
+    for (double& x : v) {
+      x = draw_double(b);
       want += oracle_fixed(x, 10, 4);
+    }
+    if (by_row) {
+      w.row(j, v, 6);
+    } else {
+      w << j;
+      for (double x : v) w << x;
     }
     want += '\n';
   }
   w.end();
   return want;
+}
+
+// A record of fixed fields by write(), or from its fields' text.
+template <std::size_t N>
+void write_fixed(Bytes& b, const Layout& layout, const double (&v)[N]) {
+  if (b.byte() % 2 == 0) {
+    char fields[N * 10 + textio::Unit::kSlack];
+    textio::detail::convert_fields(layout, v, fields);
+    textio::write_fields(textio::kOutput, layout, fields);
+  } else if constexpr (N == 6) {
+    textio::write(textio::kOutput, layout, v[0], v[1], v[2], v[3], v[4], v[5]);
+  } else {
+    textio::write(textio::kOutput, layout, v[0], v[1]);
+  }
 }
 
 std::string system_layout(Bytes& b, int which) {
@@ -190,8 +211,7 @@ std::string system_layout(Bytes& b, int which) {
     case 3: {
       double v[6];
       for (double& x : v) x = draw_double(b);
-      textio::write(textio::kOutput, kCurve, v[0], v[1], v[2], v[3], v[4],
-                    v[5]);
+      write_fixed(b, kCurve, v);
       want = "\\qbezier";
       for (int k = 0; k < 6; k += 2) {
         want += "(" + oracle_fixed(v[k], 8, 1) + "," +
@@ -202,7 +222,7 @@ std::string system_layout(Bytes& b, int which) {
     case 4: {
       double v[2];
       for (double& x : v) x = draw_double(b);
-      textio::write(textio::kOutput, kMarkerLine, v[0], v[1]);
+      write_fixed(b, kMarkerLine, v);
       return "\\put(" + oracle_fixed(v[0], 8, 1) + "," +
              oracle_fixed(v[1], 8, 1) + "){\\circle*{4}}\n";
     }

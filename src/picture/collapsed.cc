@@ -1,6 +1,5 @@
 #include "picture/collapsed.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include "picture/tenths.h"
@@ -15,14 +14,11 @@ constexpr int kDecimals = 1;
 
 // The rule itself, on the fields' text.
 bool collapsed_text(const double pxy[6]) {
-  char field[6][kWidth];
-  for (int k = 0; k < 6; ++k)
-    textio::fixed(pxy[k], kWidth, kDecimals, field[k]);
-  if (field[0][0] == '*' || field[1][0] == '*') return false;
-  for (int k = 2; k < 6; ++k) {
-    if (std::memcmp(field[k], field[k % 2], kWidth) != 0) return false;
+  char fields[6 * kWidth];
+  for (int k = 0; k < 6; ++k) {
+    textio::fixed(pxy[k], kWidth, kDecimals, fields + k * kWidth);
   }
-  return true;
+  return collapsed_fields(fields);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "picture/collapsed.h"
 #include "picture/format.h"
+#include "picture/segment_records.h"
 #include "textio/blanks.h"
 #include "textio/files.h"
 #include "textio/layout.h"
@@ -22,9 +22,6 @@ using textio::kOutput;
 const textio::Layout kSegmentTable(kSegmentTableLayout);
 const textio::Layout kDateLine(kDateLineLayout);
 const textio::Layout kSettingsLine(kSettingsLineLayout);
-const textio::Layout kCurve(kCurveLayout);
-const textio::Layout kCollapsedCurve(kCollapsedCurveLayout);
-const textio::Layout kMarkerLine(kMarkerLineLayout);
 const textio::Layout kText("(a)");
 
 constexpr std::size_t kMarkerLineLength = 80;
@@ -56,8 +53,7 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
     for (int j = 1; j <= nseg; ++j) {
       const double row[] = {xg[j - 1], sg[j - 1], bx[j - 1],
                             by[j - 1], xg[j],     sg[j]};
-      table << std::int32_t{j};
-      table.values(row, 6);
+      table.row(std::int32_t{j}, row, 6);
     }
     table.end();
   }
@@ -77,10 +73,7 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   double pxy[6];
   for (int j = 1; j <= nseg; ++j) {
     place(j, xg, sg, bx, by, settings, rotation, pxy);
-    textio::write(kOutput, collapsed(pxy) ? kCollapsedCurve : kCurve, pxy[0],
-                  pxy[1], pxy[2], pxy[3], pxy[4], pxy[5]);
-    textio::write(kMarker, kMarkerLine, pxy[0], pxy[1]);
-    if (j == nseg) textio::write(kMarker, kMarkerLine, pxy[4], pxy[5]);
+    write_segment(pxy, j == nseg);
   }
 
   // Whatever an earlier file of that name held beyond this run's markers is

@@ -9,6 +9,10 @@
 
 #include "textio/chars.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace textio {
 namespace bytes {
 
@@ -80,6 +84,35 @@ inline void copy_short(char* to, const char* s, std::size_t n) {
   } else if (n == 1) {
     *to = *s;
   }
+}
+
+/// Whether any of the n characters at p is c: sixteen or eight at a time,
+/// the last piece overlapping the ones before.
+inline bool holds(const char* p, std::size_t n, char c) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const __m128i pattern = _mm_set1_epi8(c);
+    const auto any = [&pattern](const char* at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(v, pattern)) != 0;
+    };
+    for (std::size_t i = 0; i + 16 < n; i += 16) {
+      if (any(p + i)) return true;
+    }
+    return any(p + n - 16);
+  }
+#endif
+  if (n < 8) return std::memchr(p, c, n) != nullptr;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  const auto any_zero = [](std::uint64_t v) {
+    return ((v - kOnes) & ~v & kHighs) != 0;
+  };
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (any_zero(load_word(p + i) ^ pattern)) return true;
+  }
+  return any_zero(load_word(p + n - 8) ^ pattern);
 }
 
 /// Writes n blanks at p.

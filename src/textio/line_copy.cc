@@ -7,6 +7,7 @@
 #include <new>
 
 #include "textio/blanks.h"
+#include "textio/bytes.h"
 #include "textio/failure.h"
 #include "textio/layout.h"
 #include "textio/line_read.h"
@@ -18,6 +19,22 @@ namespace textio {
 namespace {
 
 const Layout kText("(a)");
+
+// How many lines of n characters follow from p, up to `most`: each ended
+// by its line end before `end`, with no other line end in it and no
+// trailing blank, so that each goes over whole as the first did.
+std::size_t lines_like(const char* p, const char* end, std::size_t n,
+                       std::size_t most) {
+  const std::size_t whole = static_cast<std::size_t>(end - p) / (n + 1);
+  std::size_t k = 0;
+  for (; k < most && k < whole; ++k, p += n + 1) {
+    if (p[n] != '\n' || (n > 0 && p[n - 1] == ' ') ||
+        bytes::holds(p, n, '\n')) {
+      break;
+    }
+  }
+  return k;
+}
 
 // Copies the lines that lie whole in the input window: a line end within
 // length + 1 characters and no carriage return before it. Each goes to
@@ -66,6 +83,13 @@ void copy_buffered(Unit& in, Unit& out, int to, std::size_t length) {
       bytes = 0;
     } else {
       bytes += n + 1;
+      // A marker file's lines are all of one length: those that follow
+      // like this one go with it, as far as the room holds them.
+      const std::size_t more = lines_like(
+          line_end + 1, clean, n,
+          (static_cast<std::size_t>(room.end - room.at) - bytes) / (n + 1));
+      bytes += more * (n + 1);
+      line_end += more * (n + 1);
     }
     p = line_end + 1;
     line_end = next_line_end();

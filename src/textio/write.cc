@@ -222,6 +222,38 @@ Write& Write::values(const double* v, std::size_t n) {
   return *this;
 }
 
+Write& Write::row(std::int32_t first, const double* v, std::size_t n) {
+  if (ended_) std::abort();
+  const LayoutOp& final = program_[at_];
+  const LayoutOp* const start = program_ + layout_.reverted();
+  const LayoutOp* const fields = start + 1;
+  const std::size_t width = static_cast<std::size_t>(start->width);
+  if (final.action != Action::kFinal || final.length > LayoutOp::kReadable ||
+      start->action != Action::kInteger ||
+      start->length > LayoutOp::kReadable || scale_ != 0 ||
+      n > fields->fixed_run ||
+      static_cast<std::size_t>(end_ - to_) <
+          2 * LayoutOp::kReadable + 1 + width + fields->fixed_room) {
+    *this << first;
+    return values(v, n);
+  }
+  // The record before ends at the final parenthesis; the walk goes back to
+  // the reversion point, whose integer field starts the row.
+  std::memcpy(to_, final.head, LayoutOp::kReadable);
+  to_ += final.length;
+  *to_++ = '\n';
+  const Unit::Room room = unit_.commit(to_, [this] { fail_unit(unit_); });
+  to_ = room.at;
+  end_ = room.end;
+  std::memcpy(to_, start->head, LayoutOp::kReadable);
+  to_ += start->length;
+  integer(first, start->width, to_);
+  to_ += width;
+  to_ = detail::put_fixed_fields(to_, fields, v, n);
+  at_ = layout_.reverted() + 1 + static_cast<std::uint32_t>(n);
+  return *this;
+}
+
 Write& Write::operator<<(std::string_view value) {
   const LayoutOp& op = take();
   if (op.action != Action::kCharacter) std::abort();
@@ -252,6 +284,15 @@ void Write::end_general() {
   ended_ = true;
   detail::write_busy = false;
   statement().layout = nullptr;
+}
+
+std::size_t detail::field_offset(const Layout& layout, std::size_t k) {
+  std::size_t offset = 0;
+  const LayoutOp* op = layout.program();
+  for (std::size_t i = 0; i < k; ++i) {
+    offset += static_cast<std::size_t>(op[i].width);
+  }
+  return offset;
 }
 
 void write_empty(int n) {

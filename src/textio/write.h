@@ -20,7 +20,21 @@ extern bool write_busy;  // while a statement runs: one at a time
 /// (Layout::record_fields), with all its values, as Write writes it: built
 /// whole in one room, without the walk.
 inline void write_record(int unit, const Layout& layout, const double* values);
+/// The text of each field of such a record with all its values, converted as
+/// write_record converts them, one after the other: field k at
+/// field_offset(layout, k) in `texts`, which has kSlack bytes after them.
+inline void convert_fields(const Layout& layout, const double* values,
+                           char* texts);
+/// The sum of the widths of the fields before field k of such a layout.
+std::size_t field_offset(const Layout& layout, std::size_t k);
 }  // namespace detail
+
+/// The statement of a layout that is one record of fixed fields, handed the
+/// text of its fields one after the other (detail::convert_fields, or the
+/// fields of another record of the same widths and decimals), with kSlack
+/// bytes readable after them: written, and failing, as write() with the
+/// values would.
+inline void write_fields(int unit, const Layout& layout, const char* texts);
 
 /// One fixed-field write statement on a unit: the layout is walked as values
 /// are handed over, records go to the unit as they end, and end() finishes
@@ -50,12 +64,17 @@ class Write {
   Write& operator<<(std::string_view value);  // all its characters
   /// The n values in turn, as << would take them one by one.
   Write& values(const double* v, std::size_t n);
+  /// first, then the n values, as << and values() take them: most often a
+  /// table's row after the first, a record of an integer and fixed fields
+  /// that the reversion starts, built whole after the record before it.
+  Write& row(std::int32_t first, const double* v, std::size_t n);
   void end() {
     if (!ended_) end_statement();
   }
 
  private:
   friend void detail::write_record(int, const Layout&, const double*);
+  friend void write_fields(int, const Layout&, const char*);
 
   static Unit& start(int unit, const Layout& layout);
   [[noreturn]] static void refuse(const Unit& u);

@@ -45,6 +45,12 @@ inline void Write::end_statement() {
 
 namespace detail {
 
+inline Unit::Room record_room_for(Unit& u, const Layout& layout);
+// n values converted into fields of width W and D decimals, one after the
+// other at `to`.
+template <int W, int D>
+void convert_run(const double* v, std::size_t n, char* to);
+
 // n fixed fields of a run (LayoutOp::fixed_run) from `op` on, each after
 // its run, the run copied in one piece of kReadable characters; where the
 // next one goes. Their width and decimals constants of the conversion when
@@ -84,6 +90,70 @@ inline char* put_fixed_fields(char* to, const LayoutOp* op, const double* v,
 
 }  // namespace detail
 
+// A statement of fixed fields has its room when the record's room is at
+// hand: the unit is asked for it otherwise.
+inline Unit::Room detail::record_room_for(Unit& u, const Layout& layout) {
+  Unit::Room room = u.record_room();
+  if (static_cast<std::size_t>(room.end - room.at) < layout.record_room()) {
+    room = u.room(room.at, layout.record_room());
+    if (room.at == nullptr) fail_unit(u);
+  }
+  return room;
+}
+
+template <int W, int D>
+void detail::convert_run(const double* v, std::size_t n, char* to) {
+  for (const double* end = v + n; v != end; ++v, to += W) fixed(*v, W, D, to);
+}
+
+inline void detail::convert_fields(const Layout& layout, const double* values,
+                                   char* texts) {
+  const LayoutOp* op = layout.program();
+  const std::size_t n = layout.record_fields();
+  switch (op->run_shape) {
+    case FixedShape::kF8_1:
+      return convert_run<8, 1>(values, n, texts);
+    case FixedShape::kF9_2:
+      return convert_run<9, 2>(values, n, texts);
+    case FixedShape::kF10_4:
+      return convert_run<10, 4>(values, n, texts);
+    case FixedShape::kOther:
+      break;
+  }
+  for (const double* end = values + n; values != end; ++values, ++op) {
+    fixed(*values, op->width, op->decimals, texts);
+    texts += op->width;
+  }
+}
+
+// Each run and each field's text go in one piece of kReadable characters
+// (a field no wider), the next piece put over what lies past its end.
+inline void write_fields(int n, const Layout& layout, const char* texts) {
+  begin_statement(n, layout.text(), true);
+  Unit& u = unit(n);
+  if (!u.writable() || detail::write_busy) Write::refuse(u);
+  u.begin_write();
+  char* to = detail::record_room_for(u, layout).at;
+  const LayoutOp* const final = layout.program() + layout.record_fields();
+  for (const LayoutOp* op = layout.program(); op != final; ++op) {
+    std::memcpy(to, op->head, LayoutOp::kReadable);
+    to += op->length;
+    const std::size_t width = static_cast<std::size_t>(op->width);
+    if (width <= LayoutOp::kReadable) {
+      std::memcpy(to, texts, LayoutOp::kReadable);
+    } else {
+      std::memcpy(to, texts, width);
+    }
+    to += width;
+    texts += width;
+  }
+  std::memcpy(to, final->head, LayoutOp::kReadable);
+  to += final->length;
+  *to++ = '\n';
+  u.commit(to, [&u] { fail_unit(u); });
+  statement().layout = nullptr;
+}
+
 // The fields go one after the other into a room that holds the whole
 // record: each run is copied in one piece of kReadable characters, the next
 // one's blanks included, and the field written after its own characters.
@@ -93,11 +163,7 @@ inline void detail::write_record(int n, const Layout& layout,
   Unit& u = unit(n);
   if (!u.writable() || detail::write_busy) Write::refuse(u);
   u.begin_write();
-  Unit::Room room = u.record_room();
-  if (static_cast<std::size_t>(room.end - room.at) < layout.record_room()) {
-    room = u.room(room.at, layout.record_room());
-    if (room.at == nullptr) fail_unit(u);
-  }
+  const Unit::Room room = record_room_for(u, layout);
   const LayoutOp* const op = layout.program() + layout.record_fields();
   char* to = put_fixed_fields(room.at, layout.program(), values,
                               layout.record_fields());

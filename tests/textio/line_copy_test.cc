@@ -90,6 +90,11 @@ TEST(LineCopyTest, DoesWhatTheReadAndWriteStatementsDo) {
       "cr lf\r\nlone\rcr\n\r\n",
       "tab\t \n",
       std::string("nul\0byte\n", 9),
+      // Lines of one length, as a marker file's, and what ends such a run.
+      "abc\nabd\nab \nabc\nabc\n",
+      "abc\nabc\na\nb\nabc\nabc\nab\r\nabc\n",
+      "abcd\na \nb\nabcd\n",
+      "\n\n\n \n\n",
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(c);
@@ -121,7 +126,10 @@ TEST(LineCopyTest, AgreesOnRandomFilesAcrossBothBuffers) {
     const std::size_t target =
         round % 4 == 0 ? 3 * textio::Unit::kBufferSize : random() % 4000;
     while (input.size() < target) {
-      const std::size_t n = random() % (round % 2 == 0 ? 40 : 120);
+      // Every fifth file's lines have one length, mostly.
+      const std::size_t n = round % 5 == 1 && random() % 16 != 0
+                                ? 36
+                                : random() % (round % 2 == 0 ? 40 : 120);
       for (std::size_t k = 0; k < n; ++k) {
         input += alphabet[random() % letters];
       }

@@ -129,6 +129,51 @@ TEST_F(WriteTest, SegmentTableTakesSevenValuesPerSegmentOverALoop) {
       written());
 }
 
+// row() writes what << and values() write: rows of the segment table across
+// the buffer's end, and layouts whose reversion starts otherwise.
+TEST_F(WriteTest, RowsAreWrittenAsTheIntegerAndTheValuesAre) {
+  static const textio::Layout kWholeList("('(',I3,2F6.1,')')");
+  static const textio::Layout kFewerFields("('h',/,(I4,F6.1))");
+  static const textio::Layout kLongRun(
+      "('h',/,('a run of many letters',I4,2F6.1))");
+  static const textio::Layout kScaled("(1P,(I4,2E12.3))");
+  const double kValues[] = {0.5,   -0.55, 12345.67891, -0.00004, kNan,
+                            -kInf, 1e300, 99999.99996, 2.25,     -0.0};
+  for (const textio::Layout* layout :
+       {&kSegmentTable, &kWholeList, &kFewerFields, &kLongRun, &kScaled}) {
+    SCOPED_TRACE(layout->text());
+    const std::size_t n = layout == &kSegmentTable  ? 6
+                          : layout == &kFewerFields ? 1
+                                                    : 2;
+    std::string texts[2];
+    for (bool by_row : {false, true}) {
+      const int fd = testing_support::empty_fd();
+      unit(kOutput).connect(fd, "out.tex", textio::Access::kReadWrite);
+      {
+        Write table(kOutput, *layout);
+        for (std::int32_t j = 1; j <= 9000; ++j) {
+          double v[6];
+          for (std::size_t i = 0; i < n; ++i) {
+            v[i] = kValues[(static_cast<std::size_t>(j) * 7 + i) % 10];
+          }
+          if (by_row) {
+            table.row(j, v, n);
+          } else {
+            table << j;
+            table.values(v, n);
+          }
+        }
+        table.end();
+      }
+      unit(kOutput).flush();
+      texts[by_row] = contents(fd);
+      unit(kOutput).close();
+    }
+    EXPECT_TRUE(texts[0] == texts[1]);
+    EXPECT_GT(texts[1].size(), textio::Unit::kBufferSize);
+  }
+}
+
 TEST_F(WriteTest, ReversionStartsANewRecord) {
   static const textio::Layout kNoGroup("('x',I2,'y')");
   static const textio::Layout kFirstGroup("('h',(I1),2('<',I1,'>'),'t')");
@@ -248,11 +293,12 @@ TEST_F(WriteTest, AWholeRecordOfFixedFieldsIsWrittenAsTheWalkWritesIt) {
   const struct {
     const textio::Layout* layout;
     std::uint32_t fields;  // 0: not a record of fixed fields alone
+    std::size_t widths;    // of its fields together
   } kLayouts[] = {
-      {&kCurve, 6},        {&kMarkerLine, 2}, {&kNoText, 2},
-      {&kSettingsLine, 0},  // its first run is longer than a piece
-      {&kSegmentTable, 0}, {&kRanges, 0},     {&kPrompt, 0},
-      {&kLongRun, 0},      {&kLeftOpen, 0},   {&kTwoRecords, 0},
+      {&kCurve, 6, 48},       {&kMarkerLine, 2, 16}, {&kNoText, 2, 16},
+      {&kSettingsLine, 0, 0},  // its first run is longer than a piece
+      {&kSegmentTable, 0, 0}, {&kRanges, 0, 0},      {&kPrompt, 0, 0},
+      {&kLongRun, 0, 0},      {&kLeftOpen, 0, 0},    {&kTwoRecords, 0, 0},
   };
   const double kValues[] = {0.5,   -0.55,      0.04,      -0.04,     -0.0,
                             0.25,  99999.96,   1234567.8, -123456.7, kNan,
@@ -263,9 +309,10 @@ TEST_F(WriteTest, AWholeRecordOfFixedFieldsIsWrittenAsTheWalkWritesIt) {
     EXPECT_EQ(c.fields, c.layout->record_fields()) << c.layout->text();
   }
   // Each record after text that leaves it the room it needs in the buffer,
-  // or up to 80 bytes less.
-  std::string texts[2];
-  for (bool at_once : {false, true}) {
+  // or up to 80 bytes less: by the walk, whole, and from its fields' text.
+  enum Way { kWalk, kWhole, kFromFields };
+  std::string texts[3];
+  for (Way way : {kWalk, kWhole, kFromFields}) {
     const int fd = testing_support::empty_fd();
     unit(kOutput).connect(fd, "out.tex", textio::Access::kReadWrite);
     for (const auto& c : kLayouts) {
@@ -279,8 +326,14 @@ TEST_F(WriteTest, AWholeRecordOfFixedFieldsIsWrittenAsTheWalkWritesIt) {
         for (std::size_t i = 0; i < c.fields; ++i) {
           v[i] = kValues[(k * 7 + i * 3) % kCount];
         }
-        if (at_once) {
+        if (way == kWhole) {
           textio::detail::write_record(kOutput, *c.layout, v);
+        } else if (way == kFromFields) {
+          char fields[6 * 8 + textio::Unit::kSlack];
+          EXPECT_EQ(c.widths,
+                    textio::detail::field_offset(*c.layout, c.fields));
+          textio::detail::convert_fields(*c.layout, v, fields);
+          textio::write_fields(kOutput, *c.layout, fields);
         } else {
           Write w(kOutput, *c.layout);
           for (std::size_t i = 0; i < c.fields; ++i) w << v[i];
@@ -289,11 +342,13 @@ TEST_F(WriteTest, AWholeRecordOfFixedFieldsIsWrittenAsTheWalkWritesIt) {
       }
     }
     unit(kOutput).flush();
-    texts[at_once] = contents(fd);
+    texts[way] = contents(fd);
     unit(kOutput).close();
   }
-  EXPECT_TRUE(texts[0] == texts[1]);
-  EXPECT_NE(std::string::npos, texts[1].find("\\qbezier(    -0.6,     0.0 )("));
+  EXPECT_TRUE(texts[kWalk] == texts[kWhole]);
+  EXPECT_TRUE(texts[kWalk] == texts[kFromFields]);
+  EXPECT_NE(std::string::npos,
+            texts[kWhole].find("\\qbezier(    -0.6,     0.0 )("));
 }
 
 // Records are built in the unit's buffer: one that reaches its end moves to
