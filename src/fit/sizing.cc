@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "fit/records.h"
@@ -254,6 +255,24 @@ Placement fit_size(const dialogue::Drawing& d, const Reply& angle,
   Placement p;
   fit_size(d, angle, frame, markers, verify, p);
   return p;
+}
+
+Placement fit_points_size(const measure::PointSet& points, const Reply& angle,
+                          const Frame& frame) {
+  // The points as the break points of straight segments: each control
+  // point the middle of its segment.
+  auto polyline = std::make_unique<dialogue::Drawing>();
+  const std::int32_t n = points.npts;
+  polyline->nseg = n - 1;
+  for (std::int32_t i = 0; i < n; ++i) {
+    polyline->breaks.xg[i] = points.x[i];
+    polyline->breaks.sg[i] = points.y[i];
+    if (i + 1 < n) {
+      polyline->bx[i] = (points.x[i] + points.x[i + 1]) / 2;
+      polyline->by[i] = (points.y[i] + points.y[i + 1]) / 2;
+    }
+  }
+  return fit_size(*polyline, angle, frame, false, true);
 }
 
 }  // namespace fit

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogue/drawing.h"
+#include "measure/data_points.h"
 #include "picture/placement.h"
 #include "tex/box.h"
 #include "tex/picture_file.h"
@@ -62,8 +63,14 @@ Reply shift_for(double x);
 Placement fit_size(const dialogue::Drawing& drawing, const Reply& angle,
                    const Frame& frame, bool markers, bool verify);
 
-/// The same into `placement`, whose records keep their room for the next
-/// plan.
+/// The placement that fits the polyline through the points to the frame as
+/// fit_size fits a drawing (the records and box those of the polyline):
+/// the placement of a figure framed to its data, whatever its curve does.
+Placement fit_points_size(const measure::PointSet& points, const Reply& angle,
+                          const Frame& frame);
+
+/// The same as fit_size into `placement`, whose records keep their room
+/// for the next plan.
 void fit_size(const dialogue::Drawing& drawing, const Reply& angle,
               const Frame& frame, bool markers, bool verify,
               Placement& placement);

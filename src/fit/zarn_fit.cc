@@ -251,6 +251,8 @@ struct FigureCurve {
   fit::Names names;
   fit::Plan plan;
   std::string picture;
+  tex::Box framed;  // what a turned figure is set around: the plan's box,
+                    // or the data's where the plan fails
   // With --smooth and no LAMBDA: the cross-validated lambda, raised while
   // no plan passes, and the power of two of the points now.
   double cross_validated = 0.0;
@@ -358,6 +360,29 @@ fit::FramePlacement frame_of(const fit::Options& o, const fit::Goal& goal,
   return at;
 }
 
+// A turned plan that fails placed as its data fill the size, not as its
+// curve does: a curve that runs away leaves the figure, which is set
+// around the data's polyline.
+void frame_to_data(FigureCurve& c, const fit::Options& o,
+                   const fit::Goal& goal) {
+  const fit::Placement data =
+      fit::fit_points_size(c.data->points, goal.angle, goal.frame);
+  if (!data.fits) return;
+  fit::Placement& p = c.plan.placement;
+  p.xmult = data.xmult;
+  p.ymult = data.ymult;
+  p.shift = data.shift;
+  p.settings = data.settings;
+  p.rotation = data.rotation;
+  fit::build_records(*c.plan.drawing, p.settings, p.rotation, o.markers,
+                     p.records);
+  p.box = tex::picture_box(p.records);
+  const tex::Box& d = data.box;
+  p.fits = !p.box.empty() && p.box.x.lo >= d.x.lo && p.box.x.hi <= d.x.hi &&
+           p.box.y.lo >= d.y.lo && p.box.y.hi <= d.y.hi;
+  c.framed = d;
+}
+
 // Each curve's plan in `goal`, its picture file as written and checked
 // again; "" or why a picture could not be made. A turned picture's plan
 // sets the frame and `parts`.
@@ -373,6 +398,8 @@ std::string plan_curves(std::vector<FigureCurve>& curves, const fit::Options& o,
           search(*c.sampling, *c.data, o.figure, shown.front(), goal);
       c.plan = std::move(chosen.plan);
       parts = std::move(chosen.parts);
+      c.framed = c.plan.placement.box;
+      if (!c.plan.verdict.passes(goal.conditions)) frame_to_data(c, o, goal);
     }
     if (!fit::picture_text(*c.plan.drawing, c.plan.placement, c.names.dat,
                            o.markers, c.picture, error)) {
@@ -601,9 +628,8 @@ int main(int argc, char** argv) {
   }
   for (const FigureCurve& c : curves) note_raising(c);
   if (goal.at == nullptr) {
-    const fit::Plan& plan = curves[0].plan;
     // A box of nothing drawn stands at the origin, as its line says.
-    const tex::Box& drawn = plan.placement.box;
+    const tex::Box& drawn = curves[0].framed;
     box.x0 = (drawn.empty() ? 0 : drawn.x.lo) - goal.frame.margins.left;
     box.y0 = (drawn.empty() ? 0 : drawn.y.lo) - goal.frame.margins.bottom;
   }

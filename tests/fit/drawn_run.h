@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -327,6 +328,29 @@ inline double noise(testing_support::TestRandom& r) {
     s += static_cast<double>(r.below(1u << 30)) / (1u << 30);
   }
   return s - 6;
+}
+
+// Rows x, f(x) plus noise of standard deviation sigma for x from 0 to
+// span, written with `digits` decimals, and the rows as read back.
+struct NoisyRows {
+  std::string text;
+  std::vector<P> rows;
+};
+
+inline NoisyRows noisy_rows(std::uint64_t seed, int count, double span,
+                            double (*f)(double), double sigma, int digits) {
+  testing_support::TestRandom r(seed);
+  NoisyRows out{"t,v\n", {}};
+  char line[64];
+  for (int i = 0; i < count; ++i) {
+    const double x = i / (count - 1.0) * span;
+    const double y = f(x) + sigma * noise(r);
+    std::snprintf(line, sizeof line, "%.*f,%.*f\n", digits, x, digits, y);
+    out.text += line;
+    out.rows.push_back({std::strtod(line, nullptr),
+                        std::strtod(std::strchr(line, ',') + 1, nullptr)});
+  }
+  return out;
 }
 
 // A weekly series as a public record of a gas's concentration is shipped:

@@ -29,6 +29,8 @@ using fit_run::Drawn;
 using fit_run::largest_distance;
 using fit_run::lines_of;
 using fit_run::noise;
+using fit_run::noisy_rows;
+using fit_run::NoisyRows;
 using fit_run::P;
 using fit_run::read_run;
 using fit_run::summary_line;
@@ -172,29 +174,6 @@ void expect_framed(const Drawn& d, long width, long height_units) {
   const double height = d.ymult * (yhi - ylo) * 1.1;
   EXPECT_LE(height, h - 1);
   EXPECT_GE(height, (h - 1) * 0.99 - 0.01 * h);
-}
-
-// Rows x, f(x) plus noise of standard deviation sigma for x from 0 to
-// span, written with `digits` decimals, and the rows as read back.
-struct NoisyRows {
-  std::string text;
-  std::vector<P> rows;
-};
-
-NoisyRows noisy_rows(std::uint64_t seed, int count, double span,
-                     double (*f)(double), double sigma, int digits) {
-  testing_support::TestRandom r(seed);
-  NoisyRows out{"t,v\n", {}};
-  char line[64];
-  for (int i = 0; i < count; ++i) {
-    const double x = i / (count - 1.0) * span;
-    const double y = f(x) + sigma * noise(r);
-    std::snprintf(line, sizeof line, "%.*f,%.*f\n", digits, x, digits, y);
-    out.text += line;
-    out.rows.push_back({std::strtod(line, nullptr),
-                        std::strtod(std::strchr(line, ',') + 1, nullptr)});
-  }
-  return out;
 }
 
 // The row at each point's x, in order; empty when a point's x is no row's.

@@ -231,3 +231,48 @@ TEST(ZarnFitTwoWayTest, AChosenLambdaIsRaisedUntilAPlanPasses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZarnFitTwoWayTest, ATurnedPlanThatFailsIsFramedToItsData) {
+  // Noise at 30 degrees: no plan passes, and the best one's spikes run far
+  // out; the figure is the size, set about the data placed, which fill it.
+  ScratchDir dir;
+  testing_support::write_file(dir.file("data.csv"),
+                              fit_run::noisy_rows(
+                                  3030, 2001, 6.283185307179586,
+                                  [](double x) { return std::sin(x); }, 0.05, 6)
+                                  .text);
+  const ToolRun run = testing_support::run_tool(
+      ZARN_FIT_BINARY, {"--axes", "none", "--angle", "30", "data.csv"},
+      dir.path(), "");
+  ASSERT_EQ(1, run.exit_code) << run.err;
+  const Drawn d = fit_run::read_run(dir, "data");
+  EXPECT_EQ(30, d.angle);
+  double lo_x = HUGE_VAL, hi_x = -HUGE_VAL, lo_y = HUGE_VAL, hi_y = -HUGE_VAL;
+  for (const P& p : d.data) {
+    const P q = fit_run::place(d, p);
+    lo_x = std::min(lo_x, q.x), hi_x = std::max(hi_x, q.x);
+    lo_y = std::min(lo_y, q.y), hi_y = std::max(hi_y, q.y);
+  }
+  long w = 0, h = 0, x0 = 0, y0 = 0;
+  ASSERT_EQ(4,
+            std::sscanf(
+                testing_support::read_file(dir.file("data-figure.tex")).c_str(),
+                "\\setlength{\\unitlength}{%*[^}]}%%\n"
+                "\\begin{picture}(%ld,%ld)(%ld,%ld)",
+                &w, &h, &x0, &y0));
+  EXPECT_EQ(400, w);  // 100x62mm at 0.25mm
+  EXPECT_EQ(248, h);
+  // The data within the figure, filling it in the limiting direction.
+  const auto x0d = static_cast<double>(x0), y0d = static_cast<double>(y0);
+  EXPECT_GE(lo_x, x0d - 0.1);
+  EXPECT_LE(hi_x, x0d + 400.1);
+  EXPECT_GE(lo_y, y0d - 0.1);
+  EXPECT_LE(hi_y, y0d + 248.1);
+  EXPECT_GE(std::max((hi_x - lo_x) / 400, (hi_y - lo_y) / 248), 0.98);
+  // The curve leaves it: the message says the picture does not fit.
+  EXPECT_NE(std::string::npos, run.err.find("does not fit --size")) << run.err;
+}
+
+}  // namespace
