@@ -1,7 +1,8 @@
 // The short way of the free-form scan, for the values that point files are
 // made of: numbers in the standard form, which the standard conversion
-// reads as they stand. Its first part, inline, takes the plain values of up
-// to fifteen digits without a call; free_form_standard.cc the rest. Not for
+// reads as they stand. Its first part, inline, takes the values of up to
+// nineteen digits with a point among them and an exponent of up to three
+// digits or none, without a call; free_form_standard.cc the rest. Not for
 // other callers; free_form_scan.h is the interface.
 #pragma once
 
@@ -17,9 +18,11 @@ namespace textio {
 namespace standard_internal {
 
 // Characters read from the item's start by the inline part, at most: a
-// sign, seven whole digits and the point, two words of fraction digits, the
-// character after them and the one after that.
-inline constexpr std::ptrdiff_t kWindow = 1 + 8 + 16 + 2;
+// sign, seven whole digits and the point, up to nineteen digits after it
+// in words of eight (three words), or up to 21 and an exponent's letter
+// and sign before a word of its digits, and the character after the
+// value's end.
+inline constexpr std::ptrdiff_t kWindow = 1 + 8 + 21 + 8 + 2;
 
 // What a character may be around a plain value, as bits of its entry in
 // kClass.
@@ -80,10 +83,12 @@ ItemScan scan_rest(const char* p, const char* end, bool stream_end);
   if (integer_item) return {p, ScanStatus::kDeclined};
   while (p < end && (class_of(*p) & kPassed) != 0) ++p;
   if (end - p < kWindow) return scan_rest(p, end, stream_end);
-  // A plain value: a minus sign, up to seven digits, a point and digits,
-  // fifteen in all at most. The value is their integer, below 10^15 < 2^53,
-  // over a power of ten up to 10^15: one quotient of two exact doubles,
-  // rounded once, correctly, which is what the standard conversion gives.
+  // A minus sign, up to seven digits, a point and digits, nineteen in all
+  // at most, and an exponent of up to three digits: their integer, below
+  // 10^19 < 2^64, times a power of ten. Up to 2^53 and with the power from
+  // 10^-22 to 10^22, one product or quotient of two exact doubles, rounded
+  // once, correctly, which is what the standard conversion gives; else in
+  // the wider type where that tells the rounding (wide_value).
   const bool minus = *p == '-';
   const char* q = p + (minus ? 1 : 0);
   // Point files have few digits before the point: one at a time.
@@ -95,23 +100,61 @@ ItemScan scan_rest(const char* p, const char* end, bool stream_end);
   if (*q != '.') return scan_rest(p, end, stream_end);
   const char* const fraction = q + 1;
   const std::size_t n_whole = static_cast<std::size_t>(q - whole);
+  // The fraction's digits, a word of eight at a time: most often one word
+  // holds them all.
   const std::uint64_t word = bytes::load_word(fraction);
   const std::size_t n_first = leading_digits(word);
   std::size_t n = n_first;
-  std::uint64_t more = 0;
-  if (n_first == 8) {
-    // More than eight after the point: a second word of them.
-    more = bytes::load_word(fraction + 8);
-    n += leading_digits(more);
-    if (n_whole + n > 15) return scan_rest(p, end, stream_end);
-  }
-  const bool any = n > 0 || n_whole > 0;
-  q = fraction + n;
-  const unsigned ends = class_of(*q);
-  if (!any || (ends & kEnds) == 0) return scan_rest(p, end, stream_end);
   m = m * kPowerOfTen[n_first] + digits_value(word, n_first);
-  if (n_first == 8) m = m * kPowerOfTen[n - 8] + digits_value(more, n - 8);
-  const double v = decimal_internal::exact_quotient(m, n);
+  if (n_first == 8) {
+    const std::uint64_t second = bytes::load_word(fraction + 8);
+    const std::size_t n_second = leading_digits(second);
+    n += n_second;
+    std::uint64_t third = 0;
+    std::size_t n_third = 0;
+    if (n_second == 8) {
+      third = bytes::load_word(fraction + 16);
+      n_third = leading_digits(third);
+      n += n_third;
+    }
+    if (n_whole + n > 19) return scan_rest(p, end, stream_end);
+    m = m * kPowerOfTen[n_second] + digits_value(second, n_second);
+    if (n_second == 8) {
+      m = m * kPowerOfTen[n_third] + digits_value(third, n_third);
+    }
+  }
+  q = fraction + n;
+  unsigned ends = class_of(*q);
+  if (n == 0 && n_whole == 0) return scan_rest(p, end, stream_end);
+  double v;
+  using namespace decimal_internal;
+  if ((ends & kEnds) != 0 && n_whole + n <= 15) {
+    // A plain value: below 10^15 < 2^53, over 10^n.
+    v = exact_quotient(m, n);
+  } else {
+    long long power = -static_cast<long long>(n);
+    if ((*q | 0x20) == 'e') {
+      const bool negative = q[1] == '-';
+      const char* const digits = q + (q[1] == '-' || q[1] == '+' ? 2 : 1);
+      const std::size_t length = leading_digits(bytes::load_word(digits));
+      if (length == 0 || length > 3) return scan_rest(p, end, stream_end);
+      long long exponent = 0;
+      for (std::size_t i = 0; i < length; ++i) {
+        exponent = exponent * 10 + (digits[i] - '0');
+      }
+      power += negative ? -exponent : exponent;
+      q = digits + length;
+      ends = class_of(*q);
+    }
+    if ((ends & kEnds) == 0) return scan_rest(p, end, stream_end);
+    if (m <= kExactInteger && power >= -kExactPower && power <= kExactPower) {
+      v = power >= 0 ? static_cast<double>(m) * kExactPowerOfTen[power]
+                     : exact_quotient(m, static_cast<std::size_t>(-power));
+    } else if (power < -kWidePower || power > kWidePower ||
+               !wide_value(m, power, v)) {
+      return scan_rest(p, end, stream_end);
+    }
+  }
   // The separator: blanks and tabs, then at most one comma. One blank or
   // tab before anything but another or a comma is the common case.
   if ((ends & kBlank) != 0) {
