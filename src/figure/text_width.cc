@@ -53,6 +53,17 @@ double char_em(char c) {
 }  // namespace
 
 double number_em(std::string_view number) {
+  if (number.empty() || number.front() != '$') {
+    // A date's label, in text mode: digits a half em, as in math.
+    double em = 0.0;
+    for (char c : number) {
+      em += textio::is_digit(c) ? 0.5
+            : c == '-'          ? 0.34
+            : c == ':'          ? 0.28
+                                : char_em(c);
+    }
+    return em;
+  }
   double em = 0.0;
   double size = 1.0;
   bool after_operand = false;  // a sign or \times here is a binary operator

@@ -42,10 +42,13 @@ Scale y_scale(const FigureOptions& f) {
   return f.ylog ? Scale::kLog : Scale::kLinear;
 }
 
+// `length_em`: the axis's length in em of the font, which a date axis's
+// labels share.
 figure::Axis axis_of(char axis, Scale scale, bool ticks_given,
                      const std::vector<double>& hand,
-                     const tex::Extent<double>& range, bool label_given,
-                     const std::string& label, const std::string& name,
+                     const tex::Extent<double>& range, double length_em,
+                     bool label_given, const std::string& label,
+                     const std::string& name,
                      std::vector<std::string>& warnings) {
   figure::Axis a;
   std::vector<double> outside;
@@ -57,7 +60,7 @@ figure::Axis axis_of(char axis, Scale scale, bool ticks_given,
       (t >= range.lo && t <= range.hi ? inside : outside).push_back(t);
     }
     dates = ticks_given ? figure::date_hand_ticks(inside)
-                        : figure::date_ticks(range.lo, range.hi);
+                        : figure::date_ticks(range.lo, range.hi, length_em);
   }
   if (dates.places.size() >= 2 || (ticks_given && scale == Scale::kDate)) {
     a.ticks = dates.places;
@@ -97,6 +100,11 @@ figure::Axis axis_of(char axis, Scale scale, bool ticks_given,
                        " to " + value(range.hi) + ", and is left out");
   }
   a.label = label_given ? label : figure::tex_escaped(name);
+  // A date axis's year or day, which its tick labels leave out.
+  if (!dates.told_once.empty() && a.ticks == dates.places) {
+    a.label = a.label.empty() ? dates.told_once
+                              : a.label + " (" + dates.told_once + ")";
+  }
   if (!label_given) {
     const std::string note = unset_note(axis, name);
     if (!note.empty()) warnings.push_back(note);
@@ -108,6 +116,11 @@ figure::Axis axis_of(char axis, Scale scale, bool ticks_given,
     }
   }
   return a;
+}
+
+// The x axis's length along `frame` in em of the style's font.
+double frame_em(const figure::Style& style, const figure::PlotArea& frame) {
+  return (frame.x1 - frame.x0) * style.unit_pt / style.font_pt;
 }
 
 tex::Extent<double> range_of(const std::vector<double>* v) {
@@ -151,13 +164,14 @@ figure::Style figure_style(const FigureOptions& f,
 }
 
 Margins first_margins(const FigureOptions& f, const figure::Style& style,
-                      const FigureData& data) {
+                      const FigureData& data, std::int64_t width) {
   std::vector<std::string> unused;
+  const double ems = static_cast<double>(width) * style.unit_pt / style.font_pt;
   const figure::Axis x =
       axis_of('x', x_scale(f, data), f.xticks_given, f.xticks, range_of(data.x),
-              f.xlabel_given, f.xlabel, data.x_name, unused);
+              ems, f.xlabel_given, f.xlabel, data.x_name, unused);
   const figure::Axis y =
-      axis_of('y', y_scale(f), f.yticks_given, f.yticks, range_of(data.y),
+      axis_of('y', y_scale(f), f.yticks_given, f.yticks, range_of(data.y), ems,
               f.ylabel_given, f.ylabel, data.y_name, unused);
   return whole_margins(figure::estimate_room(style, x, y));
 }
@@ -202,9 +216,10 @@ FigureParts figure_parts(const FigureOptions& f, const figure::Style& style,
         in_data({parts.frame.x0, parts.frame.x1}, s.xmult, s.shift);
     const tex::Extent<double> y =
         in_data({parts.frame.y0, parts.frame.y1}, s.ymult, 0.0);
-    parts.x = axis_of('x', x_scale(f, data), f.xticks_given, f.xticks, x,
+    const double ems = frame_em(style, parts.frame);
+    parts.x = axis_of('x', x_scale(f, data), f.xticks_given, f.xticks, x, ems,
                       f.xlabel_given, f.xlabel, data.x_name, parts.warnings);
-    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, y,
+    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, y, ems,
                       f.ylabel_given, f.ylabel, data.y_name, parts.warnings);
   }
   return parts;
@@ -233,9 +248,11 @@ FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
     parts.mark_units = 2 * parts.style.mark_radius;
   }
   if (f.axes != figure::AxesStyle::kNone) {
-    parts.x = axis_of('x', x_scale(f, names), f.xticks_given, f.xticks, at.x,
-                      f.xlabel_given, f.xlabel, names.x_name, parts.warnings);
-    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, at.y,
+    const double ems = frame_em(style, at.frame);
+    parts.x =
+        axis_of('x', x_scale(f, names), f.xticks_given, f.xticks, at.x, ems,
+                f.xlabel_given, f.xlabel, names.x_name, parts.warnings);
+    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, at.y, ems,
                       f.ylabel_given, f.ylabel, names.y_name, parts.warnings);
   }
   return parts;

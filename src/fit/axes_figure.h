@@ -43,9 +43,10 @@ figure::Style figure_style(const FigureOptions& f,
                            const tex::Length& unitlength);
 
 /// The room in whole units that the axes of data spanning the rows' ranges
-/// need, before any picture is placed; never fails.
+/// need, before any picture is placed, in a figure `width` units wide;
+/// never fails.
 Margins first_margins(const FigureOptions& f, const figure::Style& style,
-                      const FigureData& data);
+                      const FigureData& data, std::int64_t width);
 
 /// The parts of the figure of the placed picture `placement`, framed by
 /// its drawn curves (a turned picture); never fails.

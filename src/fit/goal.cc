@@ -23,7 +23,8 @@ Goal derive_goal(const Options& o, const FigureData& data) {
       tex::kPictureWords / static_cast<std::int64_t>(curve_sources(o).size());
   goal.option = o.option;
   goal.style = figure_style(o.figure, o.unitlength);
-  goal.frame.margins = first_margins(o.figure, goal.style, data);
+  goal.frame.margins =
+      first_margins(o.figure, goal.style, data, goal.frame.width);
   return goal;
 }
 

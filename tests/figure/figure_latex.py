@@ -924,13 +924,81 @@ def decimal_year(text):
     return y + seconds / ((366 if leap else 365) * 86400)
 
 
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep",
+          "Oct", "Nov", "Dec"]
+
+
+def told_dates(labels, once, start):
+    """The whole date (and time) each tick label tells, as ISO text, the
+    parts that the labels leave out taken from the text told once with the
+    axis's label (a year, or a day) or from the labels before: "Mar" is of
+    the year told, "2025" among months its January, "Mar 14" of the year
+    told, "16" of the month before, "12:00" of the day told or of the last
+    day a label named."""
+    year, day = int(start[:4]), start[:10]
+
+    def read_day(text):
+        nonlocal year, day
+        m = re.fullmatch(r"([A-Z][a-z]{2}) (\d\d?)(?:, (\d{4}))?", text)
+        if not m or m.group(1) not in MONTHS:
+            return False
+        year = int(m.group(3) or year)
+        day = "%04d-%02d-%02d" % (year, MONTHS.index(m.group(1)) + 1,
+                                  int(m.group(2)))
+        return True
+
+    if re.fullmatch(r"\d{4}", once):
+        year = int(once)
+    elif once:
+        read_day(once)
+    dates = []
+    for label in labels:
+        if re.fullmatch(r"\d{4}", label):
+            year = int(label)
+            dates.append(label)
+        elif re.fullmatch(r"\d{4}-\d\d(-\d\d)?( \d\d:\d\d)?", label):
+            dates.append(label)
+        elif label in MONTHS:
+            dates.append("%04d-%02d" % (year, MONTHS.index(label) + 1))
+        elif re.fullmatch(r"\d\d?", label):
+            day = day[:8] + "%02d" % int(label)
+            dates.append(day)
+        elif re.fullmatch(r"\d\d:\d\d", label):
+            dates.append(day + " " + label)
+        elif read_day(label):
+            dates.append(day)
+        else:
+            dates.append(label)
+    return dates
+
+
+def text_widths(work, texts, points):
+    """The widths in pt of texts as latex sets them at a font of `points`."""
+    boxes = "".join("\\setbox0\\hbox{%s}\\typeout{width=\\the\\wd0}" % t
+                    for t in texts)
+    typeset_page(work, "widths", "latex", boxes, points, "")
+    with open(os.path.join(work, "widths.log"), errors="replace") as f:
+        return [float(w) for w in re.findall(r"^width=([0-9.]+)pt$", f.read(),
+                                             re.M)]
+
+
 def check_date_ticks(zarn_fit, root):
     """Dates on x: ticks at round places of the calendar, each labelled as
-    its date and standing where the replies place that date's decimal
-    year; hand ticks given as dates likewise."""
+    its date (the parts the labels leave out told once, with the axis's
+    label) and standing where the replies place that date's decimal year;
+    days at Mondays, the 1st and 15th, or every second day from the 1st;
+    labels apart by half an em at least as latex sets them at the font
+    size; hand ticks given as dates likewise."""
+    import datetime
     cases = [("weekly", "1958-03-29", 7 * 86400, 2200, [], None),
              ("daily", "2025-01-03", 86400, 200, [], None),
+             ("two-months", "2025-03-01", 86400, 61, [], None),
+             ("two-months-12pt", "2025-03-01", 86400, 61,
+              ["--font-size", "12pt"], None),
+             ("fortnight", "2025-03-05", 86400, 15, [], None),
              ("hourly", "2025-03-01T06:00", 300, 120, [], None),
+             ("minutes-a-day", "2025-03-01T00:00", 120, 720, [], None),
+             ("three-days", "2025-03-01T06:00", 1800, 140, [], None),
              ("hand", "1958-03-29", 7 * 86400, 2200,
               ["--xticks", "1960-01-01,1980-06-01,1999"],
               ["1960-01", "1980-06", "1999-01"])]
@@ -938,7 +1006,6 @@ def check_date_ticks(zarn_fit, root):
         case = "dates/" + name
         work = os.path.join(root, "dates-" + name)
         os.makedirs(work)
-        import datetime
         t0 = datetime.datetime.fromisoformat(start)
         with open(os.path.join(work, name + ".csv"), "w") as f:
             f.write("date,value\n")
@@ -952,18 +1019,24 @@ def check_date_ticks(zarn_fit, root):
         if not check(case + ": zarn-fit runs", r.returncode in (0, 1),
                      r.stderr):
             continue
+        points = 12 if "12pt" in extra else 10
         read = lambda suffix: open(os.path.join(work, name + suffix)).read()
         figure_text = read("-figure.tex")
         fig = parse_figure(figure_text)
         xmult, ymult, angle, shift = replies(read(".replies"))
         x0, x1, y0, y1, ticks = frame_of(fig, "box")
         places = sorted(s[1] for s in ticks if s[3] == 0 and s[2] == y0)
-        labels = [t[3] for t in sorted(fig["texts"], key=lambda t: t[1])
-                  if t[0] == "t" and t[3] != "date"]
-        # A time of day is of the day the data start on (these span less
-        # than one).
-        years = [decimal_year(l if ":" not in l or " " in l else
-                              start[:10] + " " + l) for l in labels]
+        below = [t for t in fig["texts"] if t[0] == "t"]
+        # The tick labels stand on the highest line below the frame, the
+        # axis's label on the next.
+        top = max(t[2] for t in below)
+        marks = sorted((t for t in below if t[2] == top), key=lambda t: t[1])
+        labels = [t[3] for t in marks]
+        axis_label = [t[3] for t in below if t[2] < top]
+        m = re.fullmatch(r"date \((.*)\)", axis_label[0]) if axis_label else None
+        once = m.group(1) if m else ""
+        dates = told_dates(labels, once, start)
+        years = [decimal_year(d) for d in dates]
         check(case + ": 4 to 8 ticks labelled as dates",
               (want is not None or 4 <= len(labels) <= 8) and
               None not in years and len(places) == len(labels),
@@ -976,8 +1049,30 @@ def check_date_ticks(zarn_fit, root):
         check(case + ": each tick at its date's place",
               all(abs(xmult * v + shift - p) <= 0.006
                   for v, p in zip(years, places)),
-              "%s at %s" % (labels, places))
-        check_ink(case, work, figure_text, UNIT_MM)
+              "%s at %s" % (dates, places))
+        days = [datetime.date.fromisoformat(d) for d in dates if len(d) == 10]
+        if len(days) == len(dates):
+            check(case + ": days at Mondays, the 1st and 15th, or every "
+                  "second day from the 1st",
+                  all(d.weekday() == 0 for d in days) or
+                  all(d.day in (1, 15) for d in days) or
+                  all(d.day % 2 == 1 for d in days), str(dates))
+        if all(re.fullmatch(r"\d\d:\d\d", l) for l in labels):
+            check(case + ": the day of times told once",
+                  re.fullmatch(r"[A-Z][a-z]{2} \d\d?, \d{4}", once)
+                  is not None and
+                  sum(t[3].count(once) for t in fig["texts"]) == 1,
+                  str(axis_label))
+        widths = text_widths(work, labels, points)
+        em = points  # an em of the article class's font is its size in pt
+        unit_pt = UNIT_MM * 72.27 / 25.4
+        gaps = [(marks[i + 1][1] - marks[i][1]) * unit_pt -
+                (widths[i] + widths[i + 1]) / 2
+                for i in range(len(widths) - 1)]
+        check(case + ": the labels stand apart at %dpt" % points,
+              len(widths) == len(labels) and min(gaps) >= em / 2,
+              "gaps %s pt between %s" % (["%.1f" % g for g in gaps], labels))
+        check_ink(case, work, figure_text, UNIT_MM, points)
         check_compiles(case, work, name)
 
 
