@@ -2,10 +2,11 @@
 # Measures how far zarn's drawn curve strays from the data: runs zarn on each
 # shipped data set with the settings of its replies file and, in turn, each
 # option of OPTIONS in place of the file's own, and prints a Markdown table of
-# the largest distance from a data point to the drawn curve that
-# `zarn-check --points` finds, in units and at \unitlength UNITLENGTH, with
-# the number of segments, the number of spike warnings and the picture box
-# (a box far larger than the data's shows a curve that strays from them).
+# the largest distances that `zarn-check --points` finds both ways, from a
+# data point to the drawn curve and from the drawn curve to the curve
+# through the data, in units and at \unitlength UNITLENGTH, with the number
+# of segments, the number of spike warnings and the picture box (a box far
+# larger than the data's shows a curve that strays from them).
 #
 # BUILD_DIR (default build) is the build directory, in which zarn and
 # zarn-check are built first; ZARN and ZARN_CHECK, when both are set, name
@@ -36,8 +37,8 @@ trap 'rm -rf "$work"' EXIT
 sets=("damped.dat replies.txt" "decay.dat decay-replies.txt"
       "resonance.dat resonance-replies.txt")
 
-echo "| Data set | Multipliers | Option | Segments | Largest distance (units) | At \\unitlength $unitlength | Spike warnings | Box |"
-echo "|---|---|---:|---:|---:|---:|---:|---|"
+echo "| Data set | Multipliers | Option | Segments | Data to curve (units) | At \\unitlength $unitlength | Curve to data (units) | At \\unitlength $unitlength | Spike warnings | Box |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---|"
 for set in "${sets[@]}"; do
   read -r points replies <<<"$set"
   picture=$(sed -n 2p "examples/$replies" | sed 's/ *$//')
@@ -62,13 +63,17 @@ for set in "${sets[@]}"; do
     read -r units length < <(sed -n \
       's/^largest distance: \([0-9.]*\) units (\([0-9.]*[a-z]*\)) .*/\1 \2/p' \
       "$work/check") || true
+    # "largest distance of the curve: D units (L) at ..."
+    read -r back back_length < <(sed -n \
+      's/^largest distance of the curve: \([0-9.]*\) units (\([0-9.]*[a-z]*\)) .*/\1 \2/p' \
+      "$work/check") || true
     box=$(sed -n '1s/^\\begin{picture}//p' "$work/check")
-    if [ -z "${length:-}" ] || [ -z "$box" ]; then
+    if [ -z "${length:-}" ] || [ -z "${back_length:-}" ] || [ -z "$box" ]; then
       echo "accuracy.sh: no box or no largest distance from zarn-check on $points, option $option:" >&2
       cat "$work/check" >&2
       exit 1
     fi
     spikes=$(grep -c ': warning: spike' "$work/check" || true)
-    echo "| \`$points\` | $multipliers | $option | $segments | $units | $length | $spikes | \`$box\` |"
+    echo "| \`$points\` | $multipliers | $option | $segments | $units | $length | $back | $back_length | $spikes | \`$box\` |"
   done
 done
