@@ -1,6 +1,7 @@
 #include "dialogue/driver.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -190,12 +191,26 @@ int end_run() {
 
 }  // namespace
 
+// The point file is read into the control points' arrays, whose pages the
+// curve fills later, rather than into pages of the unit's own.
+bool read_points_into_spare(Run& run) {
+  static_assert(
+      offsetof(Drawing, by) == offsetof(Drawing, bx) + sizeof(Drawing::bx),
+      "the control points' arrays lie together");
+  textio::Unit& input = textio::unit(textio::kInput);
+  input.read_in(reinterpret_cast<char*>(run.drawing.bx),
+                sizeof run.drawing.bx + sizeof run.drawing.by);
+  const bool read = read_points(run.npts, run.x, run.y);
+  input.read_in_own();
+  return read;
+}
+
 int run() {
   static Run run;
   textio::write(kStdout, kBanner);
   run.stamp = read_clock();
   open_files(run);
-  if (!read_points(run.npts, run.x, run.y)) return end_run();
+  if (!read_points_into_spare(run)) return end_run();
   ask_settings(run);
   draw(run);
   return end_run();

@@ -47,6 +47,9 @@ struct UnitState {
   volatile std::size_t length_ = 0;  // bytes handed over, not yet written
   std::size_t in_next_ = 0;          // the window: in_[in_next_, in_length_)
   std::size_t in_length_ = 0;
+  // A block lent to read into in place of in_, and its size, or null.
+  char* read_block_ = nullptr;
+  std::size_t read_block_size_ = 0;
   std::unique_ptr<char[]> overflow_;  // a record longer than the buffer
   std::size_t overflow_size_ = 0;
   // The run's own file holds its records in memory, unwritten, in pieces

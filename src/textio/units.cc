@@ -37,7 +37,9 @@
 //   unwritten reaches the file before anything else is written to it, and
 //   when the file is closed and not removed (its name taken over); a file
 //   removed at its close was never written.
-// - The input window is in_[in_next_, in_length_). The at-end flag is set
+// - The input window is in_[in_next_, in_length_), or the same places of
+//   read_block_ while one is lent (or of a held file's piece, window_).
+//   The at-end flag is set
 //   only with the window used up, and everything that clears it empties the
 //   window, so no reader is handed a byte past the end of the stream.
 
@@ -268,7 +270,8 @@ int Unit::refill() {
   }
   ssize_t r;
   do {
-    r = ::read(fd(), in_, kInputSize);
+    r = read_block_ ? ::read(fd(), read_block_, read_block_size_)
+                    : ::read(fd(), in_, kInputSize);
   } while (r < 0 && errno == EINTR);
   if (r < 0) {
     error_ = errno;
@@ -281,6 +284,19 @@ int Unit::refill() {
     return kEnd;
   }
   return kMore;
+}
+
+void Unit::read_in_own() {
+  if (read_block_ == nullptr) return;
+  // Only what is left of the window goes: a unit read no more touches no
+  // page of its own.
+  if (in_length_ > in_next_) {
+    std::memcpy(in_, read_block_ + in_next_, in_length_ - in_next_);
+  }
+  in_length_ -= in_next_;
+  in_next_ = 0;
+  read_block_ = nullptr;
+  read_block_size_ = 0;
 }
 
 bool Unit::end_writing_now() {
@@ -346,6 +362,8 @@ void Unit::connect(int fd, const char* name, Access access) {
   reading_ = 0;
   window_ = nullptr;
   in_next_ = in_length_ = 0;
+  read_block_ = nullptr;
+  read_block_size_ = 0;
   fd_ = fd;
   connected_ = true;
 }

@@ -78,6 +78,15 @@ class Unit : private detail::UnitState {
   int refill();
   bool at_end() const { return at_end_; }
   int error() const { return error_; }
+  /// Lends a file unit [block, block + size) to read into, up to kInputSize
+  /// bytes of it, in place of its own buffer, until read_in_own(); the
+  /// caller leaves the block alone meanwhile. Before the unit's first read.
+  void read_in(char* block, std::size_t size) {
+    read_block_ = block;
+    read_block_size_ = size < kInputSize ? size : kInputSize;
+  }
+  /// Reads in its own buffer again, the window's bytes moved there.
+  void read_in_own();
   /// Whether the unit may be read.
   bool readable() const { return access_ != Access::kWrite; }
   /// Writes out a unit last written, to be read; false when that write
@@ -118,7 +127,9 @@ class Unit : private detail::UnitState {
   // Where the records are built and the window's bytes lie.
   char* out() { return held_ ? held_ : buffer_; }
   std::size_t out_size() const { return held_ ? held_size_ : kBufferSize; }
-  const char* in() const { return window_ ? window_ : in_; }
+  const char* in() const {
+    return window_ ? window_ : read_block_ ? read_block_ : in_;
+  }
   Room room_held(char* at, std::size_t n);
   bool move_on(std::size_t used, std::size_t n);
   bool write_unwritten();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,6 +34,44 @@ std::string rest_of(textio::Unit& u) {
     text.append(w.begin, w.end);
     u.consume(w.end);
     if (u.refill() != textio::kMore) return text;
+  }
+}
+
+// A unit reads into a block lent to it, no more than the block holds at a
+// time, and in its own buffer again once it is taken back, with what the
+// window held then; the stream is the file's whatever the block's size.
+TEST(UnitsTest, AUnitReadsInALentBlockUntilItReadsInItsOwn) {
+  std::string file;
+  for (int i = 0; file.size() < 3 * textio::Unit::kInputSize; ++i) {
+    file += std::to_string(i) + (i % 7 == 0 ? "\n" : " ");
+  }
+  for (std::size_t size : {std::size_t{1}, std::size_t{100}, std::size_t{32016},
+                           2 * textio::Unit::kInputSize}) {
+    SCOPED_TRACE(size);
+    textio::Unit& u = unit(textio::kInput);
+    u.connect(testing_support::fd_with(file), "in.dat", textio::Access::kRead);
+    std::vector<char> block(size + 1, '\0');
+    block[size] = '#';  // never read into
+    u.read_in(block.data(), size);
+    std::string text;
+    while (text.size() < file.size() / 2) {
+      const textio::Unit::Window w = u.window();
+      EXPECT_LE(static_cast<std::size_t>(w.end - w.begin),
+                std::min(size, textio::Unit::kInputSize));
+      // Part of the window at a time, so that a rest is left to move.
+      const char* to = w.begin + (w.end - w.begin + 1) / 2;
+      text.append(w.begin, to);
+      u.consume(to);
+      if (u.window().begin == u.window().end) {
+        ASSERT_EQ(textio::kMore, u.refill());
+      }
+    }
+    u.read_in_own();
+    EXPECT_EQ('#', block[size]);
+    std::fill(block.begin(), block.end(), 'x');  // the block is the caller's
+    text += rest_of(u);
+    EXPECT_TRUE(file == text);
+    u.close();
   }
 }
 
