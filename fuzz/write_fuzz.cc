@@ -16,6 +16,7 @@
 
 #include "field_oracle.h"
 #include "harness.h"
+#include "textio/fields.h"
 #include "textio/layout.h"
 #include "textio/units.h"
 #include "textio/write.h"
@@ -146,8 +147,9 @@ std::string segment_table(Bytes& b) {
       "shifting\n% Bezier        Ax        Ay        Bx        By        Cx"
       "        Cy\n";
   const int rows = 1 + b.byte() % 4;
-  // Each row value by value, or at once (Write::row).
-  const bool by_row = b.byte() % 2 == 0;
+  // Each row value by value, or at once (Write::row) from the values or
+  // from their fields' text.
+  const int way = b.byte() % 3;
   Write w(textio::kOutput, kSegmentTable);
   for (int r = 0; r < rows; ++r) {
     std::int32_t j = draw_integer(b);
@@ -157,8 +159,12 @@ std::string segment_table(Bytes& b) {
       x = draw_double(b);
       want += oracle_fixed(x, 10, 4);
     }
-    if (by_row) {
+    if (way == 1) {
       w.row(j, v, 6);
+    } else if (way == 2) {
+      char texts[6 * 10 + textio::Unit::kSlack];
+      for (int k = 0; k < 6; ++k) textio::fixed(v[k], 10, 4, texts + 10 * k);
+      w.row(j, texts, 6);
     } else {
       w << j;
       for (double x : v) w << x;

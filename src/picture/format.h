@@ -27,6 +27,18 @@ constexpr const char* kCollapsedCurveLayout =
 constexpr const char* kMarkerLineLayout =
     "('\\put(',F8.1,',',F8.1,'){\\circle*{4}}')";
 
+/// The fixed fields of the segment table's rows and of the points of the
+/// curves and markers, as their layouts state them.
+constexpr int kTableFieldWidth = 10, kTableFieldDecimals = 4;
+constexpr int kPointFieldWidth = 8, kPointFieldDecimals = 1;
+static_assert(std::string_view(kSegmentTableLayout).find("('% ',I6,6F10.4))") ==
+                      std::string_view(kSegmentTableLayout).size() - 17 &&
+                  std::string_view(kCurveLayout).find("F8.1,',',F8.1") !=
+                      std::string_view::npos &&
+                  std::string_view(kMarkerLineLayout).find("F8.1,',',F8.1") !=
+                      std::string_view::npos,
+              "the fields of the table and of the points are these");
+
 /// The diameter of the marker discs in picture units, as kMarkerLineLayout
 /// writes it.
 constexpr int kMarkerDiameter = 4;

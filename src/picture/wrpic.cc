@@ -1,11 +1,13 @@
 #include "picture/wrpic.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "picture/format.h"
 #include "picture/segment_records.h"
 #include "textio/blanks.h"
+#include "textio/fields.h"
 #include "textio/files.h"
 #include "textio/layout.h"
 #include "textio/line_copy.h"
@@ -40,6 +42,13 @@ std::string_view date_line_name(const char inpfil[kNameLength],
   return std::string_view(shown, name.size());
 }
 
+// The table's two fields of a point.
+void convert_table_fields(double x, double y, char* text) {
+  textio::fixed(x, kTableFieldWidth, kTableFieldDecimals, text);
+  textio::fixed(y, kTableFieldWidth, kTableFieldDecimals,
+                text + kTableFieldWidth);
+}
+
 }  // namespace
 
 void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
@@ -49,10 +58,19 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   // One statement for the whole table: the layout's reversion to its last
   // group starts the row of each segment after the first.
   {
+    // Each break point is converted once: a row starts where the row
+    // before it ended.
+    constexpr std::size_t kWidth = kTableFieldWidth;
+    char row[6 * kWidth + textio::Unit::kSlack];
     textio::Write table(kOutput, kSegmentTable);
     for (int j = 1; j <= nseg; ++j) {
-      const double row[] = {xg[j - 1], sg[j - 1], bx[j - 1],
-                            by[j - 1], xg[j],     sg[j]};
+      if (j == 1) {
+        convert_table_fields(xg[0], sg[0], row);
+      } else {
+        std::memcpy(row, row + 4 * kWidth, 2 * kWidth);
+      }
+      convert_table_fields(bx[j - 1], by[j - 1], row + 2 * kWidth);
+      convert_table_fields(xg[j], sg[j], row + 4 * kWidth);
       table.row(std::int32_t{j}, row, 6);
     }
     table.end();
@@ -71,9 +89,10 @@ void wrpic(int nseg, const double xg[], const double sg[], const double bx[],
   // marker file so that all of them follow the last curve. A curve that
   // shows one point draws nothing and stops plain LaTeX: it is a comment.
   double pxy[6];
+  SegmentWriter segments;
   for (int j = 1; j <= nseg; ++j) {
     place(j, xg, sg, bx, by, settings, rotation, pxy);
-    write_segment(pxy, j == nseg);
+    segments.write(pxy, j == nseg);
   }
 
   // Whatever an earlier file of that name held beyond this run's markers is

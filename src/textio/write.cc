@@ -222,23 +222,24 @@ Write& Write::values(const double* v, std::size_t n) {
   return *this;
 }
 
-Write& Write::row(std::int32_t first, const double* v, std::size_t n) {
+// The row's record starts when the walk is at the final parenthesis, the
+// reversion point takes an integer with a short run and then at least n
+// fixed fields, and the room holds the record's end and the whole row:
+// the record before ends, and the integer field follows its run. False,
+// nothing done, otherwise.
+bool Write::start_row(std::int32_t first, std::size_t n) {
   if (ended_) std::abort();
   const LayoutOp& final = program_[at_];
   const LayoutOp* const start = program_ + layout_.reverted();
-  const LayoutOp* const fields = start + 1;
   const std::size_t width = static_cast<std::size_t>(start->width);
   if (final.action != Action::kFinal || final.length > LayoutOp::kReadable ||
       start->action != Action::kInteger ||
       start->length > LayoutOp::kReadable || scale_ != 0 ||
-      n > fields->fixed_run ||
+      n > start[1].fixed_run ||
       static_cast<std::size_t>(end_ - to_) <
-          2 * LayoutOp::kReadable + 1 + width + fields->fixed_room) {
-    *this << first;
-    return values(v, n);
+          2 * LayoutOp::kReadable + 1 + width + start[1].fixed_room) {
+    return false;
   }
-  // The record before ends at the final parenthesis; the walk goes back to
-  // the reversion point, whose integer field starts the row.
   std::memcpy(to_, final.head, LayoutOp::kReadable);
   to_ += final.length;
   *to_++ = '\n';
@@ -249,8 +250,33 @@ Write& Write::row(std::int32_t first, const double* v, std::size_t n) {
   to_ += start->length;
   integer(first, start->width, to_);
   to_ += width;
-  to_ = detail::put_fixed_fields(to_, fields, v, n);
   at_ = layout_.reverted() + 1 + static_cast<std::uint32_t>(n);
+  return true;
+}
+
+Write& Write::row(std::int32_t first, const double* v, std::size_t n) {
+  if (!start_row(first, n)) {
+    *this << first;
+    return values(v, n);
+  }
+  to_ = detail::put_fixed_fields(to_, program_ + layout_.reverted() + 1, v, n);
+  return *this;
+}
+
+// Without the room or the reversion it needs, the walk takes the integer
+// and the fields' text goes in after it as values() would place them.
+Write& Write::row(std::int32_t first, const char* texts, std::size_t n) {
+  if (!start_row(first, n)) {
+    *this << first;
+    const LayoutOp* const op = program_ + at_;
+    if (scale_ != 0 || n > op->fixed_run) std::abort();
+    reserve(op->fixed_room, op->fixed_room);
+    to_ = detail::put_field_texts(to_, op, texts, n);
+    at_ += static_cast<std::uint32_t>(n);
+    return *this;
+  }
+  to_ =
+      detail::put_field_texts(to_, program_ + layout_.reverted() + 1, texts, n);
   return *this;
 }
 

@@ -68,6 +68,11 @@ class Write {
   /// table's row after the first, a record of an integer and fixed fields
   /// that the reversion starts, built whole after the record before it.
   Write& row(std::int32_t first, const double* v, std::size_t n);
+  /// The same row with the text of its n fixed fields given, one after the
+  /// other, as the fields convert their values (textio::fixed), with kSlack
+  /// bytes readable after them: the row of values that another record
+  /// shows already in fields of the same widths and decimals.
+  Write& row(std::int32_t first, const char* texts, std::size_t n);
   void end() {
     if (!ended_) end_statement();
   }
@@ -86,6 +91,7 @@ class Write {
   bool revert(const LayoutOp& op);
   bool step(const LayoutOp& op);
   char* run_and_field(const LayoutOp& op);
+  bool start_row(std::int32_t first, std::size_t n);
   void reserve(std::size_t n, std::size_t most);
   void make_room(std::size_t n);
   void append(const char* s, std::size_t n);

@@ -46,6 +46,10 @@ inline void Write::end_statement() {
 namespace detail {
 
 inline Unit::Room record_room_for(Unit& u, const Layout& layout);
+// The runs of n fixed fields from `op` on and the fields' texts, one after
+// the other from `texts`, at `to`; where the next one goes.
+inline char* put_field_texts(char* to, const LayoutOp* op, const char* texts,
+                             std::size_t n);
 // n values converted into fields of width W and D decimals, one after the
 // other at `to`.
 template <int W, int D>
@@ -128,14 +132,9 @@ inline void detail::convert_fields(const Layout& layout, const double* values,
 
 // Each run and each field's text go in one piece of kReadable characters
 // (a field no wider), the next piece put over what lies past its end.
-inline void write_fields(int n, const Layout& layout, const char* texts) {
-  begin_statement(n, layout.text(), true);
-  Unit& u = unit(n);
-  if (!u.writable() || detail::write_busy) Write::refuse(u);
-  u.begin_write();
-  char* to = detail::record_room_for(u, layout).at;
-  const LayoutOp* const final = layout.program() + layout.record_fields();
-  for (const LayoutOp* op = layout.program(); op != final; ++op) {
+inline char* detail::put_field_texts(char* to, const LayoutOp* op,
+                                     const char* texts, std::size_t n) {
+  for (const LayoutOp* const end = op + n; op != end; ++op) {
     std::memcpy(to, op->head, LayoutOp::kReadable);
     to += op->length;
     const std::size_t width = static_cast<std::size_t>(op->width);
@@ -147,8 +146,20 @@ inline void write_fields(int n, const Layout& layout, const char* texts) {
     to += width;
     texts += width;
   }
-  std::memcpy(to, final->head, LayoutOp::kReadable);
-  to += final->length;
+  return to;
+}
+
+inline void write_fields(int n, const Layout& layout, const char* texts) {
+  begin_statement(n, layout.text(), true);
+  Unit& u = unit(n);
+  if (!u.writable() || detail::write_busy) Write::refuse(u);
+  u.begin_write();
+  char* to =
+      detail::put_field_texts(detail::record_room_for(u, layout).at,
+                              layout.program(), texts, layout.record_fields());
+  const LayoutOp& final = layout.program()[layout.record_fields()];
+  std::memcpy(to, final.head, LayoutOp::kReadable);
+  to += final.length;
   *to++ = '\n';
   u.commit(to, [&u] { fail_unit(u); });
   statement().layout = nullptr;

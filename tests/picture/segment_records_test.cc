@@ -31,12 +31,13 @@ Written write_all(const std::vector<std::vector<double>>& segments,
   const int markers = testing_support::empty_fd();
   unit(kOutput).connect(picture, "out.tex", textio::Access::kReadWrite);
   unit(kMarker).connect(markers, "zarn88.txt", textio::Access::kReadWrite);
+  picture::SegmentWriter writer;
   for (std::size_t j = 0; j < segments.size(); ++j) {
     const bool last = j + 1 == segments.size();
     if (by_statements) {
       picture::write_segment_by_statements(segments[j].data(), last);
     } else {
-      picture::write_segment(segments[j].data(), last);
+      writer.write(segments[j].data(), last);
     }
     const textio::StatementRecord& st = textio::statement();
     EXPECT_EQ(kMarker, st.unit);
@@ -52,8 +53,10 @@ Written write_all(const std::vector<std::vector<double>>& segments,
 }
 
 // The records of segments near ties of the fields, collapsed or not, too
-// wide, not finite, and across the end of both buffers.
-TEST(SegmentRecordsTest, EachValueConvertedOnceWritesWhatTheStatementsWrite) {
+// wide, not finite, and across the end of both buffers; most start where
+// the one before ended, as placed segments do, others elsewhere, at the
+// other zero and at a not-a-number of other bits.
+TEST(SegmentRecordsTest, EachPointConvertedOnceWritesWhatTheStatementsWrite) {
   const double nan = std::nan(""), inf = HUGE_VAL;
   std::vector<std::vector<double>> segments = {
       {0.04, 1.01, -0.04, 0.96, 0, 1.049},  // one point: a comment
@@ -73,6 +76,18 @@ TEST(SegmentRecordsTest, EachValueConvertedOnceWritesWhatTheStatementsWrite) {
     for (int k = 0; k < 6; k += 2) {
       pxy[k] = x + steps[random.below(std::size(steps))];
       pxy[k + 1] = y + steps[random.below(std::size(steps))];
+    }
+    const std::vector<double>& before = segments.back();
+    switch (random.below(8)) {
+      case 0:
+        break;  // a start of its own
+      case 1:
+        pxy[0] = before[4] == 0.0 ? -before[4] : before[4];
+        pxy[1] = std::isnan(before[5]) ? -before[5] : before[5];
+        break;
+      default:
+        pxy[0] = before[4];
+        pxy[1] = before[5];
     }
     segments.push_back(pxy);
   }
@@ -105,7 +120,7 @@ TEST(SegmentRecordsDeathTest, AFailureNamesTheCurveOrTheComment) {
             if (by_statements) {
               picture::write_segment_by_statements(pxy, false);
             } else {
-              picture::write_segment(pxy, false);
+              picture::SegmentWriter().write(pxy, false);
             }
           },
           testing::KilledBySignal(SIGABRT),

@@ -145,8 +145,10 @@ TEST_F(WriteTest, RowsAreWrittenAsTheIntegerAndTheValuesAre) {
     const std::size_t n = layout == &kSegmentTable  ? 6
                           : layout == &kFewerFields ? 1
                                                     : 2;
-    std::string texts[2];
-    for (bool by_row : {false, true}) {
+    enum Way { kValueByValue, kRow, kRowOfTexts };
+    std::string texts[3];
+    for (Way way : {kValueByValue, kRow, kRowOfTexts}) {
+      if (way == kRowOfTexts && layout == &kScaled) continue;  // not Fw.d
       const int fd = testing_support::empty_fd();
       unit(kOutput).connect(fd, "out.tex", textio::Access::kReadWrite);
       {
@@ -156,7 +158,18 @@ TEST_F(WriteTest, RowsAreWrittenAsTheIntegerAndTheValuesAre) {
           for (std::size_t i = 0; i < n; ++i) {
             v[i] = kValues[(static_cast<std::size_t>(j) * 7 + i) % 10];
           }
-          if (by_row) {
+          if (way == kRowOfTexts) {
+            // The fields' texts one after the other: F10.4 in the table,
+            // F6.1 in the others.
+            const int w = layout == &kSegmentTable ? 10 : 6;
+            const int d = layout == &kSegmentTable ? 4 : 1;
+            char fields[6 * 10 + textio::Unit::kSlack];
+            for (std::size_t i = 0; i < n; ++i) {
+              textio::fixed(v[i], w, d,
+                            fields + i * static_cast<std::size_t>(w));
+            }
+            table.row(j, fields, n);
+          } else if (way == kRow) {
             table.row(j, v, n);
           } else {
             table << j;
@@ -166,10 +179,13 @@ TEST_F(WriteTest, RowsAreWrittenAsTheIntegerAndTheValuesAre) {
         table.end();
       }
       unit(kOutput).flush();
-      texts[by_row] = contents(fd);
+      texts[way] = contents(fd);
       unit(kOutput).close();
     }
-    EXPECT_TRUE(texts[0] == texts[1]);
+    EXPECT_TRUE(texts[kValueByValue] == texts[kRow]);
+    if (layout != &kScaled) {
+      EXPECT_TRUE(texts[kValueByValue] == texts[kRowOfTexts]);
+    }
     EXPECT_GT(texts[1].size(), textio::Unit::kBufferSize);
   }
 }
