@@ -53,7 +53,7 @@ Rect legend_size(const Style& style, const std::vector<LegendEntry>& entries) {
 }
 
 Rect legend_box(const Style& style, const PlotArea& frame, const Rect& size,
-                LegendPlace place) {
+                LegendPlace place, double axes_right) {
   const double em = em_of(style), inset = kInset * em;
   const double w = size.x1 - size.x0, h = size.y1 - size.y0;
   const bool east =
@@ -61,7 +61,8 @@ Rect legend_box(const Style& style, const PlotArea& frame, const Rect& size,
   const bool north =
       place != LegendPlace::kSouthEast && place != LegendPlace::kSouthWest;
   if (place == LegendPlace::kOutside) {
-    const double x0 = frame.x1 + kOutsideGap * em;
+    const bool below = frame.y1 - h < frame.y0;
+    const double x0 = frame.x1 + (below ? axes_right : 0.0) + kOutsideGap * em;
     return {x0, frame.y1 - h, x0 + w, frame.y1};
   }
   const double x0 = east ? frame.x1 - inset - w : frame.x0 + inset;
@@ -77,7 +78,7 @@ LegendPlace free_corner(const Style& style, const PlotArea& frame,
                         const Rect& size, const std::vector<Rect>& drawn) {
   for (LegendPlace place : {LegendPlace::kNorthEast, LegendPlace::kNorthWest,
                             LegendPlace::kSouthEast, LegendPlace::kSouthWest}) {
-    const Rect box = legend_box(style, frame, size, place);
+    const Rect box = legend_box(style, frame, size, place, 0.0);
     // It must fit inside the frame, and meet nothing drawn.
     if (box.x0 < frame.x0 || box.y0 < frame.y0 || box.x1 > frame.x1 ||
         box.y1 > frame.y1) {
@@ -91,8 +92,10 @@ LegendPlace free_corner(const Style& style, const PlotArea& frame,
   return LegendPlace::kOutside;
 }
 
-double outside_room(const Style& style, const Rect& size) {
-  return kOutsideGap * em_of(style) + (size.x1 - size.x0);
+double outside_room(const Style& style, const PlotArea& frame, const Rect& size,
+                    double axes_right) {
+  return legend_box(style, frame, size, LegendPlace::kOutside, axes_right).x1 -
+         frame.x1;
 }
 
 std::string legend_code(const Style& style, const Rect& box,

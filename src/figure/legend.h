@@ -43,9 +43,12 @@ Rect legend_size(const Style& style, const std::vector<LegendEntry>& entries);
 
 /// The legend's box of `size` at `place` (not kAuto or kNone): inside the
 /// frame at that corner, clear of its ticks, or right of it, its top at
-/// the frame's top.
+/// the frame's top: an em right of the frame, or where it reaches below
+/// the frame's bottom, an em right of the x axis's numbers and factor,
+/// which reach `axes_right` units past the frame (AxesRoom::right), so
+/// that they never meet at that corner.
 Rect legend_box(const Style& style, const PlotArea& frame, const Rect& size,
-                LegendPlace place);
+                LegendPlace place, double axes_right);
 
 /// The first corner of ne, nw, se and sw where the legend's box meets
 /// none of `drawn` (the boxes of the drawn curves' segments and of the
@@ -56,8 +59,10 @@ LegendPlace free_corner(const Style& style, const PlotArea& frame,
 /// True when a and b overlap (touching edges do not).
 bool overlap(const Rect& a, const Rect& b);
 
-/// The room right of the frame that a legend outside takes.
-double outside_room(const Style& style, const Rect& size);
+/// The room right of `frame` that a legend outside takes, placed as
+/// legend_box places it.
+double outside_room(const Style& style, const PlotArea& frame, const Rect& size,
+                    double axes_right);
 
 /// The picture commands of the legend in `box`: its frame, and a row for
 /// each entry, the sample then the text.

@@ -261,8 +261,19 @@ FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
 Margins frame_margins(const FigureParts& parts) {
   figure::AxesRoom m = figure::estimate_room(parts.style, parts.x, parts.y);
   m.top += figure::title_room(parts.style, parts.title);
-  m.right = std::max(m.right, parts.legend_room);
+  if (parts.legend_outside) {
+    m.right =
+        std::max(m.right, figure::outside_room(parts.style, parts.frame,
+                                               parts.legend_size, m.right));
+  }
   return whole_margins(m);
+}
+
+figure::Rect legend_box_of(const FigureParts& parts, const figure::Rect& size,
+                           figure::LegendPlace place) {
+  return figure::legend_box(
+      parts.style, parts.frame, size, place,
+      figure::estimate_room(parts.style, parts.x, parts.y).right);
 }
 
 Margins figure_margins(const FigureParts& parts, const tex::Box& box) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "figure/axes.h"
+#include "figure/legend.h"
 #include "fit/data_frame.h"
 #include "fit/figure_options.h"
 #include "fit/sizing.h"
@@ -20,10 +21,11 @@ struct FigureParts {
   figure::Axis x, y;
   figure::PlotArea frame;  // the drawn curves and the points shown
   figure::Scaling placement;
-  std::vector<double> px, py;  // the points shown, placed
-  double mark_units = 0.0;     // their circles' diameter
-  std::string title;           // TeX as given; empty for none
-  double legend_room = 0.0;    // the room right of the frame for a legend
+  std::vector<double> px, py;         // the points shown, placed
+  double mark_units = 0.0;            // their circles' diameter
+  std::string title;                  // TeX as given; empty for none
+  bool legend_outside = false;        // a legend right of the frame, of
+  figure::Rect legend_size;           // this size
   std::vector<std::string> warnings;  // hand ticks left out, names with '?'
 };
 
@@ -75,6 +77,10 @@ bool holds(const Margins& held, const Margins& need);
 
 /// The larger of `a` and `b` on each side.
 Margins widest(const Margins& a, const Margins& b);
+
+/// The box of the legend of `size` at `place` around the parts' frame.
+figure::Rect legend_box_of(const FigureParts& parts, const figure::Rect& size,
+                           figure::LegendPlace place);
 
 /// The picture commands of the axes, one a line ("" for --axes none).
 std::string axes_text(const FigureParts& parts);

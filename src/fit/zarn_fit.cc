@@ -345,14 +345,16 @@ std::string frame_request(const fit::Options& o, const fit::Goal& goal,
 fit::FramePlacement frame_of(const fit::Options& o, const fit::Goal& goal,
                              const fit::FrameRequest& r,
                              const std::vector<fit::FigureData>& shown,
-                             double legend_room, fit::Frame& frame,
+                             bool legend_outside,
+                             const figure::Rect& legend_size, fit::Frame& frame,
                              fit::FigureParts& parts) {
   const fit::FigureData names = axis_names(shown);
   fit::FramePlacement at;
   for (int round = 0; round < 4; ++round) {
     at = fit::place_frame(r, frame);
     parts = fit::frame_parts(o.figure, goal.style, at, shown, names);
-    parts.legend_room = legend_room;
+    parts.legend_outside = legend_outside;
+    parts.legend_size = legend_size;
     const fit::Margins need = fit::frame_margins(parts);
     if (fit::holds(frame.margins, need)) break;
     frame.margins = fit::widest(frame.margins, need);
@@ -503,6 +505,19 @@ Legend legend_of(const fit::Options& o,
   return legend;
 }
 
+// The message of a legend right of the frame taller than the room from
+// the frame's top to the figure's foot (`room` units).
+std::string legend_too_tall(std::size_t rows, const figure::Rect& size,
+                            double room, const tex::Length& unitlength) {
+  const double mm = unitlength.points() * 25.4 / 72.27;
+  return "the legend's " + std::to_string(rows) + " rows stand " +
+         tool::format_significant((size.y1 - size.y0) * mm, 3) +
+         "mm high, more than the " + tool::format_significant(room * mm, 3) +
+         "mm from the frame's top to the figure's foot: give a taller "
+         "--size, a smaller --font-size, or --legend-at with a corner or "
+         "none";
+}
+
 // The summary on standard output and the message of each plan that fails;
 // the exit status.
 int report(const std::vector<FigureCurve>& curves, const fit::Goal& goal,
@@ -588,10 +603,8 @@ int main(int argc, char** argv) {
   if (!legend.error.empty()) return tool::usage_error("zarn-fit", legend.error);
   const figure::Style& style = goal.style;
   const figure::Rect legend_size = figure::legend_size(style, legend.entries);
-  double legend_room =
-      legend.shown && o.figure.legend_at == figure::LegendPlace::kOutside
-          ? figure::outside_room(style, legend_size)
-          : 0.0;
+  bool legend_outside =
+      legend.shown && o.figure.legend_at == figure::LegendPlace::kOutside;
   figure::LegendPlace place = o.figure.legend_at;
   // An automatic smoothing that leaves no plan passing is raised and the
   // figure planned again (fit::LambdaSteps ends it).
@@ -604,7 +617,8 @@ int main(int argc, char** argv) {
         error = frame_request(o, goal, curves, request);
         if (!error.empty()) return fail(error);
         goal.frame.margins = {};
-        at = frame_of(o, goal, request, shown, legend_room, goal.frame, parts);
+        at = frame_of(o, goal, request, shown, legend_outside, legend_size,
+                      goal.frame, parts);
         goal.at = &at;
         box.x0 = at.x0;
         box.y0 = at.y0;
@@ -612,7 +626,7 @@ int main(int argc, char** argv) {
       error = plan_curves(curves, o, shown, goal, parts);
       if (!error.empty()) return fail(error);
       if (!legend.shown || o.figure.legend_at != figure::LegendPlace::kAuto ||
-          legend_room > 0.0) {
+          legend_outside) {
         break;
       }
       std::vector<const tex::Picture*> pictures;
@@ -621,7 +635,7 @@ int main(int argc, char** argv) {
       place = figure::free_corner(style, parts.frame, legend_size,
                                   fit::drawn_boxes(pictures, parts));
       if (place != figure::LegendPlace::kOutside) break;
-      legend_room = figure::outside_room(style, legend_size);
+      legend_outside = true;
     }
     again = raise_smoothing(curves, goal, error);
     if (!error.empty()) return fail(error);
@@ -652,9 +666,13 @@ int main(int argc, char** argv) {
   }
   std::string after;
   if (legend.shown) {
-    after = figure::legend_code(
-        style, figure::legend_box(style, parts.frame, legend_size, place),
-        legend.entries);
+    const figure::Rect at_box = fit::legend_box_of(parts, legend_size, place);
+    if (at_box.y0 < static_cast<double>(box.y0)) {
+      return fail(legend_too_tall(legend.entries.size(), legend_size,
+                                  parts.frame.y1 - static_cast<double>(box.y0),
+                                  goal.unitlength));
+    }
+    after = figure::legend_code(style, at_box, legend.entries);
   }
   const std::string figure = fit::compose_figure(
       goal.unitlength.text, box,

@@ -270,7 +270,7 @@ std::string styled_figure() {
          figure::legend_code(
              style,
              figure::legend_box(style, {0, 90, 0, 47.5}, size,
-                                figure::LegendPlace::kNorthWest),
+                                figure::LegendPlace::kNorthWest, 0),
              entries) +
          "\\end{picture}%\n";
 }

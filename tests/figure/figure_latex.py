@@ -16,7 +16,10 @@ are '?' and named in a note, the frame at the data's x and 5 % beyond its
 y (or at the ends given) around every drawn curve, several curves placed
 alike with their styles and a legend clear of what is drawn, log axes'
 ticks at the powers and the logs of 2..9, date ticks at their dates' places,
-the title, the ink of the figure within the declared box of --size as
+the title, no two texts meeting (numbers at every corner, factors,
+labels, title and legend, as latex measures them) nor a line or a legend's
+box running through one, a legend too tall for the figure refused, the
+ink of the figure within the declared box of --size as
 latex and dvips draw it and as pdflatex draws it (rendered by pdftoppm at
 600 dpi), each plain and with pict2e, and that the figure compiles with
 latex and pdflatex, plain and with pict2e.
@@ -436,6 +439,85 @@ def check_ink(case, work, figure_text, unit_mm, points=10):
               "top)" % tuple(over))
 
 
+def text_boxes(work, figure_text, points):
+    """Each \makebox text of the figure with its position and its box in
+    picture units (x0, y0, x1, y1), from the width, height and depth latex
+    gives it at a font of `points`."""
+    fig = parse_figure(figure_text)
+    unit = float(re.search(r"\\setlength\{\\unitlength\}\{([0-9.]+)mm\}",
+                           figure_text).group(1))
+    unit_pt = unit * 72.27 / 25.4
+    texts = fig["texts"]
+    body = "".join("\\setbox0\\hbox{%s}\\typeout{box=\\the\\wd0,\\the\\ht0,"
+                   "\\the\\dp0}" % t[3] for t in texts)
+    typeset_page(work, "boxes", "latex", body, points, "")
+    with open(os.path.join(work, "boxes.log"), errors="replace") as f:
+        dims = re.findall(r"^box=([0-9.]+)pt,([0-9.]+)pt,([0-9.]+)pt$",
+                          f.read(), re.M)
+    boxes = []
+    for (pos, x, y, text), dim in zip(texts, dims):
+        w, h, d = (float(v) / unit_pt for v in dim)
+        # \makebox(0,0)[pos]: t and b centred across, r and l centred up
+        # and down on (height + depth) / 2.
+        if pos == "t":
+            r = (x - w / 2, y - h - d, x + w / 2, y)
+        elif pos == "b":
+            r = (x - w / 2, y, x + w / 2, y + h + d)
+        elif pos == "r":
+            r = (x - w, y - (h + d) / 2, x, y + (h + d) / 2)
+        elif pos == "l":
+            r = (x, y - (h + d) / 2, x + w, y + (h + d) / 2)
+        else:  # tl
+            r = (x, y - h - d, x + w, y)
+        boxes.append((pos, text, r))
+    return boxes, len(dims) == len(texts)
+
+
+def check_texts_apart(case, work, figure_text, points=10):
+    """No two texts of the figure meet (numbers at every corner, factors,
+    labels, title, legend), no line runs through a text, and no text but
+    the legend's own lies in the legend's box, all as latex measures the
+    texts."""
+    fig = parse_figure(figure_text)
+    boxes, measured = text_boxes(work, figure_text, points)
+    if not check(case + ": the texts measured", measured):
+        return
+    meet = lambda a, b: a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and \
+        b[1] < a[3]
+    met = [(a[1], b[1]) for i, a in enumerate(boxes) for b in boxes[i + 1:]
+           if meet(a[2], b[2])]
+    check(case + ": no two texts meet", not met, str(met[:4]))
+    crossed = []
+    for kind, x, y, dx, dy, length in fig["strokes"]:
+        x2, y2 = x + dx * length, y + dy * length
+        lo_x, hi_x = min(x, x2), max(x, x2)
+        lo_y, hi_y = min(y, y2), max(y, y2)
+        for pos, text, r in boxes:
+            across = lo_y == hi_y and r[1] < lo_y < r[3] and \
+                lo_x < r[2] and r[0] < hi_x
+            up = lo_x == hi_x and r[0] < lo_x < r[2] and lo_y < r[3] and \
+                r[1] < hi_y
+            if across or up:
+                crossed.append(text)
+    check(case + ": no line runs through a text", not crossed,
+          str(crossed[:4]))
+    # Boxes closed by two level lines of one start and length (the frame,
+    # the legend): a text in one that is not the legend's (set [l] inside
+    # it) stands on the legend or lies where the frame's curves are.
+    level = {}
+    for kind, x, y, dx, dy, length in fig["strokes"]:
+        if kind == "line" and (dx, dy) == (1, 0):
+            level.setdefault((x, length), []).append(y)
+    closed = [(x, min(ys), x + length, max(ys))
+              for (x, length), ys in level.items() if len(ys) >= 2]
+    stray = [text for box in closed for pos, text, r in boxes
+             if meet(r, box) and not (
+                 pos == "l" and box[0] <= r[0] and r[2] <= box[2] and
+                 box[1] <= r[1] and r[3] <= box[3])]
+    check(case + ": no text in a box but the legend's own", not stray,
+          str(stray[:4]))
+
+
 def check_compiles(case, work, name):
     """The figure taken by zarn-check --figure as zarn-fit's, then through
     latex and pdflatex, plain and with pict2e."""
@@ -540,11 +622,13 @@ def main():
                 if style != "none":
                     check_labels(case, fig, header)
                 check_ink(case, work, figure_text, UNIT_MM)
+                check_texts_apart(case, work, figure_text)
                 check_compiles(case, work, name)
         check_other_units(zarn_fit, root)
         check_read_apart(zarn_fit, root)
         check_unset_names(zarn_fit, root)
         check_several_curves(zarn_fit, root)
+        check_crowded_corners(zarn_fit, root)
         check_log_axes(zarn_fit, root)
         check_date_ticks(zarn_fit, root)
         check_hand_ticks(zarn_fit, root)
@@ -598,6 +682,7 @@ def check_other_units(zarn_fit, root):
         check_figure(case, work, "left", parse_figure(figure_text),
                      read(".tex"), replies(read(".replies")), (160, 100))
         check_ink(case, work, figure_text, 0.5, points=12)
+        check_texts_apart(case, work, figure_text, points=12)
 
 
 def check_hand_ticks(zarn_fit, root):
@@ -786,7 +871,50 @@ def check_several_curves(zarn_fit, root):
                   str(at))
         check_legend(case, args, figure_text, fig, pictures, k)
         check_ink(case, work, figure_text, UNIT_MM)
+        check_texts_apart(case, work, figure_text)
         check_compiles(case, work, "cmp")
+
+
+def check_crowded_corners(zarn_fit, root):
+    """Figures whose corners are crowded: a legend right of a frame lower
+    than it, beside the x axis's factor (x near 1e6), its texts apart and
+    its ink within --size; a legend that the figure's height cannot hold is
+    refused."""
+    rows = [(1e6 + 1e4 * i / 40, math.sin(i / 5), math.cos(i / 5),
+             math.sin(i / 9), math.cos(i / 9), 0.5 * math.sin(i / 7),
+             0.5 * math.cos(i / 7)) for i in range(401)]
+    cases = [("corners/legend-low", ["-y", "2,3,4,5,6", "--size", "100x30mm",
+                                     "--legend-at", "outside"], 0),
+             ("corners/legend-low-left", ["-y", "2,3,4,5", "--axes", "left",
+                                          "--size", "100x28mm",
+                                          "--legend-at", "outside"], 0),
+             ("corners/legend-too-tall", ["-y", "2,3,4,5,6,7", "--size",
+                                          "100x30mm", "--legend-at",
+                                          "outside"], 2)]
+    for case, args, status in cases:
+        work = os.path.join(root, case.replace("/", "-"))
+        os.makedirs(work)
+        with open(os.path.join(work, "six.txt"), "w") as f:
+            f.write("t a b c d e g\n")
+            for row in rows:
+                f.write(" ".join("%.10g" % v for v in row) + "\n")
+        r = subprocess.run([zarn_fit, "-o", "c"] + args + ["six.txt"],
+                           cwd=work, stdin=subprocess.DEVNULL,
+                           capture_output=True, text=True, check=False)
+        if status == 2:
+            check(case + ": refused, naming the legend's height",
+                  r.returncode == 2 and "the legend's 6 rows stand" in r.stderr
+                  and not os.path.exists(os.path.join(work, "c-figure.tex")),
+                  r.stderr)
+            continue
+        if not check(case + ": zarn-fit runs", r.returncode in (0, 1),
+                     r.stderr):
+            continue
+        figure_text = open(os.path.join(work, "c-figure.tex")).read()
+        check(case + ": the x axis's factor written",
+              "$\\times 10^{6}$" in figure_text, figure_text[-300:])
+        check_texts_apart(case, work, figure_text)
+        check_ink(case, work, figure_text, UNIT_MM)
 
 
 def check_legend(case, args, figure_text, fig, pictures, k):
@@ -905,6 +1033,7 @@ def check_log_axes(zarn_fit, root):
               all(min(abs(f - w) for w in wanted) * mult < 0.006
                   for f in fractions), str(fractions[:9]))
     check_ink(case, work, figure_text, UNIT_MM)
+    check_texts_apart(case, work, figure_text)
     check_compiles(case, work, "power")
 
 
@@ -1073,6 +1202,7 @@ def check_date_ticks(zarn_fit, root):
               len(widths) == len(labels) and min(gaps) >= em / 2,
               "gaps %s pt between %s" % (["%.1f" % g for g in gaps], labels))
         check_ink(case, work, figure_text, UNIT_MM, points)
+        check_texts_apart(case, work, figure_text, points)
         check_compiles(case, work, name)
 
 

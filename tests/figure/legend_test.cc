@@ -94,18 +94,29 @@ TEST(LegendTest, PlacesAndSizes) {
   // Inside the frame 7 units (0.7 em) from its lines, or right of it.
   const figure::PlotArea frame{0, 200, 0, 100};
   const Rect ne =
-      figure::legend_box(style(), frame, size, LegendPlace::kNorthEast);
+      figure::legend_box(style(), frame, size, LegendPlace::kNorthEast, 30);
   EXPECT_DOUBLE_EQ(193, ne.x1);
   EXPECT_DOUBLE_EQ(93, ne.y1);
   const Rect sw =
-      figure::legend_box(style(), frame, size, LegendPlace::kSouthWest);
+      figure::legend_box(style(), frame, size, LegendPlace::kSouthWest, 30);
   EXPECT_DOUBLE_EQ(7, sw.x0);
   EXPECT_DOUBLE_EQ(7, sw.y0);
+  // Right of the frame an em, its top at the frame's, whatever room the x
+  // axis's numbers take right of the frame below it.
   const Rect out =
-      figure::legend_box(style(), frame, size, LegendPlace::kOutside);
+      figure::legend_box(style(), frame, size, LegendPlace::kOutside, 30);
   EXPECT_DOUBLE_EQ(210, out.x0);
   EXPECT_DOUBLE_EQ(100, out.y1);
-  EXPECT_DOUBLE_EQ(10 + size.x1, figure::outside_room(style(), size));
+  EXPECT_DOUBLE_EQ(10 + size.x1,
+                   figure::outside_room(style(), frame, size, 30));
+  // A legend taller than the frame reaches the x numbers' corner: it
+  // stands an em right of the 30 units they take.
+  const figure::PlotArea low{0, 200, 0, 20};
+  const Rect tall =
+      figure::legend_box(style(), low, size, LegendPlace::kOutside, 30);
+  EXPECT_DOUBLE_EQ(240, tall.x0);
+  EXPECT_DOUBLE_EQ(20, tall.y1);
+  EXPECT_DOUBLE_EQ(40 + size.x1, figure::outside_room(style(), low, size, 30));
 }
 
 TEST(LegendTest, TheFirstCornerThatCoversNothingDrawn) {

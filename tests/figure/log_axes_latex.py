@@ -201,6 +201,7 @@ def check_logs(zarn_fit, root):
               fig["box"][:2] == [v / fl.UNIT_MM for v in size],
               str(fig["box"]))
         fl.check_ink(case, work, figure_text, fl.UNIT_MM)
+        fl.check_texts_apart(case, work, figure_text)
         fl.check_compiles(case, work, name)
 
 
