@@ -257,7 +257,9 @@ bool Unit::flush_chunks(std::size_t need, std::size_t& kept) {
 int Unit::refill() {
   if (at_end_) return kEnd;
   if (window_ != nullptr) {
-    // The next piece of a held file's content, then what the file holds.
+    // The next piece of a held file's content. The file the run created
+    // holds nothing of this run's while its pieces are unwritten: they are
+    // all of it. Once they were written, the file is read on.
     while (++reading_ < content_) {
       if (pieces_[reading_].length > 0) {
         window_ = pieces_[reading_].bytes;
@@ -267,6 +269,11 @@ int Unit::refill() {
       }
     }
     window_ = nullptr;
+    in_next_ = in_length_ = 0;
+    if (unwritten_) {
+      at_end_ = true;
+      return kEnd;
+    }
   }
   ssize_t r;
   do {

@@ -123,7 +123,8 @@ TEST(UnitsTest, RewindCutsAndReadsBackFromTheStart) {
 // The run's own file keeps what it is handed in memory: nothing reaches the
 // file, the rewind reads it all back from there, and the close removes the
 // file unwritten. Written to after the rewind, the file gets that content
-// first. It takes the memory lent to it before memory of its own, a block
+// first, over anything another process put there. It takes the memory lent
+// to it before memory of its own, a block
 // too small for a record being passed over; lending after the first record
 // and to another unit changes nothing.
 TEST(UnitsTest, TheRunsOwnFileIsReadBackWithoutBeingWritten) {
@@ -177,6 +178,8 @@ TEST(UnitsTest, TheRunsOwnFileIsReadBackWithoutBeingWritten) {
     EXPECT_EQ("", read_file(path));
     ASSERT_TRUE(u.rewind());
     EXPECT_EQ("", read_file(path));
+    // What another process puts in the file is none of the run's records.
+    write_file(path, "foreign\n");
     EXPECT_TRUE(expected == rest_of(u));
     EXPECT_TRUE(u.at_end());
     u.begin_write();
