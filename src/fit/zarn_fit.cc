@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "curve/breaks.h"
+#include "curve/spline.h"
 #include "datafile/load.h"
 #include "datafile/point_file.h"
 #include "datafile/smooth_points.h"
@@ -317,6 +319,11 @@ std::string frame_request(const fit::Options& o, const fit::Goal& goal,
         return cut("--ymax", o.figure.ymax.value, y.hi);
       }
     }
+    // The curve through the points, as zarn samples it, reaches past the
+    // rows between them (a peak between two rows): the margin lies beyond
+    // it too, so that no peak lies on the frame's line.
+    const curve::Samples& grid = c.sampling->grid;
+    for (int i = 0; i < curve::ngrid; ++i) r.y.add(grid.sg[i]);
   }
   if (o.figure.show_points) r.pad = goal.style.mark_radius;
   if (o.markers) r.pad = std::fmax(r.pad, fit::kMarkerRadius);

@@ -275,4 +275,39 @@ TEST(ZarnFitTwoWayTest, ATurnedPlanThatFailsIsFramedToItsData) {
   EXPECT_NE(std::string::npos, run.err.find("does not fit --size")) << run.err;
 }
 
+// Six rows of sin(i): the curve through them peaks near 1 between the
+// rows at 0.84 and 0.91, and dips near -1 past the last, -0.96. The frame
+// leaves its 5 % beyond that curve (the natural spline through the point
+// file, the test's own), not beyond the rows, on which the peak would lie
+// on the frame's top line.
+TEST(ZarnFitTwoWayTest, TheMarginLiesBeyondTheCurveBetweenTheRows) {
+  ScratchDir dir;
+  std::string text = "i,v\n";
+  for (int i = 0; i <= 5; ++i) {
+    text += std::to_string(i) + "," + std::to_string(std::sin(i)) + "\n";
+  }
+  testing_support::write_file(dir.file("data.csv"), text);
+  const ToolRun run = testing_support::run_tool(
+      ZARN_FIT_BINARY, {"-o", "f", "data.csv"}, dir.path(), "");
+  ASSERT_EQ(0, run.exit_code) << run.err;
+  const Drawn d = fit_run::read_run(dir, "f");
+  const Frame f =
+      frame_of(testing_support::read_file(dir.file("f-figure.tex")));
+  const std::vector<double> m =
+      testing_support::natural_second_derivatives(d.data);
+  double lo = HUGE_VAL, hi = -HUGE_VAL, rows_hi = -HUGE_VAL;
+  for (std::size_t i = 0; i + 1 < d.data.size(); ++i) {
+    rows_hi = std::max(rows_hi, d.data[i].y);
+    for (int k = 0; k <= 1000; ++k) {
+      const double x = d.data[i].x + (d.data[i + 1].x - d.data[i].x) * k / 1000;
+      const double y = testing_support::natural_value(d.data, m, i, x);
+      lo = std::min(lo, y), hi = std::max(hi, y);
+    }
+  }
+  ASSERT_GT(hi - rows_hi, 0.05);  // the peak between the rows
+  const double margin = 0.05 * (hi - lo);
+  EXPECT_NEAR(d.ymult * (hi + margin), f.y1, 0.02);
+  EXPECT_NEAR(d.ymult * (lo - margin), f.y0, 0.02);
+}
+
 }  // namespace
