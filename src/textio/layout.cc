@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "textio/bytes.h"
 #include "textio/fields.h"
@@ -321,25 +324,45 @@ class Compiler {
 
 }  // namespace
 
+namespace {
+
+// What a layout is read and compiled in, kept from one layout to the next so
+// that its memory is taken once; the layout keeps a copy of what it needs.
+struct Scratch {
+  std::vector<LayoutItem> items;
+  std::string literals;
+  std::vector<LayoutOp> program;
+  std::string runs;
+};
+
+}  // namespace
+
 Layout::Layout(const char* text) : text_(text) {
-  literals_.reserve(std::strlen(text));
-  reversion_ = Parser(text, items_, literals_).layout();
+  static Scratch scratch;
+  std::vector<LayoutItem>& items = scratch.items;
+  std::vector<LayoutOp>& program = scratch.program;
+  items.clear();
+  program.clear();
+  scratch.literals.clear();
+  scratch.runs.clear();
+  scratch.literals.reserve(std::strlen(text));
+  reversion_ = Parser(text, items, scratch.literals).layout();
 
   // The first pass, then the pass every reversion makes. The reversion
   // starts after a record end, with no blanks pending.
-  Compiler compiler(items_, program_, runs_);
+  Compiler compiler(items, program, scratch.runs);
   compiler.pass(0);
-  reverted_ = static_cast<std::uint32_t>(program_.size());
+  reverted_ = static_cast<std::uint32_t>(program.size());
   compiler.pass(reversion_);
-  for (std::size_t i = reverted_; i < program_.size(); ++i) {
-    if (program_[i].takes_value()) reversion_takes_values_ = true;
+  for (std::size_t i = reverted_; i < program.size(); ++i) {
+    if (program[i].takes_value()) reversion_takes_values_ = true;
   }
 
-  for (std::size_t i = program_.size(); i-- > 0;) {
-    LayoutOp& op = program_[i];
+  for (std::size_t i = program.size(); i-- > 0;) {
+    LayoutOp& op = program[i];
     if (op.action == Action::kFixed && op.length <= LayoutOp::kReadable &&
-        i + 1 < program_.size()) {
-      const LayoutOp& next = program_[i + 1];
+        i + 1 < program.size()) {
+      const LayoutOp& next = program[i + 1];
       const FixedShape shape = fixed_shape(op.width, op.decimals);
       op.run_shape = next.fixed_run == 0 || next.run_shape == shape
                          ? shape
@@ -351,26 +374,53 @@ Layout::Layout(const char* text) : text_(text) {
     }
   }
 
-  const LayoutOp& last = program_[program_[0].fixed_run];
-  if (program_[0].fixed_run > 0 && last.action == Action::kFinal &&
+  const LayoutOp& last = program[program[0].fixed_run];
+  if (program[0].fixed_run > 0 && last.action == Action::kFinal &&
       last.length <= LayoutOp::kReadable) {
-    record_fields_ = program_[0].fixed_run;
-    record_room_ = program_[0].fixed_room +
-                   static_cast<std::uint32_t>(LayoutOp::kReadable);
+    record_fields_ = program[0].fixed_run;
+    record_room_ =
+        program[0].fixed_room + static_cast<std::uint32_t>(LayoutOp::kReadable);
   }
 
-  // The runs lie one after the other. The storage does not change after
-  // this, so their addresses hold.
+  // The program, the items, the runs and the literals in one block of just
+  // their size, the runs one after the other, so that the layouts of a
+  // program lie together in few pages.
+  static_assert(alignof(LayoutOp) >= alignof(LayoutItem) &&
+                    sizeof(LayoutOp) % alignof(LayoutItem) == 0,
+                "the items follow the program");
+  const std::size_t ops = program.size() * sizeof(LayoutOp);
+  const std::size_t item_bytes = items.size() * sizeof(LayoutItem);
+  // new gives memory aligned for any object of these.
+  storage_.reset(new char[ops + item_bytes + scratch.runs.size() +
+                          scratch.literals.size()]);
+  char* const block = storage_.get();
+  char* const runs = block + ops + item_bytes;
+  char* const literals = runs + scratch.runs.size();
+  std::memcpy(runs, scratch.runs.data(), scratch.runs.size());
+  std::memcpy(literals, scratch.literals.data(), scratch.literals.size());
   std::size_t at = 0;
-  for (LayoutOp& op : program_) {
-    op.run = runs_.data() + at;
+  for (std::size_t i = 0; i < program.size(); ++i) {
+    LayoutOp op = program[i];
+    op.run = runs + at;
     std::memset(op.head, ' ', LayoutOp::kReadable);
     std::memcpy(
         op.head, op.run,
         op.length < LayoutOp::kReadable ? op.length : LayoutOp::kReadable);
     at += op.length;
+    new (block + i * sizeof(LayoutOp)) LayoutOp(op);
   }
-  first_ = program_.data();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    LayoutItem it = items[i];
+    if (it.kind == Kind::kLiteral) {
+      it.literal = std::string_view(
+          literals + (it.literal.data() - scratch.literals.data()),
+          it.literal.size());
+    }
+    new (block + ops + i * sizeof(LayoutItem)) LayoutItem(it);
+  }
+  first_ = std::launder(reinterpret_cast<const LayoutOp*>(block));
+  items_ = std::launder(reinterpret_cast<const LayoutItem*>(block + ops));
+  item_count_ = items.size();
 }
 
 Layout::~Layout() = default;

@@ -3,9 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace textio {
 
@@ -33,6 +32,14 @@ struct LayoutItem {
   std::string_view literal;  // kLiteral: the text, doubled apostrophes undone
 };
 
+/// The items of a layout, in order.
+struct LayoutItems {
+  const LayoutItem* data = nullptr;
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  const LayoutItem& operator[](std::size_t i) const { return data[i]; }
+};
+
 struct LayoutOp;  // a step of the compiled program: layout_program.h
 
 /// A record layout such as "('% ',I6,6F10.4)": letters in either case,
@@ -51,7 +58,7 @@ class Layout {
   /// The text as it was given, for failure reports.
   const char* text() const { return text_; }
   /// The items inside the outermost parentheses, in order.
-  const std::vector<LayoutItem>& items() const { return items_; }
+  LayoutItems items() const { return {items_, item_count_}; }
   /// Where the walk restarts when it reaches the final parenthesis with
   /// values left: the last group opening directly inside the outermost
   /// parentheses, else the first item.
@@ -72,11 +79,12 @@ class Layout {
 
  private:
   const char* text_;
-  std::vector<LayoutItem> items_;
-  std::string literals_;  // texts of the literal items, apostrophes undone
-  std::string runs_;      // texts of the program's runs
-  std::vector<LayoutOp> program_;
-  const LayoutOp* first_ = nullptr;  // program_'s first step
+  // The program, then the items, the texts of the program's runs and those
+  // of the literal items (apostrophes undone), which the items show.
+  std::unique_ptr<char[]> storage_;
+  const LayoutOp* first_ = nullptr;  // the program's first step
+  const LayoutItem* items_ = nullptr;
+  std::size_t item_count_ = 0;
   std::size_t reversion_ = 0;
   std::uint32_t reverted_ = 0;
   bool reversion_takes_values_ = false;

@@ -53,8 +53,10 @@ std::string describe(const textio::Layout& layout) {
         break;
       case Kind::kGroupOpen:
         out += r + "(";
-        EXPECT_EQ(Kind::kGroupClose, items.at(it.match).kind);
-        EXPECT_EQ(i, items.at(it.match).match);
+        EXPECT_LT(it.match, items.size());
+        if (it.match >= items.size()) break;
+        EXPECT_EQ(Kind::kGroupClose, items[it.match].kind);
+        EXPECT_EQ(i, items[it.match].match);
         break;
       case Kind::kGroupClose:
         out += ")";
