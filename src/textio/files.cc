@@ -128,7 +128,7 @@ void rewind(int number) {
 }
 
 void reset_units() {
-  for (Unit& u : detail::units) u = Unit();
+  for (Unit& u : detail::units.by_number) u = Unit();
 }
 
 }  // namespace textio

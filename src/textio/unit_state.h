@@ -65,7 +65,7 @@ struct UnitState {
   static constexpr int kHeldPieces = 8;
   HeldPiece pieces_[kHeldPieces] = {};
   int pieces_taken_ = 0;  // lent, and the one of its own when there is one
-  int filling_ = -1;      // the piece held_ is; -1 before the first record
+  int filled_ = 0;        // pieces begun: held_ is the last of them
   std::unique_ptr<char, FreeBlock> own_;
   char* held_ = nullptr;
   std::size_t held_size_ = 0;

@@ -45,7 +45,7 @@
 
 namespace textio {
 
-Unit detail::units[7];
+detail::AllUnits detail::units;
 
 namespace {
 
@@ -133,9 +133,10 @@ Unit::Room Unit::room_held(char* at, std::size_t n) {
 // its own when none has). False, nothing changed, when memory runs out.
 bool Unit::move_on(std::size_t used, std::size_t n) {
   const int own = own_ ? pieces_taken_ - 1 : kHeldPieces;
-  int next = filling_;
-  if (filling_ != own) {
-    next = filling_ + 1;
+  const int filling = filled_ - 1;  // -1 before the first record
+  int next = filling;
+  if (filling != own) {
+    next = filling + 1;
     while (next < pieces_taken_ && next != own &&
            pieces_[next].size < used + n) {
       ++next;
@@ -150,7 +151,7 @@ bool Unit::move_on(std::size_t used, std::size_t n) {
     }
   }
   HeldPiece& to = pieces_[next];
-  const std::size_t kept = next == filling_ ? length_ : 0;
+  const std::size_t kept = next == filling ? length_ : 0;
   if (to.size < kept + used + n) {
     // The block of its own grows, with what it holds.
     std::size_t size = to.size;
@@ -162,13 +163,13 @@ bool Unit::move_on(std::size_t used, std::size_t n) {
     own_.reset(more);
     to.bytes = more;
     to.size = size;
-    if (next == filling_) held_ = more;
+    if (next == filling) held_ = more;
   }
-  if (next != filling_) {
+  if (next != filling) {
     std::memcpy(to.bytes, held_ + length_, used);
-    if (filling_ >= 0) pieces_[filling_].length = length_;
-    for (int k = filling_ + 1; k < next; ++k) pieces_[k].length = 0;
-    filling_ = next;
+    if (filling >= 0) pieces_[filling].length = length_;
+    for (int k = filling + 1; k < next; ++k) pieces_[k].length = 0;
+    filled_ = next + 1;
     held_ = to.bytes;
     length_ = 0;
   }
@@ -178,7 +179,7 @@ bool Unit::move_on(std::size_t used, std::size_t n) {
 
 void Unit::hold_in(char* block, std::size_t size) {
   // The last piece is always left for a block of its own.
-  if (held_ == nullptr || filling_ >= 0 || own_ ||
+  if (held_ == nullptr || filled_ > 0 || own_ ||
       pieces_taken_ + 1 >= kHeldPieces || size <= kSlack) {
     return;
   }
@@ -317,8 +318,8 @@ bool Unit::rewind() {
     // Nothing was written: the file ends where its records end, and they
     // are read back from memory.
     HeldSignals held;
-    if (filling_ >= 0) pieces_[filling_].length = length_;
-    content_ = filling_ + 1;
+    if (filled_ > 0) pieces_[filled_ - 1].length = length_;
+    content_ = filled_;
     unwritten_ = content_ > 0;
     held_ = nullptr;
     held_size_ = 0;
@@ -360,7 +361,7 @@ void Unit::connect(int fd, const char* name, Access access) {
   spilled_ = false;
   for (HeldPiece& piece : pieces_) piece = HeldPiece();
   pieces_taken_ = 0;
-  filling_ = -1;
+  filled_ = 0;
   own_.reset();
   held_ = nullptr;
   held_size_ = 0;
@@ -390,12 +391,12 @@ void Unit::flush_for_exit() {
   if (!connected_) return;
   // What a held file holds or its rewind left unwritten: the pieces in
   // turn, the last one up to length_ while it is being filled.
-  const int pieces = held_ != nullptr ? filling_ + 1
+  const int pieces = held_ != nullptr ? filled_
                      : unwritten_     ? content_
                                       : 0;
   for (int k = 0; k < pieces; ++k) {
     const std::size_t n =
-        held_ != nullptr && k == filling_ ? length_ : pieces_[k].length;
+        held_ != nullptr && k == filled_ - 1 ? length_ : pieces_[k].length;
     position_ += static_cast<off_t>(write_all(fd_, pieces_[k].bytes, n));
     last_written_ = true;
   }
@@ -403,7 +404,7 @@ void Unit::flush_for_exit() {
   if (held_ != nullptr) {
     held_ = no_room;
     held_size_ = 0;
-    filling_ = -1;
+    filled_ = 0;
     length_ = 0;
   }
   if (length_ > 0) {

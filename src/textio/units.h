@@ -141,7 +141,14 @@ class Unit : private detail::UnitState {
 };
 
 namespace detail {
-extern Unit units[7];  // by number; 4 is unused
+// The units by number, 4 unused; never destroyed, so that the end of the
+// process reads no page of a unit.
+union AllUnits {
+  Unit by_number[7];
+  constexpr AllUnits() : by_number() {}
+  ~AllUnits() {}
+};
+extern AllUnits units;
 }
 
 /// Closes units 1, 2 and 3 as at a normal end: files last written are cut at
@@ -152,11 +159,11 @@ void close_all(bool flush_console);
 /// The unit of that number (0, 1, 2, 3, 5 or 6); any other number aborts.
 inline Unit& unit(int number) {
   if (number < 0 || number > 6 || number == 4) std::abort();
-  return detail::units[number];
+  return detail::units.by_number[number];
 }
 
 inline int Unit::number() const {
-  return static_cast<int>(this - detail::units);
+  return static_cast<int>(this - detail::units.by_number);
 }
 
 template <typename Failed>
