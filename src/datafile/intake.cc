@@ -449,7 +449,9 @@ std::string Intake::smoothing_note(std::size_t n, const DataSet& d) const {
 }
 
 DataSet Intake::finish() {
-  if (!decided_) decide(true);
+  // A line refused before the dialect was told stands: the lines held
+  // before it would only say that no data line came.
+  if (!decided_ && error_.empty()) decide(true);
   DataSet d;
   d.x_name = x_name_;
   d.y_name = y_name_;

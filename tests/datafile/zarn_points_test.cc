@@ -477,7 +477,8 @@ TEST(ZarnPointsTest, BadUsage) {
 // The data file is read in pieces of a megabyte: lines that cross from one
 // piece to the next, a line almost as long as a piece, and the line numbers
 // after them are as in a file read whole. A line longer than a megabyte is
-// refused where it stands, its line feed found or not.
+// refused where it stands, its line feed found or not, above the first data
+// line too.
 TEST(ZarnPointsTest, LargeFilesAreReadInPieces) {
   const std::string rows = counted_points(150000);  // 1.9 MB
   const std::string digits(1000000, '7');
@@ -510,6 +511,21 @@ TEST(ZarnPointsTest, LargeFilesAreReadInPieces) {
        "",
        "",
        refused,
+       2},
+      {"a line too long before the first data line",
+       {{"d.txt", "x y\n" + too_long + "\n0 1\n2 2\n"}},
+       {"d.txt"},
+       "",
+       "",
+       refused,
+       2},
+      {"NUL bytes without a line feed, as /dev/zero gives them",
+       {{"d.txt", std::string((1 << 20) + 1, '\0')}},
+       {"d.txt"},
+       "",
+       "",
+       "zarn-points: d.txt:1: the line is longer than 1048576 bytes, the most "
+       "that a data line may have\n",
        2},
   };
   for (const Case& c : cases) expect_run(c);
