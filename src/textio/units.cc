@@ -391,9 +391,7 @@ void Unit::flush_for_exit() {
   if (!connected_) return;
   // What a held file holds or its rewind left unwritten: the pieces in
   // turn, the last one up to length_ while it is being filled.
-  const int pieces = held_ != nullptr ? filled_
-                     : unwritten_     ? content_
-                                      : 0;
+  const int pieces = held_ != nullptr ? filled_ : unwritten_ ? content_ : 0;
   for (int k = 0; k < pieces; ++k) {
     const std::size_t n =
         held_ != nullptr && k == filled_ - 1 ? length_ : pieces_[k].length;

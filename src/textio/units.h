@@ -149,7 +149,7 @@ union AllUnits {
   ~AllUnits() {}
 };
 extern AllUnits units;
-}
+}  // namespace detail
 
 /// Closes units 1, 2 and 3 as at a normal end: files last written are cut at
 /// their current position, and the run's own file is removed. Console
