@@ -25,9 +25,10 @@ struct FreeBlock {
 struct UnitState {
   // The output buffer holds a chunk written at once, on a boundary of the
   // file that is a multiple of its size (the file system then keeps it in
-  // large pages of its cache), and a page for the record across its end.
+  // large pages of its cache), and room for the record across its end. It
+  // starts on a page of its own, so that it takes the fewest pages.
   static constexpr std::size_t kWriteChunk = 65536;
-  static constexpr std::size_t kBufferSize = kWriteChunk + 4096;
+  static constexpr std::size_t kBufferSize = kWriteChunk + 256;
   static constexpr std::size_t kInputSize = 32768;  // of one read
   static constexpr std::size_t kNameSize = 4096;    // a path, with its end
   static constexpr std::size_t kSlack = 16;
@@ -77,7 +78,7 @@ struct UnitState {
   int reading_ = 0;
   const char* window_ = nullptr;
   char name_[kNameSize] = {};
-  char buffer_[kBufferSize + kSlack] = {};
+  alignas(4096) char buffer_[kBufferSize + kSlack] = {};
   char in_[kInputSize] = {};
 };
 
