@@ -14,6 +14,7 @@ PlotFate plot_row(const Plotting& p, double& x, double& y) {
     if (!(y > 0.0)) return PlotFate::kYAtOrBelowZero;
     y = std::log10(y);
   }
+  x -= p.x_offset;
   return PlotFate::kPlotted;
 }
 

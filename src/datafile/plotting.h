@@ -1,5 +1,6 @@
 // The rows as a plotting tool's figure takes them, as they are read: the
-// log10 of a value on a log axis, and only the x within the figure's range.
+// log10 of a value on a log axis, only the x within the figure's range, and
+// x less an offset where their digits would be lost otherwise.
 // Taken before --max and --smooth, so that the point file, the smoothing and
 // its residuals are all in the figure's values.
 #pragma once
@@ -14,6 +15,9 @@ struct Plotting {
   // value given): rows whose plotted x lies outside are dropped.
   double xmin = -std::numeric_limits<double>::infinity();
   double xmax = std::numeric_limits<double>::infinity();
+  // Taken off every x kept, so that x near a large value (1e15 + i) keep
+  // their digits in the point file: the figure's x is x_offset + its x.
+  double x_offset = 0.0;
 };
 
 enum class PlotFate { kPlotted, kXAtOrBelowZero, kYAtOrBelowZero, kOutside };
@@ -22,9 +26,10 @@ enum class PlotFate { kPlotted, kXAtOrBelowZero, kYAtOrBelowZero, kOutside };
 /// kXAtOrBelowZero for an x at or below 0 on a log axis, which it cannot
 /// show; kOutside for an x outside xmin..xmax once taken; kYAtOrBelowZero
 /// for a y at or below 0 on a log axis, of a row within the range. x and y
-/// are the figure's values only for kPlotted. Never fails.
+/// are the figure's values, x less x_offset, only for kPlotted. Never
+/// fails.
 ///   ylog, (1, 100) -> kPlotted (1, 2);  ylog, (1, 0) -> kYAtOrBelowZero
-///   xmax 2, (3, 1) -> kOutside
+///   xmax 2, (3, 1) -> kOutside;  x_offset 1e15, (1e15 + 2, 1) -> (2, 1)
 PlotFate plot_row(const Plotting& p, double& x, double& y);
 
 }  // namespace datafile

@@ -43,12 +43,13 @@ Scale y_scale(const FigureOptions& f) {
 }
 
 // `length_em`: the axis's length in em of the font, which a date axis's
-// labels share.
+// labels share. `offset`: what a linear axis's values are less than the
+// values its numbers say (FigureData::x_offset).
 figure::Axis axis_of(char axis, Scale scale, bool ticks_given,
                      const std::vector<double>& hand,
-                     const tex::Extent<double>& range, double length_em,
-                     bool label_given, const std::string& label,
-                     const std::string& name,
+                     const tex::Extent<double>& range, double offset,
+                     double length_em, bool label_given,
+                     const std::string& label, const std::string& name,
                      std::vector<std::string>& warnings) {
   figure::Axis a;
   std::vector<double> outside;
@@ -81,17 +82,30 @@ figure::Axis axis_of(char axis, Scale scale, bool ticks_given,
     a.numbers = t.numbers;
     a.minor = t.minor;
   } else if (!range.empty()) {
+    // The ticks stand at the values less the offset; the numbers say the
+    // values.
+    const auto less = [offset](double v) {
+      return offset == 0 ? v : v - offset;
+    };
+    std::vector<double> values;
     if (!ticks_given) {
       a.ticks = figure::round_ticks(range.lo, range.hi);
+      for (double t : a.ticks) values.push_back(offset == 0 ? t : t + offset);
     } else {
       for (double t : hand) {
-        (t >= range.lo && t <= range.hi ? a.ticks : outside).push_back(t);
+        const double at = less(t);
+        if (!(at >= range.lo && at <= range.hi)) {
+          outside.push_back(t);
+          continue;
+        }
+        a.ticks.push_back(at);
+        values.push_back(t);
       }
     }
-    a.numbers = figure::axis_numbers(a.ticks);
+    a.numbers = figure::axis_numbers(values);
   }
   const auto value = [&](double v) {
-    return tool::format_significant(log ? std::pow(10.0, v) : v, 6);
+    return tool::format_significant(log ? std::pow(10.0, v) : v + offset, 6);
   };
   for (double t : outside) {
     warnings.push_back(std::string("--") + axis +
@@ -167,12 +181,12 @@ Margins first_margins(const FigureOptions& f, const figure::Style& style,
                       const FigureData& data, std::int64_t width) {
   std::vector<std::string> unused;
   const double ems = static_cast<double>(width) * style.unit_pt / style.font_pt;
-  const figure::Axis x =
-      axis_of('x', x_scale(f, data), f.xticks_given, f.xticks, range_of(data.x),
-              ems, f.xlabel_given, f.xlabel, data.x_name, unused);
+  const figure::Axis x = axis_of('x', x_scale(f, data), f.xticks_given,
+                                 f.xticks, range_of(data.x), data.x_offset, ems,
+                                 f.xlabel_given, f.xlabel, data.x_name, unused);
   const figure::Axis y =
-      axis_of('y', y_scale(f), f.yticks_given, f.yticks, range_of(data.y), ems,
-              f.ylabel_given, f.ylabel, data.y_name, unused);
+      axis_of('y', y_scale(f), f.yticks_given, f.yticks, range_of(data.y), 0.0,
+              ems, f.ylabel_given, f.ylabel, data.y_name, unused);
   return whole_margins(figure::estimate_room(style, x, y));
 }
 
@@ -217,9 +231,10 @@ FigureParts figure_parts(const FigureOptions& f, const figure::Style& style,
     const tex::Extent<double> y =
         in_data({parts.frame.y0, parts.frame.y1}, s.ymult, 0.0);
     const double ems = frame_em(style, parts.frame);
-    parts.x = axis_of('x', x_scale(f, data), f.xticks_given, f.xticks, x, ems,
-                      f.xlabel_given, f.xlabel, data.x_name, parts.warnings);
-    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, y, ems,
+    parts.x = axis_of('x', x_scale(f, data), f.xticks_given, f.xticks, x,
+                      data.x_offset, ems, f.xlabel_given, f.xlabel, data.x_name,
+                      parts.warnings);
+    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, y, 0.0, ems,
                       f.ylabel_given, f.ylabel, data.y_name, parts.warnings);
   }
   return parts;
@@ -249,10 +264,10 @@ FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
   }
   if (f.axes != figure::AxesStyle::kNone) {
     const double ems = frame_em(style, at.frame);
-    parts.x =
-        axis_of('x', x_scale(f, names), f.xticks_given, f.xticks, at.x, ems,
-                f.xlabel_given, f.xlabel, names.x_name, parts.warnings);
-    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, at.y, ems,
+    parts.x = axis_of('x', x_scale(f, names), f.xticks_given, f.xticks, at.x,
+                      names.x_offset, ems, f.xlabel_given, f.xlabel,
+                      names.x_name, parts.warnings);
+    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, at.y, 0.0, ems,
                       f.ylabel_given, f.ylabel, names.y_name, parts.warnings);
   }
   return parts;

@@ -35,7 +35,8 @@ struct FigureData {
   const std::vector<double>* x = nullptr;
   const std::vector<double>* y = nullptr;
   std::string x_name, y_name;
-  bool x_dates = false;  // x holds dates as decimal years
+  bool x_dates = false;   // x holds dates as decimal years
+  double x_offset = 0.0;  // x holds the values less this (x_offset_for)
 };
 
 /// The measures of the axes and the data points' circles at `unitlength`:

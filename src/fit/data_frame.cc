@@ -1,6 +1,7 @@
 #include "fit/data_frame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "fit/records.h"
 
@@ -46,6 +47,16 @@ bool surely_outside(const dialogue::Drawing& d,
 }
 
 }  // namespace
+
+double x_offset_for(const tex::Extent<double>& x) {
+  if (x.empty() || !(x.hi > x.lo)) return 0.0;
+  const double largest = std::max(std::fabs(x.lo), std::fabs(x.hi));
+  const double spacing = std::nextafter(largest, HUGE_VAL) - largest;
+  if (!(spacing > (x.hi - x.lo) * 1e-6)) return 0.0;
+  const double power = std::pow(10.0, std::ceil(std::log10(x.hi - x.lo)));
+  const double offset = std::floor(x.lo / power) * power;
+  return std::isfinite(offset) ? offset : 0.0;
+}
 
 tex::Extent<double> with_margin(const tex::Extent<double>& y) {
   if (y.empty()) return y;

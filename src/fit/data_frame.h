@@ -19,6 +19,15 @@ namespace fit {
 ///   with_margin({0, 10}) -> {-0.5, 10.5}
 tex::Extent<double> with_margin(const tex::Extent<double>& y);
 
+/// The offset that x values spanning `x` are written less, so that the
+/// point file and zarn's grid of the spline keep their digits: 0 where the
+/// spacing of doubles at them is at most a millionth of their span, else a
+/// round value at or near x.lo, a multiple of the least power of ten at or
+/// above the span.
+///   {1e15, 1e15 + 98} -> 1e15;  {1e15 + 150, 1e15 + 250} -> 1e15 + 100
+///   {1700, 2008} -> 0
+double x_offset_for(const tex::Extent<double>& x);
+
 /// An end of the frame's range given by hand, in the data's units.
 struct Bound {
   bool given = false;

@@ -127,12 +127,13 @@ void print_note(const std::string& note) {
   }
 }
 
-// Reads the data file (its notes go to standard error); false with the
-// message in `error` when it does not read.
-bool load(const fit::Options& o, const fit::CurveSource& source, Loaded& l,
-          std::string& error) {
+// Reads the data file (its notes go to standard error, each once), x less
+// `x_offset`; false with the message in `error` when it does not read.
+bool load(const fit::Options& o, const fit::CurveSource& source,
+          double x_offset, Loaded& l, std::string& error) {
   datafile::DataOptions data_options = source.reading;
   data_options.plotting = fit::plotting_of(o.figure);
+  data_options.plotting.x_offset = x_offset;
   if (data_options.max == 0 && !data_options.smooth) {
     data_options.max = datafile::nmax;
   }
@@ -266,14 +267,32 @@ struct FigureCurve {
   }
 };
 
-// The curves' shown rows, for the figure.
-std::vector<fit::FigureData> shown_of(const std::vector<FigureCurve>& curves) {
+// The curves' shown rows, for the figure, their x less `x_offset`.
+std::vector<fit::FigureData> shown_of(const std::vector<FigureCurve>& curves,
+                                      double x_offset) {
   std::vector<fit::FigureData> shown;
   for (const FigureCurve& c : curves) {
     const datafile::DataSet& s = c.loaded.shown();
-    shown.push_back({&s.x, &s.y, s.x_name, s.y_name, c.loaded.set.x_dates});
+    shown.push_back(
+        {&s.x, &s.y, s.x_name, s.y_name, c.loaded.set.x_dates, x_offset});
   }
   return shown;
+}
+
+// The offset that the curves' x are written less (fit::x_offset_for their
+// x together); 0 on a log or date axis, whose ticks take the values as
+// they are.
+double curves_x_offset(const fit::Options& o,
+                       const std::vector<FigureCurve>& curves) {
+  if (o.figure.xlog) return 0.0;
+  tex::Extent<double> x;
+  for (const FigureCurve& c : curves) {
+    if (c.loaded.set.x_dates) return 0.0;
+    for (const datafile::DataSet* s : {&c.loaded.set, &c.loaded.shown()}) {
+      for (double v : s->x) x.add(v);
+    }
+  }
+  return fit::x_offset_for(x);
 }
 
 // The names the axes are labelled with: the first curve's x name, and its
@@ -291,9 +310,14 @@ fit::FigureData axis_names(const std::vector<fit::FigureData>& shown) {
 // y range that would cut a curve.
 std::string frame_request(const fit::Options& o, const fit::Goal& goal,
                           const std::vector<FigureCurve>& curves,
-                          fit::FrameRequest& r) {
+                          double x_offset, fit::FrameRequest& r) {
   r.xmin = o.figure.xmin;
   r.xmax = o.figure.xmax;
+  // The ends given are values; the rows' x are less the offset.
+  if (x_offset != 0.0) {
+    r.xmin.value -= x_offset;
+    r.xmax.value -= x_offset;
+  }
   r.ymin = o.figure.ymin;
   r.ymax = o.figure.ymax;
   for (const FigureCurve& c : curves) {
@@ -597,11 +621,26 @@ int main(int argc, char** argv) {
 
   std::string error;
   for (FigureCurve& c : curves) {
-    if (!load(o, c.source, c.loaded, error)) return fail(error);
+    if (!load(o, c.source, 0.0, c.loaded, error)) return fail(error);
+  }
+  // x near a large value, whose digits the point file and zarn's grid
+  // would lose, are read again less a round offset, which the x axis's
+  // numbers add back.
+  const double x_offset = curves_x_offset(o, curves);
+  if (x_offset != 0.0) {
+    for (FigureCurve& c : curves) {
+      if (!load(o, c.source, x_offset, c.loaded, error)) return fail(error);
+    }
+    print_note("note: x is written less " + tool::format_shortest(x_offset) +
+               " in the point file" + (curves.size() == 1 ? "" : "s") +
+               ", so that it keeps its digits; the x axis's numbers add it "
+               "back");
+  }
+  for (FigureCurve& c : curves) {
     error = sample(c.loaded, c.source.data, *c.data, *c.sampling);
     if (!error.empty()) return fail(error);
   }
-  const std::vector<fit::FigureData> shown = shown_of(curves);
+  const std::vector<fit::FigureData> shown = shown_of(curves, x_offset);
   fit::Goal goal = fit::derive_goal(o, shown.front());
   fit::FigureParts parts;
   fit::FigureBox box{goal.frame.width, goal.frame.height, 0, 0};
@@ -621,7 +660,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 2; ++round) {
       if (o.angle == 0.0) {
         fit::FrameRequest request;
-        error = frame_request(o, goal, curves, request);
+        error = frame_request(o, goal, curves, x_offset, request);
         if (!error.empty()) return fail(error);
         goal.frame.margins = {};
         at = frame_of(o, goal, request, shown, legend_outside, legend_size,

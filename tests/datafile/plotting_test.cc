@@ -17,12 +17,14 @@ using datafile::PlotFate;
 using datafile::Plotting;
 using Values = std::vector<double>;
 
-Plotting plotting(bool xlog, bool ylog, double xmin, double xmax) {
+Plotting plotting(bool xlog, bool ylog, double xmin, double xmax,
+                  double x_offset = 0) {
   Plotting p;
   p.xlog = xlog;
   p.ylog = ylog;
   p.xmin = xmin;
   p.xmax = xmax;
+  p.x_offset = x_offset;
   return p;
 }
 
@@ -48,6 +50,11 @@ TEST(PlottingTest, RowsTakeTheFiguresValues) {
       {plotting(false, true, 2, 3), 1.5, 0, PlotFate::kOutside, 0, 0},
       {plotting(false, false, 2, 3), 2, -7, PlotFate::kPlotted, 2, -7},
       {plotting(false, false, 2, 3), 3.5, 1, PlotFate::kOutside, 0, 0},
+      // The offset off x once in range, which is of the values.
+      {plotting(false, false, 1e15 + 1, inf, 1e15), 1e15 + 2, 1,
+       PlotFate::kPlotted, 2, 1},
+      {plotting(false, false, 1e15 + 1, inf, 1e15), 1e15, 1, PlotFate::kOutside,
+       0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));

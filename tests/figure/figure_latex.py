@@ -269,7 +269,9 @@ def expected_frame(data, reply, radius, given=None):
 
 
 def check_figure(case, work, style, fig, picture, reply, size_units,
-                 data=None, given=None, met=True):
+                 data=None, given=None, met=True, x_offset=0.0):
+    """The figure against its files; x_offset: what the point file's x are
+    less than the data's, which the x axis's numbers add back."""
     xmult, ymult, angle, shift = reply
     ink = curve_points(picture)
     points = drawn_points(picture) + [(c[0], c[1]) for c in fig["circles"]]
@@ -321,8 +323,9 @@ def check_figure(case, work, style, fig, picture, reply, size_units,
         lo_x, hi_x = min(p[0] for p in points), max(p[0] for p in points)
         lo_y, hi_y = min(p[1] for p in points), max(p[1] for p in points)
     check_axis(case + " x", "x", xticks, xnum, xfac[0] if xfac else "",
-               lambda v: xmult * v + shift, (lo_x - shift) / xmult,
-               (hi_x - shift) / xmult, case_auto(case, "x"))
+               lambda v: xmult * (v - x_offset) + shift,
+               (lo_x - shift) / xmult + x_offset,
+               (hi_x - shift) / xmult + x_offset, case_auto(case, "x"))
     check_axis(case + " y", "y", yticks, ynum, yfac[0] if yfac else "",
                lambda v: ymult * v, lo_y / ymult, hi_y / ymult,
                case_auto(case, "y"))
@@ -724,7 +727,7 @@ def check_read_apart(zarn_fit, root):
     near = [(1e15 + 49 * i / (n - 1), math.sin(i / 30.0)) for i in range(n)]
     for name, rows, extra, hand in (
             ("minutes", minutes, [], False),
-            ("e15", near, [], True),
+            ("e15", near, [], False),
             ("least", data_sets()[0][2], ["--xticks", "5e-324,0.5"], True)):
         case = name + "/box"
         work = os.path.join(root, name + "-apart")
@@ -742,11 +745,17 @@ def check_read_apart(zarn_fit, root):
             continue
         read = lambda suffix: open(os.path.join(work, name + suffix)).read()
         figure_text = read("-figure.tex")
+        if name == "e15":
+            # Written less 1e15, the rows draw as any others do.
+            check(case + ": a plan within the tolerance", r.returncode == 0,
+                  r.stderr)
         check(case + ": no inf or nan written",
               not re.search(r"inf|nan", figure_text), figure_text)
+        # What the point file's x are less than the data's.
+        offset = rows[0][0] - point_file(read(".dat"))[0][0]
         check_figure(case, work, "box", parse_figure(figure_text),
                      read(".tex"), replies(read(".replies")), DEFAULT_SIZE,
-                     met=r.returncode == 0)
+                     met=r.returncode == 0, x_offset=offset)
         check_compiles(case, work, name)
 
 

@@ -70,4 +70,30 @@ TEST(DataFrameTest, TheFrameSpansTheDataOrTheEndsGiven) {
   EXPECT_LE(padded.frame.y1 - padded.frame.y0, 61);
 }
 
+// x whose span the doubles at them resolve to less than a millionth are
+// written less a round offset: a multiple of the least power of ten at or
+// above the span, at or below the least x; others as they are.
+TEST(DataFrameTest, XNearALargeValueIsWrittenLessARoundOffset) {
+  const struct {
+    double lo, hi, offset;
+  } cases[] = {
+      {1e15, 1e15 + 98, 1e15},
+      {1e15 + 150, 1e15 + 250, 1e15 + 100},
+      {-1e15 - 98, -1e15, -1e15 - 100},
+      {1e9, 1e9 + 0.001, 1e9},      // spacing 1.2e-7 against 1e-9
+      {1e9, 1e9 + 1000, 0},         // 1.2e-7 against 1e-3
+      {1700, 2008, 0},              // years
+      {2024.239, 2024.2390019, 0},  // minutes in decimal years: 4.5e-13
+      {5, 5, 0},                    // one value
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lo);
+    tex::Extent<double> x;
+    x.add(c.lo);
+    x.add(c.hi);
+    EXPECT_EQ(c.offset, fit::x_offset_for(x));
+  }
+  EXPECT_EQ(0, fit::x_offset_for({}));
+}
+
 }  // namespace

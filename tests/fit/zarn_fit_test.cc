@@ -596,6 +596,57 @@ TEST(ZarnFitTest, ALogAxisOfDatesIsRefused) {
   }
 }
 
+TEST(ZarnFitTest, XNearALargeValueIsWrittenLessAnOffsetTheAxisAddsBack) {
+  // x = 1e15 + 2i, which doubles hold a quarter of a unit apart near 1e15
+  // and zarn's grid of 2001 steps over 98 could not: the point file holds
+  // 2i, the x axis's numbers 0, 20, ..., 80 and the offset, each tick
+  // where the replies place its value less 1e15.
+  std::string text = "x y\n";
+  char line[64];
+  for (int i = 0; i < 50; ++i) {
+    std::snprintf(line, sizeof line, "%.17g %.6f\n", 1e15 + 2 * i,
+                  std::sin(i / 7.0));
+    text += line;
+  }
+  ScratchDir dir;
+  testing_support::write_file(dir.file("e.txt"), text);
+  for (const bool hand : {false, true}) {
+    SCOPED_TRACE(hand);
+    std::vector<std::string> args = {"e.txt"};
+    if (hand) args = {"--xticks", "1000000000000030,1000000000000070", "e.txt"};
+    const ToolRun run = zarn_fit(dir, args);
+    ASSERT_EQ(0, run.exit_code) << run.err;
+    EXPECT_EQ(
+        "zarn-fit: note: x is written less 1e+15 in the point file, so that "
+        "it keeps its digits; the x axis's numbers add it back\n",
+        run.err);
+    const Drawn d = read_run(dir, "e");
+    ASSERT_EQ(50u, d.data.size());
+    for (std::size_t i = 0; i < d.data.size(); ++i) {
+      EXPECT_EQ(2.0 * static_cast<double>(i), d.data[i].x);
+    }
+    fit_run::expect_both_ways_within(d, fit_run::units(0.25));
+    const std::string figure =
+        testing_support::read_file(dir.file("e-figure.tex"));
+    EXPECT_NE(std::string::npos,
+              figure.find("{\\makebox(0,0)[tl]{$+1\\times 10^{15}$}}"));
+    // The x numbers, in order, at their values' places.
+    std::vector<int> numbers;
+    for (const std::string& l : lines_of(figure)) {
+      double x = 0, y = 0;
+      int n = 0;
+      if (std::sscanf(l.c_str(), "\\put(%lf,%lf){\\makebox(0,0)[t]{$%d$}}", &x,
+                      &y, &n) == 3) {
+        numbers.push_back(n);
+        EXPECT_NEAR(d.xmult * n + d.shift, x, 0.006) << n;
+      }
+    }
+    EXPECT_EQ(hand ? std::vector<int>({30, 70})
+                   : std::vector<int>({0, 20, 40, 60, 80}),
+              numbers);
+  }
+}
+
 TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
   // A spreadsheet export, a descending cooling curve, missing values and
   // dates: each read as zarn-points reads it, then fitted.
