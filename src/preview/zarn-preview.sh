@@ -219,12 +219,18 @@ unitlength=${unitlength:-1mm}
 # folder, and the temporary file beside OUT. A child that runs long (LaTeX)
 # runs in the background while the script waits for it, so that a signal
 # is handled at once: the child is ended and waited for before the folder
-# goes, and the script then ends by that signal.
+# goes, and the script then ends by that signal. A signal that comes as
+# the child is forked, before in_child has set child, finds it in $!,
+# which bash sets in the fork, before any trap can run: the child is told
+# from an earlier one by the $! that stood before the fork.
 folder_prefix="${TMPDIR:-/tmp}/zarn-preview.$$."
 temporary_prefix=''
-child=''
+child='' before_fork=''
 written=0
 clean_up() {
+  if [ -n "$before_fork" ] && [ "${!:-none}" != "$before_fork" ]; then
+    child=$!
+  fi
   if [ -n "$child" ]; then
     kill -TERM "$child" 2>/dev/null || true
     wait "$child" 2>/dev/null || true
@@ -251,8 +257,9 @@ trap 'on_signal INT' INT
 trap 'on_signal TERM' TERM
 trap 'on_signal HUP' HUP
 in_child() {
+  before_fork=${!:-none}
   "$@" 9>&- &
-  child=$!
+  child=$! before_fork=''
   local status=0
   wait "$child" || status=$?
   child=''
@@ -330,11 +337,15 @@ named=$picture picture=${pictures[0]}
 # draws it; the data points go with the first. What the checks make is
 # bounded as LaTeX's run is: they take at most the time allowed, and the
 # copies hold at most 64 MiB together (more than LaTeX typesets), so that
-# a figure that inputs one picture a million times fills no disk.
+# a figure that inputs one picture a million times fills no disk. The time
+# is the clock's in microseconds: SECONDS counts its whole seconds, and with
+# --timeout 1 a second that began a moment after the first check would
+# have stopped the run.
 : >"$work/check.txt"
-most_copied=$((64 << 20)) copied=0 deadline=$((SECONDS + limit))
+most_copied=$((64 << 20)) copied=0
+deadline=$((${EPOCHREALTIME//[!0-9]/} + limit * 1000000))
 for ((k = 0; k < ${#pictures[@]}; ++k)); do
-  if [ "$SECONDS" -ge "$deadline" ]; then
+  if [ "${EPOCHREALTIME//[!0-9]/}" -ge "$deadline" ]; then
     echo "$me: the checks of the ${#pictures[@]} pictures did not finish within the $limit s allowed (--timeout)" >&2
     exit 1
   fi
