@@ -360,11 +360,13 @@ damped.tex:16: warning: "* ]] && [ "$(echo "$err" | wc -l)" = 5 ] &&
         damped.tex >/dev/null 2>"$scratch/signal_err") &
       pid=$!
       set +m
-      for _ in $(seq 100); do [ -s "$scratch/latex_pid" ] && break; sleep 0.1; done
-      kill -s "$signal" "$pid"
+      # Until LaTeX runs, or the preview ended without it (a fault the
+      # lines below report), however long a loaded machine takes.
+      until [ -s "$scratch/latex_pid" ] || [ -z "$(jobs -rp)" ]; do sleep 0.05; done
+      kill -s "$signal" "$pid" 2>/dev/null || true
       status=0
       wait "$pid" || status=$?
-      latex=$(cat "$scratch/latex_pid")
+      latex=$(cat "$scratch/latex_pid" 2>/dev/null || echo none)
       said=$(cat "$scratch/signal_err")
       [ "$status" = $((128 + $(kill -l "$signal"))) ] && ! kill -0 "$latex" 2>/dev/null &&
         [ "$said" = "zarn-preview: stopped by SIG$signal; x.pdf is not written" ] &&
