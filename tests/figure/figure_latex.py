@@ -383,21 +383,24 @@ def pdf_bbox(work, body, points=10, packages=""):
     # P5, width, height, maxval, then the rows of bytes.
     fields = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
     w, h = int(fields.group(1)), int(fields.group(2))
-    pixels = data[fields.end():]
-    dark = re.compile(rb"[\x00-\x7f]")
-    rows = [y for y in range(h) if dark.search(pixels, y * w, (y + 1) * w)]
-    if not rows:
+    # Each dark pixel (below half grey) as 1, every other as 0, so that the
+    # rows are searched by bytes.find: 600 dpi makes 33 million pixels.
+    dark = bytes(1 if v < 0x80 else 0 for v in range(256))
+    pixels = data[fields.end():fields.end() + w * h].translate(dark)
+    first, last = pixels.find(1), pixels.rfind(1)
+    if first < 0:
         return None
+    top, bottom = first // w, last // w
     left, right = w, 0
-    for y in rows:
-        line = pixels[y * w:(y + 1) * w]
-        first = dark.search(line).start()
-        last = w - 1 - dark.search(line[::-1]).start()
-        left, right = min(left, first), max(right, last)
+    for y in range(top, bottom + 1):
+        begin = pixels.find(1, y * w, (y + 1) * w)
+        if begin >= 0:
+            left = min(left, begin - y * w)
+            right = max(right, pixels.rfind(1, y * w, (y + 1) * w) - y * w)
     mm = 25.4 / 600
     # In the page's own frame, y upward as in dvips's bounding box.
-    return [left * mm, (h - 1 - rows[-1]) * mm, (right + 1) * mm,
-            (h - rows[0]) * mm]
+    return [left * mm, (h - 1 - bottom) * mm, (right + 1) * mm,
+            (h - top) * mm]
 
 
 def check_ink(case, work, figure_text, unit_mm, points=10):
