@@ -341,12 +341,15 @@ def case_auto(case, axis):
 COLOUR = "% This figure uses \\color: load the color or xcolor package.\n"
 
 
-def typeset_page(work, name, engine, body, points, packages, head=""):
-    """body on a page of its own in NAME.tex, typeset by engine."""
+def typeset_pages(work, name, engine, bodies, points, packages, head=""):
+    """Each of bodies on a page of its own in NAME.tex, typeset by engine:
+    one run for the pages that a measure compares, each laid out as if
+    alone."""
+    pages = "\n\\newpage\n".join("\\vspace*{2cm}\\noindent " + body
+                                  for body in bodies)
     doc = (head + "\\documentclass[%dpt]{article}\n" % points + packages +
            "\\pagestyle{empty}\n"
-           "\\begin{document}\n\\vspace*{2cm}\\noindent " + body +
-           "\n\\end{document}\n")
+           "\\begin{document}\n" + pages + "\n\\end{document}\n")
     with open(os.path.join(work, name + ".tex"), "w") as f:
         f.write(doc)
     subprocess.run([engine, "-interaction=nonstopmode", "-halt-on-error",
@@ -354,29 +357,50 @@ def typeset_page(work, name, engine, body, points, packages, head=""):
                    stderr=subprocess.DEVNULL, check=False)
 
 
-def bbox(work, body, points=10, packages=""):
-    """The ink of body on a page of its own, in mm, from dvips -E at 4x."""
-    typeset_page(work, "ink", "latex", body, points, packages,
-                 "\\mag=4000\n")
-    subprocess.run(["dvips", "-q", "-E", "ink.dvi", "-o", "ink.eps"], cwd=work,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   check=False)
-    with open(os.path.join(work, "ink.eps"), errors="replace") as f:
-        for line in f:
-            if line.startswith("%%BoundingBox:"):
-                return [float(v) * 25.4 / 72 / 4 for v in line.split()[1:]]
-    return None
+def bboxes(work, bodies, points=10, packages=""):
+    """The ink of each of bodies on a page of its own, in mm, from dvips -E
+    at 4x (None for a page that has none)."""
+    typeset_pages(work, "ink", "latex", bodies, points, packages,
+                  "\\mag=4000\n")
+    boxes = []
+    for page in range(1, len(bodies) + 1):
+        eps = os.path.join(work, "ink.eps")
+        if os.path.exists(eps):
+            os.unlink(eps)
+        subprocess.run(["dvips", "-q", "-E", "-pp", str(page), "ink.dvi",
+                        "-o", "ink.eps"], cwd=work, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+        box = None
+        if os.path.exists(eps):
+            with open(eps, errors="replace") as f:
+                for line in f:
+                    if line.startswith("%%BoundingBox:"):
+                        box = [float(v) * 25.4 / 72 / 4
+                               for v in line.split()[1:]]
+                        break
+        boxes.append(box)
+    return boxes
 
 
-def pdf_bbox(work, body, points=10, packages=""):
-    """The ink of body on a page of its own, in mm, as pdflatex draws it:
-    the page rendered by pdftoppm at 600 dpi, its dark pixels' extent."""
-    typeset_page(work, "inkpdf", "pdflatex", body, points, packages)
-    subprocess.run(["pdftoppm", "-r", "600", "-gray", "-singlefile",
-                    "inkpdf.pdf", "inkpdf"], cwd=work,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   check=False)
-    path = os.path.join(work, "inkpdf.pgm")
+def pdf_bboxes(work, bodies, points=10, packages=""):
+    """The ink of each of bodies on a page of its own, in mm, as pdflatex
+    draws it: the pages rendered by pdftoppm at 600 dpi, their dark pixels'
+    extent (None for a page that has none)."""
+    for old in os.listdir(work):
+        if old.startswith("inkpdf") and old.endswith(".pgm"):
+            os.unlink(os.path.join(work, old))
+    typeset_pages(work, "inkpdf", "pdflatex", bodies, points, packages)
+    subprocess.run(["pdftoppm", "-r", "600", "-gray", "inkpdf.pdf", "inkpdf"],
+                   cwd=work, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    # pdftoppm numbers the pages with as many digits as the last one has.
+    digits = len(str(len(bodies)))
+    return [dark_extent(os.path.join(work, "inkpdf-%0*d.pgm" % (digits, page)))
+            for page in range(1, len(bodies) + 1)]
+
+
+def dark_extent(path):
+    """The extent of a PGM page's dark pixels, in mm, or None."""
     if not os.path.exists(path):
         return None
     data = open(path, "rb").read()
@@ -426,13 +450,14 @@ def check_ink(case, work, figure_text, unit_mm, points=10):
                            ("pdflatex", ""),
                            ("pdflatex", "\\usepackage{pict2e}\n")):
         name = case + ": " + engine + (" with pict2e" if pict2e else "")
-        # The same packages on both pages: color sets pdflatex's page size.
+        # Both pages in one document, so with the same packages (color sets
+        # pdflatex's page size); the bare box first, as if alone.
         if engine == "latex":
-            with_ink = bbox(work, marked, points, colour + pict2e)
-            box = bbox(work, bare, points, colour + pict2e)
+            box, with_ink = bboxes(work, [bare, marked], points,
+                                   colour + pict2e)
         else:
-            with_ink = pdf_bbox(work, pdf_marked, points, colour + pict2e)
-            box = pdf_bbox(work, pdf_bare, points, colour + pict2e)
+            box, with_ink = pdf_bboxes(work, [pdf_bare, pdf_marked], points,
+                                       colour + pict2e)
         if not check(name + ": the ink measured", with_ink is not None and
                      box is not None):
             continue
@@ -456,7 +481,7 @@ def text_boxes(work, figure_text, points):
     texts = fig["texts"]
     body = "".join("\\setbox0\\hbox{%s}\\typeout{box=\\the\\wd0,\\the\\ht0,"
                    "\\the\\dp0}" % t[3] for t in texts)
-    typeset_page(work, "boxes", "latex", body, points, "")
+    typeset_pages(work, "boxes", "latex", [body], points, "")
     with open(os.path.join(work, "boxes.log"), errors="replace") as f:
         dims = re.findall(r"^box=([0-9.]+)pt,([0-9.]+)pt,([0-9.]+)pt$",
                           f.read(), re.M)
@@ -1117,7 +1142,7 @@ def text_widths(work, texts, points):
     """The widths in pt of texts as latex sets them at a font of `points`."""
     boxes = "".join("\\setbox0\\hbox{%s}\\typeout{width=\\the\\wd0}" % t
                     for t in texts)
-    typeset_page(work, "widths", "latex", boxes, points, "")
+    typeset_pages(work, "widths", "latex", [boxes], points, "")
     with open(os.path.join(work, "widths.log"), errors="replace") as f:
         return [float(w) for w in re.findall(r"^width=([0-9.]+)pt$", f.read(),
                                              re.M)]
