@@ -151,9 +151,16 @@ void distance_lines(const tex::Picture& p, const tex::Box& box,
   report.text += "placement: " + r.placement + "\n";
   const measure::Largest l = measure::largest_distance(r.placed, p);
   if (!l.found) {
-    report.text += warning(r.name, 0,
-                           "no curve is drawn with finite values: no distance "
-                           "is measured");
+    // Either side may leave nothing to measure; the points are named when
+    // none of them is left.
+    report.text +=
+        left_out == r.placed.size()
+            ? warning(r.points_name, 0,
+                      "no data point is finite once placed: no distance is "
+                      "measured")
+            : warning(r.name, 0,
+                      "no curve is drawn with finite values: no distance is "
+                      "measured");
     report.warned = true;
   } else {
     const measure::Point q = r.placed[l.point];

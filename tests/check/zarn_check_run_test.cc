@@ -798,6 +798,23 @@ TEST(ZarnCheckRunTest, NoDistanceWithoutADrawnCurve) {
       "measured\n"
       "box with the data points: \\begin{picture}(4,4)(-1,-1)\n",
       r.out);
+  // A drawn curve, and data whose x run from -1.79e308 to 1.79e308: placed
+  // at xmult 2 no point is finite, and the points are what is missing, not
+  // the curve.
+  write_file(dir.file("pic.tex"),
+             picture_file({qbezier({0, 0, 5, 5, 10, 10})}, {marker(0, 0)}));
+  write_file(dir.file("points.dat"), "2\n-1.79e308 0\n1.79e308 1\n");
+  const Result wide =
+      check(dir, {"--points", "points.dat", "--mult", "2", "1", "pic.tex"});
+  EXPECT_EQ(1, wide.exit_code);
+  EXPECT_NE(std::string::npos,
+            wide.out.find("points.dat: warning: 2 data points are not finite "
+                          "once placed and are left out\n"))
+      << wide.out;
+  EXPECT_NE(std::string::npos,
+            wide.out.find("\npoints.dat: warning: no data point is finite "
+                          "once placed: no distance is measured\n"))
+      << wide.out;
 }
 
 }  // namespace
