@@ -54,8 +54,9 @@ bool same_day(const CalendarTime& a, const CalendarTime& b) {
 }
 
 // Whether a tick `step` units of `unit` apart stands on the day t: every
-// day, every second day from each month's 1st (the last day of a month left
-// out, one day before the next 1st), the 1st and the 15th, or Mondays
+// day, every second or fifth day from each month's 1st (a day less than
+// `step` before the next 1st left out: the 31st of every second day, the
+// 31st or February's 26th of every fifth), the 1st and the 15th, or Mondays
 // (1970-01-05 was one).
 bool tick_day(Unit unit, long step, const CalendarTime& t) {
   switch (unit) {
@@ -64,8 +65,9 @@ bool tick_day(Unit unit, long step, const CalendarTime& t) {
     case Unit::kWeek:
       return ((days_from_epoch(t.year, t.month, t.day) - 4) % 7 + 7) % 7 == 0;
     default:
-      return step == 1 || ((t.day - 1) % step == 0 &&
-                           t.day < datafile::days_in_month(t.year, t.month));
+      return step == 1 ||
+             ((t.day - 1) % step == 0 &&
+              datafile::days_in_month(t.year, t.month) + 1 - t.day >= step);
   }
 }
 
@@ -299,6 +301,11 @@ DateTicks date_ticks(double lo, double hi, double length_em) {
   struct Step {
     Unit unit;
     long step;
+    // Taken only where no step before gives 4 to 8 ticks: every fifth day
+    // fills the spans of three to six weeks, which hold two or three
+    // Mondays and 1sts or 15ths, without standing in for the Mondays
+    // elsewhere.
+    bool filler = false;
   };
   std::vector<Step> steps;
   for (long power = 1; power <= 1000; power *= 10) {
@@ -309,6 +316,7 @@ DateTicks date_ticks(double lo, double hi, double length_em) {
   steps.push_back({Unit::kHalfMonth, 1});
   steps.push_back({Unit::kWeek, 1});
   for (long d : {1L, 2L}) steps.push_back({Unit::kDay, d});
+  steps.push_back({Unit::kDay, 5, true});
   for (long h : {1L, 2L, 3L, 6L, 12L}) steps.push_back({Unit::kHour, h});
   for (long m : {1L, 2L, 5L, 10L, 15L, 30L}) {
     steps.push_back({Unit::kMinute, m});
@@ -330,6 +338,7 @@ DateTicks date_ticks(double lo, double hi, double length_em) {
     if (s.unit == Unit::kYear && (hi - lo) / static_cast<double>(s.step) > 9) {
       continue;
     }
+    if (s.filler && best_miss <= 2) continue;
     const std::vector<CalendarTime> at = places(s.unit, s.step, lo, hi, 8);
     const long n = static_cast<long>(at.size());
     if (n < 2 || n > 8) continue;

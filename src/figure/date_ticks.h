@@ -21,7 +21,8 @@ struct DateTicks {
 /// (in em of the document's font) at whole years (every 1, 2, 5, 10, 20,
 /// 25, 50, 100, ... years), months (every 1, 2, 3, 4 or 6, from January),
 /// the 1st and 15th of each month, Mondays, days (every day, or every
-/// second from each month's 1st), hours (1, 2, 3, 6, 12), minutes (1, 2, 5,
+/// second from each month's 1st; every fifth where no other step gives 4
+/// to 8), hours (1, 2, 3, 6, 12), minutes (1, 2, 5,
 /// 10, 15, 30) or seconds (1, 2, 5, 10, 15, 30): of the steps whose labels,
 /// as number_em measures them, stand an em apart or more, the one that
 /// gives 4 to 8 ticks nearest 6, else the most of 2 or 3, the coarser unit

@@ -127,6 +127,14 @@ TEST(DateTicksTest, RoundPlacesOfTheCalendarAsTheSpanAsks) {
        25,
        {"Feb 21", "23", "25", "27", "Mar 1", "3"},
        "2025"},
+      // Three weeks and a half hold three Mondays: every fifth day from
+      // the 1st, February's 26th left out (three days before March).
+      {"2024-11-20",
+       "2024-12-15",
+       25,
+       {"Nov 21", "26", "Dec 1", "6", "11"},
+       "2024"},
+      {"2025-02-12", "2025-03-06", 25, {"Feb 16", "21", "Mar 1", "6"}, "2025"},
       // Times: the day beside the axis, or in place of midnight.
       {"2025-03-01T00:00",
        "2025-03-01T23:58",

@@ -1152,8 +1152,8 @@ def check_date_ticks(zarn_fit, root):
     """Dates on x: ticks at round places of the calendar, each labelled as
     its date (the parts the labels leave out told once, with the axis's
     label) and standing where the replies place that date's decimal year;
-    days at Mondays, the 1st and 15th, or every second day from the 1st;
-    labels apart by half an em at least as latex sets them at the font
+    days at Mondays, the 1st and 15th, or every second or fifth day from
+    the 1st; labels apart by half an em at least as latex sets them at the font
     size; hand ticks given as dates likewise."""
     import datetime
     cases = [("weekly", "1958-03-29", 7 * 86400, 2200, [], None),
@@ -1162,6 +1162,7 @@ def check_date_ticks(zarn_fit, root):
              ("two-months-12pt", "2025-03-01", 86400, 61,
               ["--font-size", "12pt"], None),
              ("fortnight", "2025-03-05", 86400, 15, [], None),
+             ("25-days", "2024-11-20", 86400, 26, [], None),
              ("hourly", "2025-03-01T06:00", 300, 120, [], None),
              ("minutes-a-day", "2025-03-01T00:00", 120, 720, [], None),
              ("three-days", "2025-03-01T06:00", 1800, 140, [], None),
@@ -1219,10 +1220,11 @@ def check_date_ticks(zarn_fit, root):
         days = [datetime.date.fromisoformat(d) for d in dates if len(d) == 10]
         if len(days) == len(dates):
             check(case + ": days at Mondays, the 1st and 15th, or every "
-                  "second day from the 1st",
+                  "second or fifth day from the 1st",
                   all(d.weekday() == 0 for d in days) or
                   all(d.day in (1, 15) for d in days) or
-                  all(d.day % 2 == 1 for d in days), str(dates))
+                  all(d.day % 2 == 1 for d in days) or
+                  all(d.day % 5 == 1 for d in days), str(dates))
         if all(re.fullmatch(r"\d\d:\d\d", l) for l in labels):
             check(case + ": the day of times told once",
                   re.fullmatch(r"[A-Z][a-z]{2} \d\d?, \d{4}", once)
