@@ -8,6 +8,7 @@
 #include <numeric>
 #include <string>
 
+#include "figure/ticks.h"
 #include "textio/chars.h"
 
 namespace figure {
@@ -172,9 +173,12 @@ Form plain_or_scaled(const std::vector<double>& values, double tolerance,
 }
 
 // The offset of values that lie close together: the lowest rounded down to
-// a multiple of 10^p, 10^p above their span, as written in `text` ("+2024.239"
-// or "+1\times 10^{15}") and read back from it; 0 when they do not lie
-// close (the offset would be 0, or the span is not finite).
+// a multiple of 10^p, 10^p above their span (or up to one, where the lowest
+// is that multiple but for its own rounding: 1e45 is a double just below),
+// as written in `text` ("+2024.239", "+1\times 10^{15}" or
+// "+1\times 10^{-40}", where that is shorter than the decimals) and read
+// back from it; 0 when they do not lie close (the offset would be 0, or the
+// span is not finite).
 double offset_of(const std::vector<double>& values, std::string& text) {
   if (values.size() < 2) return 0.0;
   const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
@@ -182,17 +186,26 @@ double offset_of(const std::vector<double>& values, std::string& text) {
   if (!(span > 0.0) || !std::isfinite(span)) return 0.0;
   const int p = power_of(span) + 1;
   if (p < -300 || p > 300) return 0.0;
-  const double unit = std::pow(10.0, p);
-  const double o = std::floor(*lo / unit) * unit;
+  const double o = multiple_below(*lo, p);
   if (o == 0.0 || !std::isfinite(o)) return 0.0;
   std::string t = trimmed(fixed(std::fabs(o), std::max(0, -p)));
   std::string written = t;
-  if (digits(t) > kLongDigits && p > 0) {
-    // 1000000000000000 as 1\times 10^{15}: its digits down to 10^p.
-    const int e = power_of(std::fabs(o));
-    t = trimmed(fixed(shifted(std::fabs(o), e), std::min(e - p, kMostDigits)));
-    written = t + times_ten(e);
-    t += "e" + std::to_string(e);
+  if (digits(t) > kLongDigits) {
+    // 1000000000000000 as 1\times 10^{15}: its digits down to 10^p, the
+    // power as printf carries it (9.99...e44 rounded up is 1e45, not 10).
+    char e_form[64];
+    std::snprintf(e_form, sizeof e_form, "%.*e",
+                  std::min(power_of(std::fabs(o)) - p, kMostDigits),
+                  std::fabs(o));
+    char* e = std::strchr(e_form, 'e');
+    const int k = std::atoi(e + 1);
+    *e = '\0';
+    const std::string mantissa = trimmed(e_form);
+    // The power costs about two digits more.
+    if (digits(mantissa) + 2 < digits(t)) {
+      written = mantissa + times_ten(k);
+      t = mantissa + "e" + std::to_string(k);
+    }
   }
   text = (o < 0 ? "-" : "+") + written;
   const double back = std::strtod(t.c_str(), nullptr);

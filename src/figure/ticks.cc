@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -118,6 +119,20 @@ TickList parse_ticks(std::string_view text) {
     start = comma + 1;
     ++item;
   }
+}
+
+double multiple_below(double v, int p) {
+  // q 10^p read from its decimal text, so that the product is not rounded
+  // twice.
+  const auto times_power = [p](double q) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.0fe%d", q, p);
+    return std::strtod(text, nullptr);
+  };
+  const double q = std::floor(v / std::pow(10.0, p));
+  const double above = times_power(q + 1);
+  const double ulp = std::nextafter(std::fabs(v), HUGE_VAL) - std::fabs(v);
+  return above - v <= 4 * ulp ? above : times_power(q);
 }
 
 }  // namespace figure

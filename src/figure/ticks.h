@@ -18,6 +18,15 @@ namespace figure {
 ///   round_ticks(0, 19) -> {0, 5, 10, 15}, not the eight of a step of 2.5
 std::vector<double> round_ticks(double lo, double hi);
 
+/// The greatest multiple of 10^p at or below v, as the double nearest its
+/// decimal value, or the one just above where v is that multiple but for
+/// its own rounding, within four units in its last place: the double 1e45
+/// lies below 10^45. Never fails.
+///   multiple_below(2024.2390715, -6) -> 2024.239071
+///   multiple_below(-7.5, 0) -> -8;  multiple_below(1e45, 32) -> 1e45, not
+///   9.999999999999e44
+double multiple_below(double v, int p);
+
 /// The most ticks an axis takes by hand: more would not read apart, and
 /// thousands stop TeX (its capacity exceeded).
 constexpr std::size_t kMostHandTicks = 50;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figure/ticks.h"
 #include "fit/records.h"
 
 namespace fit {
@@ -53,8 +54,8 @@ double x_offset_for(const tex::Extent<double>& x) {
   const double largest = std::max(std::fabs(x.lo), std::fabs(x.hi));
   const double spacing = std::nextafter(largest, HUGE_VAL) - largest;
   if (!(spacing > (x.hi - x.lo) * 1e-6)) return 0.0;
-  const double power = std::pow(10.0, std::ceil(std::log10(x.hi - x.lo)));
-  const double offset = std::floor(x.lo / power) * power;
+  const int power = static_cast<int>(std::ceil(std::log10(x.hi - x.lo)));
+  const double offset = figure::multiple_below(x.lo, power);
   return std::isfinite(offset) ? offset : 0.0;
 }
 

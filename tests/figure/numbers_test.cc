@@ -43,14 +43,27 @@ TEST(NumbersTest, FewestDecimalsMathMinusAndCommonFactor) {
       {{2024.2390715, 2024.239072},
        {"$0.5$", "$1.0$"},
        "$\\times 10^{-6}+2024.239071$"},
+      // The lowest tick, a multiple of 10^-6 already, is the offset.
       {{-2024.239072, -2024.2390715},
-       {"$1.0$", "$1.5$"},
-       "$\\times 10^{-6}-2024.239073$"},
+       {"$0$", "$5$"},
+       "$\\times 10^{-7}-2024.239072$"},
       {{1, 1 + 1e-12}, {"$0$", "$1$"}, "$\\times 10^{-12}+1$"},
       // An offset far beyond the powers of ten that fit in a long.
       {{2e45, 2e45 + 2e30, 2e45 + 4e30},
        {"$0$", "$2$", "$4$"},
        "$\\times 10^{30}+2\\times 10^{45}$"},
+      // The double 1e45 lies just below 10^45 and 1e46 just above: each
+      // offset is its power, not 9.999999999999 or 10 times the one below;
+      // an offset of tiny values its power, not forty decimals.
+      {{1e45, 1e45 + 2e31, 1e45 + 4e31},
+       {"$0$", "$2$", "$4$"},
+       "$\\times 10^{31}+1\\times 10^{45}$"},
+      {{1e46, 1e46 + 2e31, 1e46 + 4e31},
+       {"$0$", "$2$", "$4$"},
+       "$\\times 10^{31}+1\\times 10^{46}$"},
+      {{1.0000000002e-40, 1.0000000004e-40},
+       {"$2$", "$4$"},
+       "$\\times 10^{-50}+1\\times 10^{-40}$"},
       // The least double and its double: nothing finite is written as inf.
       {{5e-324}, {"$4.94065646$"}, "$\\times 10^{-324}$"},
       {{5e-324, 1e-323},

@@ -30,6 +30,31 @@ TEST(TicksTest, CommentExamples) {
   EXPECT_EQ((std::vector<double>{-0.25, 0, 0.25, 0.5, 0.75, 1}),
             figure::round_ticks(-0.37, 1.2));
   EXPECT_EQ((std::vector<double>{0, 5, 10, 15}), figure::round_ticks(0, 19));
+  EXPECT_EQ(2024.239071, figure::multiple_below(2024.2390715, -6));
+  EXPECT_EQ(-8, figure::multiple_below(-7.5, 0));
+  EXPECT_EQ(1e45, figure::multiple_below(1e45, 32));
+}
+
+// A value that is a multiple but for its rounding is taken as that
+// multiple (the double 1e45 lies 7e28 below 10^45, where a floor gives the
+// multiple before); one 16 units in its last place below, as the one
+// before.
+TEST(TicksTest, MultipleBelowTakesTheMultipleThatAValueRoundsFrom) {
+  const struct {
+    double v;
+    int p;
+    double below;  // the multiple before
+  } cases[] = {{1e45, 36, 9.99999999e44},      {1e46, 37, 9.99999999e45},
+               {7e44, 35, 6.999999999e44},     {1e-40, -49, 9.99999999e-41},
+               {2024.239072, -6, 2024.239071}, {-1e45, 36, -1.000000001e45},
+               {-3e-7, -16, -3.000000001e-7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v);
+    EXPECT_EQ(c.v, figure::multiple_below(c.v, c.p));
+    const double ulp =
+        std::nextafter(std::fabs(c.v), HUGE_VAL) - std::fabs(c.v);
+    EXPECT_EQ(c.below, figure::multiple_below(c.v - 16 * ulp, c.p));
+  }
 }
 
 // The multiples of `step` within [lo, hi], with the slack of the ticks'
