@@ -31,12 +31,14 @@ int sample(const double x[], const double y[], int npts, Samples& g, int& iflag,
   spline(x, y, npts, iflag, g.xg[0], g.sg[0], g.spg[0], g.sppg[0], ierr, w);
   if (ierr > 0) return ierr;
   iflag = 1;
-  for (int i = 2; i <= ngrid; ++i) {
-    spline(x, y, npts, iflag, g.xg[i - 1], g.sg[i - 1], g.spg[i - 1],
-           g.sppg[i - 1], ierr, w);
-    if (ierr > 0) return ierr;
+  // The evaluating calls of grid points 2 to ngrid, made along the grid,
+  // whose abscissae do not descend. Only the domain test can fail them.
+  const int rest = ngrid - 1;
+  if (spline_along(x, y, npts, g.xg + 1, rest, g.sg + 1, g.spg + 1, g.sppg + 1,
+                   w) < rest) {
+    ierr = 1;
   }
-  return 0;
+  return ierr;
 }
 
 int select(int iopt, Samples& g) {

@@ -124,12 +124,12 @@ inline std::ptrdiff_t interval(const double x[], std::ptrdiff_t n, double xx) {
   return bisect(x, k + 2, n - 2, xx);
 }
 
-// The value, slope and second derivative at xx of the spline fitted in w.
-inline void evaluate(const double x[], const double y[], int n, double xx,
-                     double& s, double& sp, double& spp, const double w[]) {
-  // Interval i = k + 1: from (x(i), y(i)), second derivative M(i) = w(i),
-  // to (x(i+1), y(i+1)), M(i+1) = w(i+1).
-  const std::ptrdiff_t k = interval(x, n, xx);
+// The value, slope and second derivative at xx of the spline fitted in w,
+// on interval i = k + 1: from (x(i), y(i)), second derivative M(i) = w(i),
+// to (x(i+1), y(i+1)), M(i+1) = w(i+1).
+inline void evaluate_on(const double x[], const double y[], std::ptrdiff_t k,
+                        double xx, double& s, double& sp, double& spp,
+                        const double w[]) {
   const double xi = x[k], xi1 = x[k + 1];
   const double yi = y[k], yi1 = y[k + 1];
   const double mi = w[k], mi1 = w[k + 1];
@@ -145,6 +145,12 @@ inline void evaluate(const double x[], const double y[], int n, double xx,
   spp = mi + qt;
   sp = (p + t * mi) + qt * t / two;
   s = yi + t * ((p + t * mi / two) + qt * t / six);
+}
+
+// The value, slope and second derivative at xx of the spline fitted in w.
+inline void evaluate(const double x[], const double y[], int n, double xx,
+                     double& s, double& sp, double& spp, const double w[]) {
+  evaluate_on(x, y, interval(x, n, xx), xx, s, sp, spp, w);
 }
 
 // A fitting call, once its abscissa has passed the domain test: the order
@@ -179,6 +185,33 @@ void spline(const double x[], const double y[], const int& n, const int& iflag,
     return;
   }
   evaluate(x, y, n, xx, s, sp, spp, w);
+}
+
+int spline_along(const double x[], const double y[], int n, const double xx[],
+                 int m, double s[], double sp[], double spp[],
+                 const double w[]) {
+  // The interval of an abscissa is the first k with xx <= x[k+1], and that
+  // test, false below the interval and true from it on, stays false below
+  // it for a larger abscissa: the interval of the next abscissa is found by
+  // stepping up from the last one's. The last interval always passes, as
+  // the abscissa passed the domain test. An abscissa below the one before
+  // is searched for afresh.
+  const double first = at(x, 1), last = at(x, n);
+  std::ptrdiff_t k = 0;
+  double before = first;
+  for (int i = 0; i < m; ++i) {
+    const double at_i = xx[i];
+    // As spline's domain test: a not-a-number fails it.
+    if (!(first <= at_i && at_i <= last)) return i;
+    if (at_i < before) {
+      k = interval(x, n, at_i);
+    } else {
+      while (!(at_i <= x[k + 1])) ++k;
+    }
+    before = at_i;
+    evaluate_on(x, y, k, at_i, s[i], sp[i], spp[i], w);
+  }
+  return m;
 }
 
 }  // namespace curve

@@ -1,5 +1,6 @@
 #include "curve/spline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -141,6 +142,38 @@ bool same_bits(double a, double b) {
   return ua == ub;
 }
 
+// spline_along on the abscissae xx: it must return the count before the
+// first one outside the domain and give, for each of those, the bits of an
+// evaluating call, leaving the rest of its outputs alone.
+void expect_along_as_calls(const std::vector<double>& x,
+                           const std::vector<double>& y, std::vector<double>& w,
+                           const std::vector<double>& xx) {
+  const int n = static_cast<int>(x.size()), m = static_cast<int>(xx.size());
+  std::vector<double> s(xx.size(), kSentinel), sp = s, spp = s;
+  const int evaluated =
+      curve::spline_along(x.data(), y.data(), n, xx.data(), m, s.data(),
+                          sp.data(), spp.data(), w.data());
+  int expected = 0;
+  while (expected < m &&
+         call(x, y, n, 1, xx[static_cast<std::size_t>(expected)], w).ierr ==
+             0) {
+    ++expected;
+  }
+  ASSERT_EQ(expected, evaluated);
+  for (std::size_t i = 0; i < xx.size(); ++i) {
+    if (static_cast<int>(i) < evaluated) {
+      const Eval one = call(x, y, n, 1, xx[i], w);
+      ASSERT_TRUE(same_bits(one.s, s[i])) << "xx " << xx[i];
+      ASSERT_TRUE(same_bits(one.sp, sp[i])) << "xx " << xx[i];
+      ASSERT_TRUE(same_bits(one.spp, spp[i])) << "xx " << xx[i];
+    } else {
+      ASSERT_EQ(kSentinel, s[i]);
+      ASSERT_EQ(kSentinel, sp[i]);
+      ASSERT_EQ(kSentinel, spp[i]);
+    }
+  }
+}
+
 // The interval search must pick, for every xx, the interval that a scan
 // upward from the first would pick. Each set of knots leads the first guess
 // somewhere else: even knots put it on the interval or a neighbour and at
@@ -238,6 +271,35 @@ TEST(SplineTest, IntervalSearchAgreesWithTheUpwardScan) {
       ASSERT_TRUE(same_bits(alone.sp, whole.sp)) << xx << " interval " << i + 1;
       ASSERT_TRUE(same_bits(alone.spp, whole.spp))
           << xx << " interval " << i + 1;
+    }
+
+    // The evaluation along a run of abscissae gives the calls' bits: on the
+    // probes in the domain ascending (equal ones in a row, every knot), in
+    // their own order (they step back at every knot), and on all of them,
+    // where it stops at the first outside the domain, below the first knot
+    // or past the last.
+    std::vector<double> inside;
+    for (double xx : probes) {
+      if (x.front() <= xx && xx <= x.back()) inside.push_back(xx);
+    }
+    {
+      SCOPED_TRACE("along the probes in their order");
+      expect_along_as_calls(x, y, w, inside);
+    }
+    std::sort(inside.begin(), inside.end());
+    {
+      SCOPED_TRACE("along the probes ascending");
+      expect_along_as_calls(x, y, w, inside);
+    }
+    {
+      SCOPED_TRACE("along every probe");
+      expect_along_as_calls(x, y, w, probes);
+    }
+    inside.push_back(std::nextafter(x.back(), kInf));
+    inside.push_back(x.front());
+    {
+      SCOPED_TRACE("along the probes ascending, then past the last knot");
+      expect_along_as_calls(x, y, w, inside);
     }
   }
 }
