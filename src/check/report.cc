@@ -116,7 +116,8 @@ void departure_line(const tex::Picture& p, const Request& r, Report& report) {
             r.data->npts,
             &r.placed,
             r.settings,
-            picture::setrot(r.settings.angle)};
+            picture::setrot(r.settings.angle),
+            nullptr};
     fault = measure::data_curve_fault(data);
   }
   const std::string head = "largest distance of the curve: ";

@@ -43,7 +43,8 @@ bool data_curve(const Data& data, const Placement& p,
     return false;
   }
   curve = {data.points.x, data.points.y, data.m.data(), data.points.npts,
-           &placed,       p.settings,    p.rotation};
+           &placed,       p.settings,    p.rotation,    &data.curls};
+  if (data.curls.empty()) curve.curls = nullptr;
   return *measure::data_curve_fault(curve) == '\0';
 }
 
@@ -217,7 +218,12 @@ void judge_distance(const dialogue::Drawing& d, const Placement& p,
 
 }  // namespace
 
-bool fit_data(Data& data) { return measure::fit_spline(data.points, data.m); }
+bool fit_data(Data& data) {
+  data.curls.clear();
+  if (!measure::fit_spline(data.points, data.m)) return false;
+  data.curls = measure::curl_table(data.m.data(), data.points.npts);
+  return true;
+}
 
 Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
               const Data& data, const Conditions& conditions, bool exact,

@@ -64,11 +64,12 @@ struct Verdict {
 /// spline through them.
 struct Data {
   measure::PointSet points;
-  std::vector<double> m;  // the spline's second derivatives (fit_data)
+  std::vector<double> m;      // the spline's second derivatives (fit_data)
+  std::vector<double> curls;  // measure::curl_table of m (fit_data)
 };
 
-/// Fits zarn's spline through data.points into data.m; false where zarn's
-/// spline refuses them.
+/// Fits zarn's spline through data.points into data.m (and data.curls);
+/// false where zarn's spline refuses them.
 bool fit_data(Data& data);
 
 /// Where the plan judged last failed, for the next to be judged there

@@ -46,7 +46,8 @@ class Reference {
       : d_(d),
         placed_(d.placed->data()),
         ax_(std::fabs(d.settings.xmult)),
-        ay_(std::fabs(d.settings.ymult)) {}
+        ay_(std::fabs(d.settings.ymult)),
+        curls_(d.curls) {}
 
   /// The distance from q to the data's curve (an upper bound within
   /// kChordError of it), and in `foot` a point of the spline near q.
@@ -123,28 +124,21 @@ class Reference {
     return detail::SplinePiece(d_, i).value(x);
   }
 
-  // The largest |M| of the knots i to j (i <= j), from a table of the
-  // largest over runs of 2^level knots, made at the first call.
+  // The largest |M| of the knots i to j (i <= j), from the data curve's
+  // table or one made at the first call.
   double largest_curl(int i, int j) const {
     const auto n = static_cast<std::size_t>(d_.n);
-    if (curls_.empty()) {
-      curls_.resize(n);
-      for (std::size_t k = 0; k < n; ++k) curls_[k] = std::fabs(d_.m[k]);
-      for (std::size_t run = 1; 2 * run <= n; run *= 2) {
-        const std::size_t from = curls_.size() - n;
-        for (std::size_t k = 0; k < n; ++k) {
-          curls_.push_back(
-              k + run < n ? std::fmax(curls_[from + k], curls_[from + k + run])
-                          : curls_[from + k]);
-        }
-      }
+    if (curls_ == nullptr) {
+      own_curls_ = curl_table(d_.m, d_.n);
+      curls_ = &own_curls_;
     }
+    const std::vector<double>& curls = *curls_;
     const auto count = static_cast<std::size_t>(j - i + 1);
     std::size_t level = 0;
     while ((std::size_t{2} << level) <= count) ++level;
     const std::size_t row = level * n, run = std::size_t{1} << level;
-    return std::fmax(curls_[row + static_cast<std::size_t>(i)],
-                     curls_[row + static_cast<std::size_t>(j) + 1 - run]);
+    return std::fmax(curls[row + static_cast<std::size_t>(i)],
+                     curls[row + static_cast<std::size_t>(j) + 1 - run]);
   }
 
   // The spline's second derivative on interval i at physical x: linear
@@ -213,7 +207,8 @@ class Reference {
   const DataCurve& d_;
   const Point* placed_;
   double ax_, ay_;
-  mutable std::vector<double> curls_;  // see largest_curl
+  mutable const std::vector<double>* curls_;  // see largest_curl
+  mutable std::vector<double> own_curls_;
 };
 
 // One drawn curve, its point and speed at t.
@@ -331,6 +326,22 @@ bool search_curve(const Reference& ref, const tex::Picture& picture,
 double physical_x(const DataCurve& d, Point q) {
   const picture::Rotation& r = d.rotation;
   return ((q.x - d.settings.shift) * r.cosa + q.y * r.sina) / d.settings.xmult;
+}
+
+std::vector<double> curl_table(const double* m, int n) {
+  const auto count = static_cast<std::size_t>(std::max(n, 0));
+  std::size_t levels = 1;
+  while ((std::size_t{2} << (levels - 1)) <= count) ++levels;
+  std::vector<double> curls(levels * count);
+  for (std::size_t k = 0; k < count; ++k) curls[k] = std::fabs(m[k]);
+  for (std::size_t level = 1, run = 1; level < levels; ++level, run *= 2) {
+    const double* from = curls.data() + (level - 1) * count;
+    double* to = curls.data() + level * count;
+    for (std::size_t k = 0; k < count; ++k) {
+      to[k] = k + run < count ? std::fmax(from[k], from[k + run]) : from[k];
+    }
+  }
+  return curls;
 }
 
 const char* const kNotAscending =

@@ -25,7 +25,16 @@ struct DataCurve {
   const std::vector<Point>* placed = nullptr;  // the n points placed
   picture::Settings settings;
   picture::Rotation rotation;
+  // curl_table(m, n), shared by the placements of one data set, or null:
+  // each measure then makes its own.
+  const std::vector<double>* curls = nullptr;
 };
+
+/// The largest |m[k]| over runs of 2^level knots from knot k, at level * n
+/// + k (a run past the end takes what lies within), for the bound of how
+/// far the spline between two x bows from its chord. Never fails.
+///   m = {1, -3, 2} -> {1, 3, 2,  3, 3, 2}
+std::vector<double> curl_table(const double* m, int n);
 
 /// What keeps the data's curve from being measured against ("" for
 /// nothing): fewer than two points, x not ascending, a value or a placed

@@ -46,7 +46,8 @@ struct Data {
              points->npts,
              &placed,
              settings,
-             picture::setrot(settings.angle)};
+             picture::setrot(settings.angle),
+             nullptr};
   }
 };
 
@@ -188,6 +189,17 @@ Chord chord_of(measure::Point a, measure::Point b) {
           {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
+TEST(DepartureTest, CurlTableHoldsTheLargestOverRuns) {
+  const double m[] = {1, -3, 2};
+  EXPECT_EQ((std::vector<double>{1, 3, 2, 3, 3, 2}), measure::curl_table(m, 3));
+  // Runs of 1, 2 and 4 knots; those past the end take what lies within.
+  const double five[] = {0.5, -4, 1, 0, -2};
+  EXPECT_EQ(
+      (std::vector<double>{0.5, 4, 1, 0, 2, 4, 4, 1, 2, 2, 4, 4, 2, 2, 2}),
+      measure::curl_table(five, 5));
+  EXPECT_TRUE(measure::curl_table(m, 0).empty());
+}
+
 TEST(DepartureTest, AgreesWithDenseSamplingOnZarnsDrawings) {
   testing_support::TestRandom r(20270102);
   const double angles[] = {0, 30, -90, 135};
@@ -203,6 +215,8 @@ TEST(DepartureTest, AgreesWithDenseSamplingOnZarnsDrawings) {
     const picture::Settings s{20, 15, angles[set], 7};
     const Data data(xy, s);
     ASSERT_EQ("", std::string(measure::data_curve_fault(data.curve)));
+    const std::vector<double> curls =
+        measure::curl_table(data.m.data(), data.points->npts);
     const std::vector<double> m =
         testing_support::natural_second_derivatives(xy);
     // The data's curve, densely: the polyline and 50 chords an interval.
@@ -278,6 +292,12 @@ TEST(DepartureTest, AgreesWithDenseSamplingOnZarnsDrawings) {
       // The dense sampling misses the curves' farthest points by a little
       // and the spline's nearest by less.
       EXPECT_NEAR(dense, d.distance, 2e-3);
+      // A table of the curls made once and shared measures the same.
+      measure::DataCurve shared = data.curve;
+      shared.curls = &curls;
+      const measure::Departure again = measure::largest_departure(p, shared);
+      EXPECT_EQ(d.distance, again.distance);
+      EXPECT_EQ(d.curve, again.curve);
     }
   }
 }
