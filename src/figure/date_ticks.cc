@@ -184,7 +184,8 @@ std::vector<CalendarTime> places(Unit unit, long step, double lo, double hi,
                                                                : 1);
       CalendarTime t{from.year, from.month, from.day, 0.0};
       for (int n = 0; n < 8; ++n) {  // the days of the span, at most 8
-        for (double s = std::ceil(n == 0 ? from.seconds / size : 0) * size;
+        for (double s = n == 0 ? std::ceil(from.seconds / size - 1e-6) * size
+                               : 0;
              s < 86400.0; s += size) {
           t.seconds = s;
           if (!add(t)) return out;
