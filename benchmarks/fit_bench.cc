@@ -59,7 +59,7 @@ void BM_ChoosePlan(benchmark::State& state) {
   goal.angle = {0.0, "0"};
   goal.conditions.tolerance = 0.25;
   goal.conditions.latex.unitlength = 186467;  // 1mm
-  goal.conditions.shortest_leg = fit::kShortestLegSp / 186467;
+  goal.conditions.shortest_leg = fit::shortest_leg_units(186467 / 65536.0);
   int plans = 0;
   std::int32_t option = 0;
   for (auto _ : state) {

@@ -218,6 +218,13 @@ void judge_distance(const dialogue::Drawing& d, const Placement& p,
 
 }  // namespace
 
+double shortest_leg_units(double unit_points) {
+  // Legs are whole tenths of a unit, so the nearest shorter one lies far
+  // below this slack, which only keeps the division's rounding from
+  // putting a leg of exactly 0.5mm below the bound.
+  return kShortestLegPt / unit_points * (1.0 - 1e-9);
+}
+
 bool fit_data(Data& data) {
   data.curls.clear();
   if (!measure::fit_spline(data.points, data.m)) return false;

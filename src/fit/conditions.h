@@ -34,8 +34,14 @@ struct Conditions {
 /// A join's turn allowed beyond the data's own over its two curves.
 constexpr double kCornerAllowance = 3.0 * 3.141592653589793 / 180.0;
 
-/// The shortest leg that can show a corner: 0.5mm, in scaled points.
-constexpr double kShortestLegSp = 0.5 * 7227.0 / 2540.0 * 65536.0;
+/// The shortest leg that can show a corner: 0.5mm, in points.
+constexpr double kShortestLegPt = 0.5 * 7227.0 / 2540.0;
+
+/// kShortestLegPt in units of a unit length of `unit_points` as written,
+/// not as TeX rounds it to whole scaled points (which puts 0.5mm above two
+/// units of 0.25mm): a leg of 0.5mm by the unit length's own number counts.
+/// shortest_leg_units(0.25 * 7227.0 / 2540.0) -> 2 (less 1e-9 of it)
+double shortest_leg_units(double unit_points);
 
 /// How a placed plan fares.
 struct Verdict {

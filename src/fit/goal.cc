@@ -15,7 +15,7 @@ Goal derive_goal(const Options& o, const FigureData& data) {
   goal.markers = o.markers;
   goal.conditions.tolerance = o.tolerance.in_units_of(o.unitlength);
   goal.conditions.shortest_leg =
-      kShortestLegSp / static_cast<double>(o.unitlength.sp);
+      shortest_leg_units(o.unitlength.written_points());
   goal.conditions.latex.unitlength = o.unitlength.sp;
   goal.conditions.plain = o.plain;
   // The figure's pictures lie on one page: its curves share the memory.

@@ -25,6 +25,15 @@ constexpr TexUnit kUnits[] = {
 
 }  // namespace
 
+double Length::written_points() const {
+  for (const TexUnit& u : kUnits) {
+    if (unit == u.name) {
+      return number * static_cast<double>(u.num) / static_cast<double>(u.denom);
+    }
+  }
+  return number / 65536.0;  // sp
+}
+
 bool parse_decimal(std::string_view text, Decimal& out) {
   out = Decimal();
   std::size_t i = 0;

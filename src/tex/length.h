@@ -38,6 +38,10 @@ struct Length {
 
   /// The length in points, sp / 65536.
   double points() const { return static_cast<double>(sp) / 65536.0; }
+  /// The length as written, in points, before TeX rounds it to whole
+  /// scaled points: 0.25mm -> 0.7113189..., where sp is 46616
+  /// (0.7113037pt).
+  double written_points() const;
   /// The length in units of `length` (positive), sp / length.sp: 1pt in units
   /// of 0.5pt -> 2; 1mm in units of 1pt -> 2.84526...
   double in_units_of(const Length& length) const {

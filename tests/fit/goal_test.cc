@@ -65,7 +65,9 @@ TEST(FitGoalTest, SizeAndToleranceInWholeUnitsOfTheUnitLength) {
     EXPECT_EQ(0, g.frame.margins.left + g.frame.margins.right +
                      g.frame.margins.bottom + g.frame.margins.top);
     EXPECT_EQ(c.tolerance, g.conditions.tolerance);
-    EXPECT_NEAR(c.shortest_leg, g.conditions.shortest_leg, 1e-4);
+    EXPECT_NEAR(c.shortest_leg, g.conditions.shortest_leg, 1e-6);
+    // A leg of 0.5mm by the unit length as written is long enough.
+    EXPECT_LE(g.conditions.shortest_leg, c.shortest_leg);
     EXPECT_EQ(c.unit_sp, g.unitlength.sp);
     EXPECT_EQ(c.unit_sp, g.conditions.latex.unitlength);
     EXPECT_EQ(c.unit_text, g.unitlength.text);

@@ -30,7 +30,7 @@ fit::Goal goal_of(std::int64_t w, std::int64_t h, std::int64_t unit_sp,
   g.conditions.tolerance = tolerance;
   g.conditions.latex.unitlength = unit_sp;
   g.conditions.shortest_leg =
-      fit::kShortestLegSp / static_cast<double>(unit_sp);
+      fit::shortest_leg_units(static_cast<double>(unit_sp) / 65536.0);
   return g;
 }
 

@@ -66,6 +66,15 @@ std::vector<Case> cases() {
        data_file(
            1000, 0, 39.96, [](double x) { return std::fabs(std::sin(x)); }, 5),
        {"--smooth"}},
+      // At 0.5mm a leg of one unit is 0.5mm long: a join of such a leg
+      // turning 7 degrees where the data do not was let pass (rows without
+      // a header, whose axis labels would change the frame and the plan).
+      {"|sin x| over 20 units, smoothed, at 0.5mm",
+       "",
+       data_file(
+           2001, 0, 20, [](double x) { return std::fabs(std::sin(x)); }, 6)
+           .substr(std::string("x,y\n").size()),
+       {"--size", "150x90mm", "--unitlength", "0.5mm", "--smooth"}},
       {"a weekly series with dates and missing values",
        "",
        weekly_series(),

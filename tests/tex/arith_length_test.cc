@@ -86,7 +86,19 @@ TEST(TexDimenTest, LengthsAsTexScansThem) {
     EXPECT_EQ(c.number, l.number);
     EXPECT_EQ(c.unit, l.unit);
     EXPECT_EQ(c.text, l.text);
+    // As written, near what TeX makes of it (which rounds the fraction to
+    // whole sp before the unit's factor: 2.54cm is 12.7sp short).
+    EXPECT_NEAR(static_cast<double>(c.sp), l.written_points() * 65536.0,
+                1.0 + 1e-5 * static_cast<double>(c.sp));
   }
+  // Rounded to sp, 0.5mm is more than two units of 0.25mm; as written it is
+  // two.
+  Length quarter_mm, half_mm;
+  parse_length("0.25mm", quarter_mm);
+  parse_length("0.5mm", half_mm);
+  EXPECT_EQ(93233, half_mm.sp);
+  EXPECT_EQ(46616, quarter_mm.sp);
+  EXPECT_EQ(2.0, half_mm.written_points() / quarter_mm.written_points());
   Length pt, half, mm;
   parse_length("1pt", pt);
   parse_length("0.5pt", half);
