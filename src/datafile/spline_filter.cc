@@ -17,6 +17,32 @@
 // second derivatives, solved for the same curve, has a condition number
 // that grows as lambda times the rows cubed.
 //
+// No quantity is a difference of two much larger ones, as it would be
+// across a spacing far wider than those before it (a logger switched off
+// for a year between runs sampled every second): there the slope, known
+// to about 1 / (the spacings before) ahead of the row, is known to about
+// 1 / (the spacing) after it. So, with C the covariance predicted to the
+// row, F = c00 + 1 the innovation's variance and k1 = c01 / F:
+//
+// - the slope's variance after the row, c11 - c01^2 / F, is (det C +
+//   c11) / F, and the filter carries the covariance's determinant, det C
+//   = det P + q h (p00 + h p01 + h^2 p11 / 3) + q^2 h^4 / 12 and det P' =
+//   det C / F, every term positive (p01 is, from 1 / h at the start);
+// - the slope's mean after it, m1 + k1 v, is m1 (1 - h k1) + k1 (u - m0),
+//   with 1 - h k1 = (1 + p00 + h p01 - q h^3 / 6) / F (`keep`);
+// - the backward pass's sums move across the spacing by the same factor
+//   (below).
+//
+// Their errors are then of the size of the quantities themselves, at any
+// ratio of spacings the doubles hold: the curve agrees with an exact solve
+// across gaps of 1e15 spacings as on even rows. Where 1 - h k1 is near 1,
+// as it is from row to row of a stiff curve, its rounding to a double
+// would add up over the many rows that such a curve remembers (at ten
+// million even rows to 3e-14 of the range, against 6e-15), so the fit
+// takes the sums m1 + k1 v and r1 + h r0 there, and the products where 1 -
+// h k1 is below 1/2; the scores, which show no such drift, take the
+// products throughout.
+//
 // The first two rows fix the line through them exactly, so the filter
 // starts at the second row from that line's value and slope with their
 // covariance: [[1, 1/h], [1/h, 2/h^2 + q h/3]] (h their spacing; the
@@ -30,7 +56,9 @@
 // of v_i^2 / F_i, and the derivative of the sum of log F_i in log q is
 // (rows - 2) - trace(I - A); the derivative of the first in log q, added
 // to it, is y'(I - A)^2 y, the squared residuals. The filter carries each
-// quantity's derivative in log q beside it (written D_ below).
+// quantity's derivative in log q beside it (written D_ below), each by the
+// rules of sums, products and quotients from the same forms, so that a
+// derivative's error too is of the size of its quantity's.
 #include "datafile/spline_filter.h"
 
 #include <algorithm>
@@ -55,6 +83,7 @@ namespace {
 struct State {
   double m0, m1;         // the mean of the value and of the slope
   double p00, p01, p11;  // the covariance
+  double det;            // its determinant, p00 p11 - p01^2
 };
 
 // The value of row i, scaled.
@@ -66,11 +95,22 @@ double value(const FilterRows& rows, std::size_t i) {
 State start(const FilterRows& rows, double q, double h) {
   const double u0 = value(rows, 0);
   const double u1 = value(rows, rows.stride);
-  return {u1, (u1 - u0) / h, 1.0, 1.0 / h, 2.0 / (h * h) + q * h / 3.0};
+  return {u1,
+          (u1 - u0) / h,
+          1.0,
+          1.0 / h,
+          2.0 / (h * h) + q * h / 3.0,
+          1.0 / (h * h) + q * h / 3.0};
 }
 
 double spacing(const FilterRows& rows, std::size_t i) {
   return (rows.x[i] * 0.5 - rows.x[i - rows.stride] * 0.5) * rows.unit;
+}
+
+// q h^4 / 12 times q / F, in an order that stays within the doubles where
+// q h^2 is near the largest of them: (q h^2 / 2) / F is at most 3 / (2 h).
+double bend_over_f(double qh2, double inv_f) {
+  return (qh2 * inv_f) * qh2 * (1.0 / 3.0);
 }
 
 }  // namespace
@@ -84,7 +124,8 @@ ZARN_LANE_CLONES Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda) {
   // the processor busy with all of them: the state, its derivatives, and
   // the sums of v^2 / F with its derivative (the squared residuals) and of
   // D_F / F.
-  Lanes q, m0, m1, p00, p01, p11, dm0, dm1, d00, d01, d11, squares, df;
+  Lanes q, m0, m1, p00, p01, p11, det;
+  Lanes dm0, dm1, d00, d01, d11, ddet, squares, df;
   for (std::size_t k = 0; k < K; ++k) {
     q[k] = 1.0 / lambda[k];
     const State first = start(rows, q[k], h0);
@@ -93,53 +134,77 @@ ZARN_LANE_CLONES Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda) {
     p00[k] = first.p00;
     p01[k] = first.p01;
     p11[k] = first.p11;
+    det[k] = first.det;
     dm0[k] = dm1[k] = d00[k] = d01[k] = 0.0;
-    d11[k] = q[k] * h0 / 3.0;
+    d11[k] = ddet[k] = q[k] * h0 / 3.0;
     squares[k] = df[k] = 0.0;
   }
   for (std::size_t j = 2; j < m; ++j) {
     const std::size_t i = j * s;
     const double h = spacing(rows, i);
     const double h2 = h * h * 0.5;
-    const double h3 = h * h * h / 3.0;
+    const double h3 = h * h * h * (1.0 / 3.0);
+    const double third = h * (1.0 / 3.0);
     const double u = value(rows, i);
     for (std::size_t k = 0; k < K; ++k) {
-      // The prediction to row i, and its derivative.
+      // The prediction to row i and its derivative (e for D_c): c11, c01
+      // and c00, the last as p00 + h p01 + h c01 - q h^3 / 6.
       const double qh = q[k] * h, qh2 = q[k] * h2, qh3 = q[k] * h3;
-      const double c11 = p11[k] + qh;
-      const double c01 = p01[k] + h * p11[k] + qh2;
-      const double c00 = p00[k] + h * (2.0 * p01[k] + h * p11[k]) + qh3;
-      const double e11 = d11[k] + qh;
-      const double e01 = d01[k] + h * d11[k] + qh2;
-      const double e00 = d00[k] + h * (2.0 * d01[k] + h * d11[k]) + qh3;
+      const double qh6 = 0.5 * qh3;
+      const double hp11 = h * p11[k], hd11 = h * d11[k];
+      const double c11 = p11[k] + qh, e11 = d11[k] + qh;
+      const double c01 = (p01[k] + hp11) + qh2;
+      const double e01 = (d01[k] + hd11) + qh2;
+      const double near = p00[k] + h * p01[k];
+      const double dnear = d00[k] + h * d01[k];
+      const double keep_f = (1.0 + near) - qh6, dkeep_f = dnear - qh6;
+      const double c00 = (near + h * c01) - qh6;
+      const double e00 = (dnear + h * e01) - qh6;  // D_F
+      const double inv_f = 1.0 / (c00 + 1.0);
+      const double spread = near + third * hp11;
+      const double dspread = dnear + third * hd11;
+      // The innovation v and its derivative -D_a0; the gain k1 and keep,
+      // each a quotient by F, whose derivative is (D_top - quotient D_F) /
+      // F.
       const double a0 = m0[k] + h * m1[k];
       const double da0 = dm0[k] + h * dm1[k];
-      // The innovation v, 1 / F with F = c00 + 1, and the gains k0 = c00 /
-      // F = 1 - 1 / F and k1 = c01 / F, whose derivatives are D_F / F^2
-      // and (D_c01 - k1 D_F) / F.
       const double v = u - a0;
-      const double inv_f = 1.0 / (c00 + 1.0);
+      const double b = u - m0[k];
       const double w = e00 * inv_f;  // D_F / F
-      const double k1 = c01 * inv_f;
-      const double dk0 = w * inv_f;
-      const double dk1 = (e01 - k1 * e00) * inv_f;
-      // The corrected state: the value a0 + k0 v is u - v / F.
+      const double vf = v * inv_f;
       const double t = da0 * inv_f;
-      m0[k] = u - v * inv_f;
-      m1[k] += k1 * v;
-      dm0[k] = t + dk0 * v;
-      dm1[k] += dk1 * v - k1 * da0;
-      // The corrected covariance: c00 - c00^2 / F is c00 / F, and c01 -
-      // c00 c01 / F is c01 / F.
-      p00[k] = c00 * inv_f;
-      p01[k] = k1;
-      p11[k] = c11 - k1 * c01;
-      d00[k] = dk0;
-      d01[k] = dk1;
-      d11[k] = e11 - dk1 * c01 - k1 * e01;
+      const double k1 = c01 * inv_f;
+      const double dk1 = (e01 - k1 * e00) * inv_f;
+      const double keep = keep_f * inv_f;
+      const double dkeep = (dkeep_f - keep * e00) * inv_f;
+      // The corrected mean: the value a0 + (1 - 1 / F) v is u - v / F.
+      const double dm0_next = t + vf * w;
       // v^2 / F and its derivative, -v (2 D_a0 / F + v D_F / F^2).
-      squares[k] += v * v * inv_f - v * (2.0 * t + v * dk0);
+      squares[k] += v * (vf - (t + dm0_next));
       df[k] += w;
+      const double dm1_next =
+          (dm1[k] * keep + m1[k] * dkeep) + (dk1 * b - k1 * dm0[k]);
+      m1[k] = m1[k] * keep + k1 * b;
+      dm1[k] = dm1_next;
+      m0[k] = u - vf;
+      dm0[k] = dm0_next;
+      // The corrected covariance: p00 = c00 / F, p01 = k1, det = det C / F
+      // and p11 = det + c11 / F.
+      const double spread_f = spread * inv_f;
+      const double bend_f = bend_over_f(qh2, inv_f);
+      const double det_next = (det[k] * inv_f + qh * spread_f) + bend_f;
+      const double ddet_next =
+          ((ddet[k] * inv_f + qh * (spread_f + dspread * inv_f)) +
+           2.0 * bend_f) -
+          det_next * w;
+      p00[k] = c00 * inv_f;
+      d00[k] = w * inv_f;
+      p01[k] = k1;
+      d01[k] = dk1;
+      p11[k] = det_next + c11 * inv_f;
+      d11[k] = ddet_next + (e11 - c11 * w) * inv_f;
+      det[k] = det_next;
+      ddet[k] = ddet_next;
     }
   }
   Lanes score;
@@ -159,53 +224,90 @@ FitSums fit_curve(const FilterRows& rows, double lambda,
   const double q = 1.0 / lambda;
   const double h0 = spacing(rows, 1);
   // The forward pass keeps, for each row from the third, v / F in
-  // `fitted` and the gains: all that the backward pass needs.
+  // `fitted`, c00 and the gain k1: all that the backward pass needs, 1 / F
+  // = 1 / (c00 + 1) and k0 = c00 / F each to its own last bits.
   fitted.assign(n, 0.0);
   std::vector<std::array<double, 2>> gain(n);
   State f = start(rows, q, h0);
+  // 1 - h k1 at row i is keep_f / F, from the state before it (p00 = k0 and
+  // p01 = k1), which the backward pass makes again.
+  const auto keep_f = [q](double h, double p00, double p01) {
+    return (1.0 + (p00 + h * p01)) - 0.5 * (q * (h * h * h * (1.0 / 3.0)));
+  };
   for (std::size_t i = 2; i < n; ++i) {
     const double h = spacing(rows, i);
-    const double c11 = f.p11 + q * h;
-    const double c01 = f.p01 + h * f.p11 + q * (h * h * 0.5);
-    // c00 and F = c00 + 1 each with the term that comes last, h^2 p11,
-    // added last, so that the chain from one row's covariance to the next
-    // is short.
-    const double early = 2.0 * h * f.p01 + q * (h * h * h / 3.0);
-    const double late = h * h * f.p11;
-    const double c00 = (f.p00 + early) + late;
-    const double inv_f = 1.0 / (((f.p00 + 1.0) + early) + late);
-    const double a0 = f.m0 + h * f.m1;
-    const double v = value(rows, i) - a0;
-    const double k0 = c00 * inv_f, k1 = c01 * inv_f;
-    f.m0 = a0 + k0 * v;
-    f.m1 += k1 * v;
-    f.p00 = k0;
+    const double qh = q * h, qh2 = q * (h * h * 0.5);
+    const double hp11 = h * f.p11;
+    const double c11 = f.p11 + qh;
+    const double before = f.p01 + qh2;
+    // c00 with the term that comes last, h^2 p11, added last, so that the
+    // chain from one row's covariance to the next is short.
+    const double c00 =
+        (f.p00 + (2.0 * h * f.p01 + q * (h * h * h / 3.0))) + h * hp11;
+    const double inv_f = 1.0 / (c00 + 1.0);
+    const double keep = keep_f(h, f.p00, f.p01) * inv_f;
+    const double spread = (f.p00 + h * f.p01) + (h * (1.0 / 3.0)) * hp11;
+    const double u = value(rows, i);
+    const double v = u - (f.m0 + h * f.m1);
+    const double k1 = (before + hp11) * inv_f;
+    // The slope's mean, by the product where 1 - h k1 is small (a wide
+    // spacing), else by the sum (above).
+    f.m1 = keep < 0.5 ? f.m1 * keep + k1 * (u - f.m0) : f.m1 + k1 * v;
+    f.m0 = u - v * inv_f;
+    f.det = (f.det * inv_f + qh * (spread * inv_f)) + bend_over_f(qh2, inv_f);
+    f.p00 = c00 * inv_f;
     f.p01 = k1;
-    f.p11 = c11 - k1 * c01;
+    f.p11 = f.det + c11 * inv_f;
     fitted[i] = v * inv_f;
-    gain[i] = {k0, k1};
+    gain[i] = {c00, k1};
   }
   // The backward pass: r = (r0, r1) sums, over the rows after the current
-  // one, their residuals and those times their distance from it; the
-  // residual at row i is v / F less the gains times r moved to row i.
+  // one, their residuals and those times their distance from it. The
+  // residual at row i is e = v / F - k0 r0 - k1 r1, and the sum from row i
+  // on is r0 + e = (r0 + v) / F - k1 r1, taken so, since across a spacing
+  // far wider than those before it k0 is near 1 and that sum far below r0.
+  // Moved back across the spacing h, r1 gains h times the sum, which comes
+  // to r1 (1 - h k1) + h (r0 + v) / F: there r1 and h r0 are large and
+  // their sum small (the product taken where 1 - h k1 is below 1/2, as
+  // for the slope's mean).
   FitSums sums;
   const auto take = [&](std::size_t i, double e) {
     fitted[i] = value(rows, i) - e;
     sums.squares += e * e;
     sums.largest = std::max(sums.largest, std::fabs(e));
   };
+  // k0 and 1 / F of row i; those of the second row, before any, are 1 and
+  // 0 (the start's p00 is 1).
+  const auto gains_of = [&](std::size_t i, double& k0, double& inv_f) {
+    if (i < 2) {
+      k0 = 1.0;
+      inv_f = 0.0;
+      return;
+    }
+    inv_f = 1.0 / (gain[i][0] + 1.0);
+    k0 = gain[i][0] * inv_f;
+  };
   double r0 = 0.0, r1 = 0.0;
+  double k0 = 0.0, inv_f = 0.0;
+  gains_of(n - 1, k0, inv_f);
   for (std::size_t i = n - 1; i >= 2; --i) {
-    if (i + 1 < n) r1 += spacing(rows, i + 1) * r0;
-    const double e = fitted[i] - gain[i][0] * r0 - gain[i][1] * r1;
-    take(i, e);
-    r0 += e;
+    const double vf = fitted[i], k1 = gain[i][1];
+    take(i, (vf - k0 * r0) - k1 * r1);
+    const double sum = vf + inv_f * r0;  // (r0 + v) / F
+    const double h = spacing(rows, i);
+    double k0_before = 0.0, inv_f_before = 0.0;
+    gains_of(i - 1, k0_before, inv_f_before);
+    const double k1_before = i > 2 ? gain[i - 1][1] : 1.0 / h0;
+    const double keep = keep_f(h, k0_before, k1_before) * inv_f;
+    r0 = sum - k1 * r1;
+    r1 = keep < 0.5 ? r1 * keep + h * sum : r1 + h * r0;
+    k0 = k0_before;
+    inv_f = inv_f_before;
   }
   // The first two rows: their residuals are those that leave the whole
   // set's residuals summing to zero, and to zero times x, as the
   // unpenalised line requires: e0 = r1 / h0 and e1 = -(r0 + r1 / h0), r
-  // moved to the second row.
-  r1 += spacing(rows, 2) * r0;
+  // at the second row.
   take(0, r1 / h0);
   take(1, -(r0 + r1 / h0));
   return sums;

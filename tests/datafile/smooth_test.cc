@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "banded_smoothing.h"
+#include "datafile/spline_filter.h"
 #include "gtest/gtest.h"
 #include "test_random.h"
 
@@ -18,6 +22,7 @@ using datafile::Smoothed;
 using datafile::Smoother;
 using testing_support::banded_smoothing;
 using testing_support::Quad;
+using testing_support::QuadPair;
 using testing_support::TestRandom;
 
 using Values = std::vector<double>;
@@ -198,31 +203,110 @@ double y_range(const Values& y) {
   return *high - *low;
 }
 
-// The curve agrees with the same equations solved in quadruple precision
-// to 1e-9 of the y range, for the cross-validated lambda and for curves a
-// thousand times looser and stiffer (here 9e-16, 3e-16 and 1.4e-14). The
-// banded system solved in double, as the fit once was, is 4e-9, 4e-12 and
-// 1.8e-5 of the range off, and worse as the rows grow
-// (benchmarks/README.md has the figures).
-TEST(SmoothTest, CurveAgreesWithAQuadrupleSolve) {
-  const NoisyRows rows = noisy_sine(100000, 0.1, 31);
-  Smoother smoother(rows.x, rows.y);
-  const double chosen = smoother.cross_validated_lambda();
-  const double range = y_range(rows.y);
-  for (double lambda : {chosen, chosen * 1e3, chosen * 1e-3}) {
-    SCOPED_TRACE(lambda);
-    const Smoothed s = smoother.fit(lambda);
-    const auto exact = banded_smoothing<Quad>(rows.x, rows.y, lambda);
-    ASSERT_EQ(exact.fitted.size(), s.fitted.size());
-    double gap = 0.0;
-    for (std::size_t i = 0; i < s.fitted.size(); ++i) {
-      gap = std::max(gap, std::fabs(static_cast<double>(Quad(s.fitted[i]) -
-                                                        exact.fitted[i])));
+// Rows of a sine with noise of 0.1 in clusters of the given sizes, their
+// rows one unit apart, `gap` units from the last row of a cluster to the
+// first of the next.
+NoisyRows clusters(const std::vector<std::size_t>& sizes, double gap,
+                   std::uint64_t seed) {
+  TestRandom r(seed);
+  NoisyRows rows;
+  double at = 0.0;
+  for (std::size_t size : sizes) {
+    for (std::size_t i = 0; i < size; ++i, at += 1.0) {
+      rows.x.push_back(at);
+      rows.truth.push_back(std::sin(0.1 * static_cast<double>(rows.x.size())));
+      rows.y.push_back(rows.truth.back() + 0.1 * normal(r));
     }
-    EXPECT_LT(gap, 1e-9 * range);
-    const double rms = std::sqrt(static_cast<double>(exact.squares) /
-                                 static_cast<double>(rows.x.size()));
-    EXPECT_NEAR(rms, s.rms, 1e-12 * rms);
+    at += gap - 1.0;
+  }
+  return rows;
+}
+
+// The largest distance of the curve from the solve in T, over the y range,
+// and how far the score lies from the solve's, over the solve's; the score
+// is that of the filter on the rows as they stand (spacings x[i] - x[i-1]).
+struct Agreement {
+  double curve = 0.0, score = 0.0;
+};
+
+template <class T>
+Agreement agreement(const NoisyRows& rows, const Smoothed& s, double lambda,
+                    double score) {
+  const auto exact = banded_smoothing<T>(rows.x, rows.y, lambda);
+  Agreement out;
+  for (std::size_t i = 0; i < s.fitted.size(); ++i) {
+    const T d = T(s.fitted[i]) - exact.fitted[i];
+    out.curve = std::max(out.curve, std::fabs(static_cast<double>(d)));
+  }
+  out.curve /= y_range(rows.y);
+  const double reference = static_cast<double>(exact.score());
+  out.score = std::fabs(score - reference) / reference;
+  return out;
+}
+
+// The curve agrees with the same equations solved in extended precision
+// to 1e-12 of the y range, and the cross-validation score to 1e-12 of
+// itself, at the cross-validated lambda, a thousand times it and a
+// thousandth, and at the ends, a billion times it and a billionth (where
+// the curve nearly interpolates, the score's trace is rows less a sum near
+// them, so that the score is known to 1e-8 of itself there): on 100,000
+// uneven rows, against the quadruple solve, and on rows in clusters one
+// unit apart with gaps of 1e6, 1e9, 1e12 and 1e15 units between them (one
+// gap; a pair first, then single rows and clusters between many; pairs
+// only, whose lambda lies near the straight line), against the solve in
+// twice quadruple precision, since the quadruple solve is itself 2e-5 off
+// on the pairs 1e15 apart. Measured: at most 8.9e-15 of the range and
+// 1.1e-14 of the score (3.9e-9 at a billionth). Before the filter carried the
+// covariance's determinant and moved the slope and the backward pass's sums
+// across a gap by 1 - h k1, a gap of 1e15 units cost the curve up to half the y
+// range (at the cross-validated lambda a thousandth) and the score up to
+// all of it; the banded system solved in double, as the fit once was, is
+// 4e-9 of the range off on the 100,000 rows, and 1.8e-5 at a thousand
+// times their lambda (benchmarks/README.md has the figures).
+TEST(SmoothTest, CurveAgreesWithAQuadrupleSolve) {
+  struct Case {
+    std::string name;
+    NoisyRows rows;
+    bool twice_quadruple;  // the reference's precision
+  };
+  std::vector<Case> cases;
+  cases.push_back({"100,000 uneven rows", noisy_sine(100000, 0.1, 31), false});
+  for (const char* gap : {"1e6", "1e9", "1e12", "1e15"}) {
+    const double units = std::strtod(gap, nullptr);
+    const std::string of = std::string(" of ") + gap;
+    cases.push_back({"one gap" + of, clusters({100, 100}, units, 41), true});
+    cases.push_back({"many gaps" + of,
+                     clusters({2, 20, 1, 20, 1, 1, 20, 3}, units, 47), true});
+    cases.push_back(
+        {"pairs, gaps" + of, clusters({2, 2, 2, 2}, units, 53), true});
+  }
+  for (const Case& c : cases) {
+    const NoisyRows& rows = c.rows;
+    Smoother smoother(rows.x, rows.y);
+    const double chosen = smoother.cross_validated_lambda();
+    const double factors[] = {1.0, 1e3, 1e-3, 1e9, 1e-9};
+    datafile::Lanes lambdas;
+    lambdas.fill(chosen);
+    for (std::size_t k = 0; k < std::size(factors); ++k) {
+      lambdas[k] = chosen * factors[k];
+    }
+    datafile::FilterRows unscaled;
+    unscaled.x = rows.x.data();
+    unscaled.y = rows.y.data();
+    unscaled.n = rows.x.size();
+    unscaled.unit = 2.0;
+    const datafile::Lanes scores = datafile::gcv_scores(unscaled, lambdas);
+    for (std::size_t k = 0; k < std::size(factors); ++k) {
+      SCOPED_TRACE(testing::Message() << c.name << ", lambda " << lambdas[k]);
+      const Smoothed s = smoother.fit(lambdas[k]);
+      ASSERT_EQ(rows.x.size(), s.fitted.size());
+      const Agreement a =
+          c.twice_quadruple
+              ? agreement<QuadPair>(rows, s, lambdas[k], scores[k])
+              : agreement<Quad>(rows, s, lambdas[k], scores[k]);
+      EXPECT_LT(a.curve, 1e-12);
+      EXPECT_LT(a.score, factors[k] < 1e-6 ? 1e-8 : 1e-12);
+    }
   }
 }
 

@@ -1,14 +1,15 @@
 // The smoothing spline's own equations, solved in a floating-point type of
-// the caller's choice: in quadruple precision, the reference that the
-// smoothing's tests and benchmark hold it to.
+// the caller's choice: in quadruple precision (Quad), or twice that
+// (QuadPair) where the system's condition number passes 1e34, the
+// reference that the smoothing's tests and benchmark hold it to.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-namespace testing_support {
+#include "quad_pair.h"
 
-__extension__ typedef __float128 Quad;
+namespace testing_support {
 
 template <class T>
 struct BandedSmoothing {
