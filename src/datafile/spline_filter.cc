@@ -66,12 +66,14 @@
 #include <limits>
 
 // The lanes of the scores run two at a time in SSE2, four where the
-// processor has AVX2: the clones do the same operations in the same order
+// processor has AVX2 and eight where it has AVX-512, whose registers hold
+// all the lanes' state: the clones do the same operations in the same order
 // (without fused multiply-adds, as -ffp-contract=off keeps them), so the
 // scores are the same to the bit on every processor. The choice between
 // them is made when the program is loaded, which the GNU C library does.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__GLIBC__)
-#define ZARN_LANE_CLONES __attribute__((target_clones("avx2", "default")))
+#define ZARN_LANE_CLONES \
+  __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define ZARN_LANE_CLONES
 #endif
