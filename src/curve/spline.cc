@@ -53,28 +53,40 @@ void fit(const double x[], const double y[], int n, double w[]) {
   // with M(1) = M(n) = 0. The forward elimination (no pivoting: the system
   // is strictly diagonally dominant for ascending x) leaves row i's reduced
   // diagonal in w(i) and its reduced right-hand side in w(n+i).
+  //
+  // Each row's results are carried to the next in locals as well as
+  // stored: each step waits on a division by the row before, and reading
+  // that row back from w would add a store and a load to every step.
   if (n >= 3) {
-    // h(i-1) and d(i-1), carried from each row to the next.
+    // h(i-1), d(i-1) and row i-1's reduced diagonal and right-hand side.
     double h_prev = h(x, 2), d_prev = d(x, y, 2);
-    at(w, 2) = (at(x, 3) - at(x, 1)) * two;
-    at(w, n + 2) = (d_prev - d(x, y, 1)) * six;
+    double diag_prev = (at(x, 3) - at(x, 1)) * two;
+    double rhs_prev = (d_prev - d(x, y, 1)) * six;
+    at(w, 2) = diag_prev;
+    at(w, n + 2) = rhs_prev;
     for (int i = 3; i <= n - 1; ++i) {
       const double h_i = h(x, i), d_i = d(x, y, i);
-      at(w, i) = (at(x, i + 1) - at(x, i - 1)) * two -
-                 (h_prev * h_prev) / at(w, i - 1);
-      at(w, n + i) =
-          (d_i - d_prev) * six - (h_prev * at(w, n + i - 1)) / at(w, i - 1);
+      const double diag =
+          (at(x, i + 1) - at(x, i - 1)) * two - (h_prev * h_prev) / diag_prev;
+      const double rhs = (d_i - d_prev) * six - (h_prev * rhs_prev) / diag_prev;
+      at(w, i) = diag;
+      at(w, n + i) = rhs;
       h_prev = h_i;
       d_prev = d_i;
+      diag_prev = diag;
+      rhs_prev = rhs;
     }
   }
   // Back substitution from the natural end M(n) = 0; row n-1 has no
-  // M(n) term left.
+  // M(n) term left. M(i+1) is carried from each row to the next.
   at(w, n) = zero;
   if (n >= 3) {
-    at(w, n - 1) = at(w, 2 * n - 1) / at(w, n - 1);
+    double m_next = at(w, 2 * n - 1) / at(w, n - 1);
+    at(w, n - 1) = m_next;
     for (int i = n - 2; i >= 2; --i) {
-      at(w, i) = (at(w, n + i) - h(x, i) * at(w, i + 1)) / at(w, i);
+      const double m = (at(w, n + i) - h(x, i) * m_next) / at(w, i);
+      at(w, i) = m;
+      m_next = m;
     }
   }
   at(w, 1) = zero;
