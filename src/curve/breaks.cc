@@ -25,19 +25,13 @@ int sample(const double x[], const double y[], int npts, Samples& g, int& iflag,
   for (int i = 2; i <= ngrid; ++i) g.xg[i - 1] = g.xg[i - 2] + h;
   g.xg[ngrid - 1] = x[npts - 1];
 
-  // The first call fits; iflag is 1 from its success on, set once rather
-  // than after every call.
+  // The first call fits and the others evaluate, made in one; iflag is 1
+  // from the first one's success on.
   iflag = 0;
-  spline(x, y, npts, iflag, g.xg[0], g.sg[0], g.spg[0], g.sppg[0], ierr, w);
-  if (ierr > 0) return ierr;
-  iflag = 1;
-  // The evaluating calls of grid points 2 to ngrid, made along the grid,
-  // whose abscissae do not descend. Only the domain test can fail them.
-  const int rest = ngrid - 1;
-  if (spline_along(x, y, npts, g.xg + 1, rest, g.sg + 1, g.spg + 1, g.sppg + 1,
-                   w) < rest) {
-    ierr = 1;
-  }
+  int done = 0;
+  ierr =
+      spline_fit_along(x, y, npts, g.xg, ngrid, g.sg, g.spg, g.sppg, w, done);
+  if (done > 0) iflag = 1;
   return ierr;
 }
 

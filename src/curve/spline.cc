@@ -45,8 +45,11 @@ inline double d(const double x[], const double y[], int i) {
 // the n >= 2 points, x strictly ascending, into w(1) ... w(n), and the
 // reduced right-hand sides into w(n+2) ... w(2n-1). The picture file is
 // compared byte for byte, so every factor and term keeps the order written
-// here.
-void fit(const double x[], const double y[], int n, double w[]) {
+// here. M(n) is set first and M(1) last; solved(i) is called as soon as
+// M(i) is, for i = n-1 down to 2, so that work that waits on them can go
+// alongside the steps after.
+template <typename Solved>
+void fit(const double x[], const double y[], int n, double w[], Solved solved) {
   // M(2) ... M(n-1) solve, for i = 2 ... n-1,
   //   h(i-1) M(i-1) + 2 (x(i+1) - x(i-1)) M(i) + h(i) M(i+1)
   //     = 6 (d(i) - d(i-1)),
@@ -83,10 +86,12 @@ void fit(const double x[], const double y[], int n, double w[]) {
   if (n >= 3) {
     double m_next = at(w, 2 * n - 1) / at(w, n - 1);
     at(w, n - 1) = m_next;
+    solved(n - 1);
     for (int i = n - 2; i >= 2; --i) {
       const double m = (at(w, n + i) - h(x, i) * m_next) / at(w, i);
       at(w, i) = m;
       m_next = m;
+      solved(i);
     }
   }
   at(w, 1) = zero;
@@ -172,7 +177,7 @@ inline void evaluate(const double x[], const double y[], int n, double xx,
                                        int n, double xx, double& s, double& sp,
                                        double& spp, double w[]) {
   if (!ascending(x, n)) return 2;
-  fit(x, y, n, w);
+  fit(x, y, n, w, [](int) {});
   evaluate(x, y, n, xx, s, sp, spp, w);
   return 0;
 }
@@ -199,31 +204,52 @@ void spline(const double x[], const double y[], const int& n, const int& iflag,
   evaluate(x, y, n, xx, s, sp, spp, w);
 }
 
-int spline_along(const double x[], const double y[], int n, const double xx[],
-                 int m, double s[], double sp[], double spp[],
-                 const double w[]) {
-  // The interval of an abscissa is the first k with xx <= x[k+1], and that
-  // test, false below the interval and true from it on, stays false below
-  // it for a larger abscissa: the interval of the next abscissa is found by
-  // stepping up from the last one's. The last interval always passes, as
-  // the abscissa passed the domain test. An abscissa below the one before
-  // is searched for afresh.
+int spline_fit_along(const double x[], const double y[], int n,
+                     const double xx[], int m, double s[], double sp[],
+                     double spp[], double w[], int& done) {
+  done = 0;
+  if (n < 2) return 3;
   const double first = at(x, 1), last = at(x, n);
-  std::ptrdiff_t k = 0;
-  double before = first;
-  for (int i = 0; i < m; ++i) {
-    const double at_i = xx[i];
-    // As spline's domain test: a not-a-number fails it.
-    if (!(first <= at_i && at_i <= last)) return i;
-    if (at_i < before) {
-      k = interval(x, n, at_i);
+  // As spline's domain test: a not-a-number fails it.
+  const auto inside = [first, last](double a) {
+    return first <= a && a <= last;
+  };
+  if (!inside(xx[0])) return 1;
+  if (!ascending(x, n)) return 2;
+  int count = 1;
+  while (count < m && inside(xx[count])) ++count;
+
+  // The abscissae are evaluated from the last down, each as soon as the
+  // fit has solved the M of both ends of its interval: the evaluations then
+  // go alongside the back substitution, whose every step waits on a
+  // division by the one before. The interval of an abscissa is the first k
+  // with xx <= x[k+1]; for a smaller abscissa the test holds from the same
+  // k or a lower one on, so each is found by stepping down from the last
+  // one's, and one above the last is searched for afresh.
+  int j = count - 1;
+  std::ptrdiff_t k = n - 2;  // the interval of xx[j]
+  double above = last;       // the abscissa located before it
+  const auto locate = [&](double a) {
+    if (a > above) {
+      k = interval(x, n, a);
     } else {
-      while (!(at_i <= x[k + 1])) ++k;
+      while (k > 0 && a <= x[k]) --k;
     }
-    before = at_i;
-    evaluate_on(x, y, k, at_i, s[i], sp[i], spp[i], w);
-  }
-  return m;
+    above = a;
+  };
+  // Interval k needs M(k+1) and M(k+2): the intervals from `lowest` up
+  // have theirs.
+  const auto evaluate_ready = [&](std::ptrdiff_t lowest) {
+    while (j >= 0 && k >= lowest) {
+      evaluate_on(x, y, k, xx[j], s[j], sp[j], spp[j], w);
+      if (--j >= 0) locate(xx[j]);
+    }
+  };
+  locate(xx[j]);
+  fit(x, y, n, w, [&](int i) { evaluate_ready(i - 1); });
+  evaluate_ready(0);
+  done = count;
+  return count < m ? 1 : 0;
 }
 
 }  // namespace curve

@@ -22,14 +22,15 @@ void spline(const double x[], const double y[], const int& n, const int& iflag,
             const double& xx, double& s, double& sp, double& spp, int& ierr,
             double w[]);
 
-/// Evaluates the spline fitted in w by a fitting call of spline on the same
-/// x, y and n at the m abscissae xx(1) ... xx(m), which do not descend, into
-/// s(i), sp(i) and spp(i), bit for bit as m evaluating calls of spline
-/// would, and returns m. At the first xx outside [x(1), x(n)], where such a
-/// call fails with code 1, it stops and returns how many it evaluated
-/// before, that entry and the rest left as they are.
-int spline_along(const double x[], const double y[], int n, const double xx[],
-                 int m, double s[], double sp[], double spp[],
-                 const double w[]);
+/// A fitting call of spline at xx(1) and its evaluating calls at xx(2) ...
+/// xx(m) in one (m >= 1), bit for bit as those calls: fits the spline into
+/// w and sets s(i), sp(i) and spp(i) for the m abscissae, which do not
+/// descend. Returns the fitting call's error code, with done 0 and nothing
+/// set; else 0 with done = m, or 1 with done the number of abscissae set
+/// before the first outside [x(1), x(n)], where an evaluating call would
+/// fail (that entry and the rest left as they are).
+int spline_fit_along(const double x[], const double y[], int n,
+                     const double xx[], int m, double s[], double sp[],
+                     double spp[], double w[], int& done);
 
 }  // namespace curve

@@ -142,30 +142,38 @@ bool same_bits(double a, double b) {
   return ua == ub;
 }
 
-// spline_along on the abscissae xx: it must return the count before the
-// first one outside the domain and give, for each of those, the bits of an
-// evaluating call, leaving the rest of its outputs alone.
-void expect_along_as_calls(const std::vector<double>& x,
-                           const std::vector<double>& y, std::vector<double>& w,
-                           const std::vector<double>& xx) {
+// spline_fit_along on the abscissae xx against a fitting call at xx[0] and
+// evaluating calls at the others, up to the first that fails: the same
+// error code and count, the same bits in w and in each output set, and the
+// outputs after those left alone.
+void expect_fit_along_as_calls(const std::vector<double>& x,
+                               const std::vector<double>& y,
+                               const std::vector<double>& xx) {
   const int n = static_cast<int>(x.size()), m = static_cast<int>(xx.size());
-  std::vector<double> s(xx.size(), kSentinel), sp = s, spp = s;
-  const int evaluated =
-      curve::spline_along(x.data(), y.data(), n, xx.data(), m, s.data(),
-                          sp.data(), spp.data(), w.data());
-  int expected = 0;
-  while (expected < m &&
-         call(x, y, n, 1, xx[static_cast<std::size_t>(expected)], w).ierr ==
-             0) {
-    ++expected;
-  }
-  ASSERT_EQ(expected, evaluated);
+  std::vector<double> w_calls(2 * x.size(), kSentinel), w_along = w_calls;
+  std::vector<Eval> calls;
   for (std::size_t i = 0; i < xx.size(); ++i) {
-    if (static_cast<int>(i) < evaluated) {
-      const Eval one = call(x, y, n, 1, xx[i], w);
-      ASSERT_TRUE(same_bits(one.s, s[i])) << "xx " << xx[i];
-      ASSERT_TRUE(same_bits(one.sp, sp[i])) << "xx " << xx[i];
-      ASSERT_TRUE(same_bits(one.spp, spp[i])) << "xx " << xx[i];
+    calls.push_back(call(x, y, n, i == 0 ? 0 : 1, xx[i], w_calls));
+    if (calls.back().ierr != 0) break;
+  }
+  const int expected_done =
+      static_cast<int>(calls.size()) - (calls.back().ierr != 0 ? 1 : 0);
+
+  std::vector<double> s(xx.size(), kSentinel), sp = s, spp = s;
+  int done = -1;
+  const int ierr =
+      curve::spline_fit_along(x.data(), y.data(), n, xx.data(), m, s.data(),
+                              sp.data(), spp.data(), w_along.data(), done);
+  ASSERT_EQ(calls.back().ierr, ierr);
+  ASSERT_EQ(expected_done, done);
+  for (std::size_t i = 0; i < w_calls.size(); ++i) {
+    ASSERT_TRUE(same_bits(w_calls[i], w_along[i])) << "w entry " << i;
+  }
+  for (std::size_t i = 0; i < xx.size(); ++i) {
+    if (static_cast<int>(i) < done) {
+      ASSERT_TRUE(same_bits(calls[i].s, s[i])) << "xx " << xx[i];
+      ASSERT_TRUE(same_bits(calls[i].sp, sp[i])) << "xx " << xx[i];
+      ASSERT_TRUE(same_bits(calls[i].spp, spp[i])) << "xx " << xx[i];
     } else {
       ASSERT_EQ(kSentinel, s[i]);
       ASSERT_EQ(kSentinel, sp[i]);
@@ -273,33 +281,39 @@ TEST(SplineTest, IntervalSearchAgreesWithTheUpwardScan) {
           << xx << " interval " << i + 1;
     }
 
-    // The evaluation along a run of abscissae gives the calls' bits: on the
-    // probes in the domain ascending (equal ones in a row, every knot), in
-    // their own order (they step back at every knot), and on all of them,
-    // where it stops at the first outside the domain, below the first knot
-    // or past the last.
+    // The fit with the evaluation along a run of abscissae gives the calls'
+    // bits: on the probes in the domain ascending (equal ones in a row,
+    // every knot), in their own order (they step back at every knot), and
+    // on all of them, where it stops at the first outside the domain,
+    // below the first knot or past the last; and fails as the fitting call
+    // when the first abscissa lies outside.
     std::vector<double> inside;
     for (double xx : probes) {
       if (x.front() <= xx && xx <= x.back()) inside.push_back(xx);
     }
     {
       SCOPED_TRACE("along the probes in their order");
-      expect_along_as_calls(x, y, w, inside);
+      expect_fit_along_as_calls(x, y, inside);
     }
     std::sort(inside.begin(), inside.end());
     {
       SCOPED_TRACE("along the probes ascending");
-      expect_along_as_calls(x, y, w, inside);
+      expect_fit_along_as_calls(x, y, inside);
     }
     {
       SCOPED_TRACE("along every probe");
-      expect_along_as_calls(x, y, w, probes);
+      expect_fit_along_as_calls(x, y, probes);
     }
     inside.push_back(std::nextafter(x.back(), kInf));
     inside.push_back(x.front());
     {
       SCOPED_TRACE("along the probes ascending, then past the last knot");
-      expect_along_as_calls(x, y, w, inside);
+      expect_fit_along_as_calls(x, y, inside);
+    }
+    {
+      SCOPED_TRACE("from below the first knot");
+      expect_fit_along_as_calls(
+          x, y, {std::nextafter(x.front(), -kInf), x.front(), x.back()});
     }
   }
 }
@@ -408,6 +422,22 @@ TEST(SplineTest, ErrorsSetOnlyTheCode) {
     EXPECT_EQ(kSentinel, e.sp);
     EXPECT_EQ(kSentinel, e.spp);
     for (double v : w) EXPECT_EQ(kSentinel, v);
+    if (c.iflag == 0) {
+      // The fit with evaluations along fails as the fitting call.
+      const double xx[] = {c.xx, c.x.back()};
+      double s[] = {kSentinel, kSentinel}, sp[] = {kSentinel, kSentinel},
+             spp[] = {kSentinel, kSentinel};
+      int done = -1;
+      EXPECT_EQ(c.ierr, curve::spline_fit_along(c.x.data(), y.data(), c.n, xx,
+                                                2, s, sp, spp, w.data(), done));
+      EXPECT_EQ(0, done);
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(kSentinel, s[i]);
+        EXPECT_EQ(kSentinel, sp[i]);
+        EXPECT_EQ(kSentinel, spp[i]);
+      }
+      for (double v : w) EXPECT_EQ(kSentinel, v);
+    }
   }
 }
 
