@@ -72,6 +72,8 @@ bool patterned(LineStyle style) {
          style == LineStyle::kDashDot;
 }
 
+bool shows_retraces(LineStyle style) { return style != LineStyle::kSolid; }
+
 std::string colour_command(std::size_t i) {
   const char* const rgb[] = {"0,0,0",      "0.8,0.1,0.1", "0.1,0.3,0.8",
                              "0,0.55,0.2", "0.9,0.5,0",   "0.5,0.1,0.6"};

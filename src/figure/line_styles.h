@@ -38,6 +38,11 @@ const std::string& pattern_macros();
 /// True for the styles that need pattern_macros.
 bool patterned(LineStyle style);
 
+/// True for the styles that show a stretch of a curve drawn twice (dashes
+/// and dots that fall out of step, a thick line's ends): all but solid,
+/// whose thin line hides it.
+bool shows_retraces(LineStyle style);
+
 /// The colours of --color, and the colour of curve i as
 /// \color[rgb]{r,g,b}: black, red, blue, green, orange, purple, then again.
 constexpr std::size_t kColours = 6;

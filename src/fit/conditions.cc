@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "fit/retrace.h"
 #include "tex/box.h"
 
 namespace fit {
@@ -84,6 +85,16 @@ void judge_departure(const Placement& p, const measure::DataCurve* curve,
     v.corner = corners.first;
     v.corner_line = p.records.curves[corners.first.curve].line;
   }
+}
+
+// The curves that draw a stretch twice, run back along the data's x
+// beyond the tolerance, where the curve's style shows it.
+void judge_retraces(const Placement& p, const Conditions& c, Verdict& v) {
+  if (!c.retraces_show) return;
+  const Retraces r = find_retraces(p.records, p.rotation, c.tolerance);
+  v.retraces = r.count;
+  v.retrace_line = r.line;
+  v.retrace = r.length;
 }
 
 // What stops plain LaTeX and the dots; with `first`, only up to the first
@@ -244,6 +255,7 @@ Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
   const measure::DataCurve* followed =
       data_curve(data, placement, placed, curve) ? &curve : nullptr;
   if (exact) {
+    judge_retraces(placement, conditions, v);
     judge_latex(placement, conditions, false, v);
     judge_distance(drawing, placement, data, placed, conditions, true, nullptr,
                    v);
@@ -254,6 +266,8 @@ Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
   // The cheap conditions first, the plain LaTeX arithmetic last; of the
   // distances first the way in which the plan before failed.
   if (!v.fits) return v;
+  judge_retraces(placement, conditions, v);
+  if (v.retraces > 0) return v;
   const auto near = [&] {
     judge_distance(drawing, placement, data, placed, conditions, false,
                    far_point, v);

@@ -1,8 +1,9 @@
 // What a plan's picture must meet: within the tolerance of the data both
 // ways (every data point near the drawn curve, every point of the drawn
 // curve near the curve through the data), no corner that the data lack,
-// nothing that stops plain LaTeX, and on request no segment with too few
-// dots; each decided by the measures zarn-check reports.
+// in a style that would show it no stretch drawn twice beyond the
+// tolerance, nothing that stops plain LaTeX, and on request no segment with too
+// few dots; each decided by the measures zarn-check reports.
 #pragma once
 
 #include <cmath>
@@ -26,6 +27,9 @@ struct Conditions {
   double shortest_leg = 0.0;  // in units: shorter legs make no corner
   tex::PlainLatex latex;
   bool plain = false;  // --plain: no segment drawn with too few dots
+  // The curve's style shows a stretch drawn twice (figure::shows_retraces):
+  // no curve may run back along x beyond the tolerance.
+  bool retraces_show = false;
   // --plain: the words of plain LaTeX's main memory that the plan's dots
   // and discs may take (a figure's curves share tex::kPictureWords)
   std::int64_t picture_words = tex::kPictureWords;
@@ -54,15 +58,19 @@ struct Verdict {
   int corners = 0;         // joins that turn beyond the data
   measure::Join corner;    // the first of them
   int corner_line = 0;
-  int stops = 0;     // records or box that stop plain LaTeX
-  std::string stop;  // the first of them
-  int gaps = 0;      // segments drawn with too few dots
+  int retraces = 0;  // with retraces_show: curves that run back beyond the
+                     // tolerance
+  int retrace_line = 0;
+  double retrace = 0.0;  // how far the first runs back, in units
+  int stops = 0;         // records or box that stop plain LaTeX
+  std::string stop;      // the first of them
+  int gaps = 0;          // segments drawn with too few dots
   int gap_line = 0;
   /// The larger of the two distances.
   double farther() const { return std::fmax(distance, departure); }
   bool passes(const Conditions& c) const {
-    return fits && near && follows && corners == 0 && stops == 0 &&
-           (!c.plain || gaps == 0);
+    return fits && near && follows && corners == 0 && retraces == 0 &&
+           stops == 0 && (!c.plain || gaps == 0);
   }
 };
 

@@ -167,6 +167,13 @@ std::string explain_failure(const Plan& plan, const Goal& goal, int turns,
          degrees(v.corner.turn) + " degrees, the data " +
          degrees(v.corner.data_turn));
   }
+  if (v.retraces > 0) {
+    join(std::to_string(v.retraces) +
+         (v.retraces == 1 ? " segment runs" : " segments run") +
+         " back along x, drawing a stretch twice, the first on line " +
+         std::to_string(v.retrace_line) + " by " +
+         distance(v.retrace, goal.unitlength));
+  }
   if (v.stops > 0) {
     join("plain LaTeX stops on it at " + goal.unitlength.text + " (" +
          std::to_string(v.stops) + (v.stops == 1 ? " place" : " places") +

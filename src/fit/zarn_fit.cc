@@ -416,14 +416,17 @@ void frame_to_data(FigureCurve& c, const fit::Options& o,
   c.framed = d;
 }
 
-// Each curve's plan in `goal`, its picture file as written and checked
-// again; "" or why a picture could not be made. A turned picture's plan
-// sets the frame and `parts`.
+// Each curve's plan in `goal` (with the conditions of its style), its
+// picture file as written and checked again; "" or why a picture could not be
+// made. A turned picture's plan sets the frame and `parts`.
 std::string plan_curves(std::vector<FigureCurve>& curves, const fit::Options& o,
                         const std::vector<fit::FigureData>& shown,
                         fit::Goal& goal, fit::FigureParts& parts) {
   std::string error;
-  for (FigureCurve& c : curves) {
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    FigureCurve& c = curves[i];
+    goal.conditions.retraces_show =
+        figure::shows_retraces(fit::curve_style(o.figure, i));
     if (goal.at != nullptr) {
       c.plan = fit::choose_plan(*c.sampling, *c.data, goal);
     } else {

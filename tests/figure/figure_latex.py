@@ -14,7 +14,9 @@ written once, the least double given by hand neither inf nor nan), a header
 name of thousands of characters whose kept ones compile and whose others
 are '?' and named in a note, the frame at the data's x and 5 % beyond its
 y (or at the ends given) around every drawn curve, several curves placed
-alike with their styles and a legend clear of what is drawn, log axes'
+alike with their styles and a legend clear of what is drawn, no curve
+in a style other than solid running back along x (a stretch drawn twice,
+which dashes, dots and a thick line show) beyond the tolerance, log axes'
 ticks at the powers and the logs of 2..9, date ticks at their dates' places,
 the title, no two texts meeting (numbers at every corner, factors,
 labels, title and legend, as latex measures them) nor a line or a legend's
@@ -826,6 +828,25 @@ def check_unset_names(zarn_fit, root):
     check_compiles("unset names", work, "unset")
 
 
+def farthest_back(picture, steps=64):
+    """How far, in units, the drawn curves of a picture file reach beyond
+    the x of their own two ends: a curve that runs back draws a stretch
+    twice."""
+    worst = 0.0
+    for line in picture.splitlines():
+        m = QBEZIER.match(line)
+        if not m:
+            continue
+        v = [float(a) for a in m.groups()]
+        lo, hi = min(v[0], v[4]), max(v[0], v[4])
+        for i in range(steps + 1):
+            t = i / steps
+            u = 1 - t
+            x = u * u * v[0] + 2 * u * t * v[2] + t * t * v[4]
+            worst = max(worst, lo - x, x - hi)
+    return worst
+
+
 def write_columns(path, rows):
     with open(path, "w") as f:
         f.write("t,sine,cosine,wave\n")
@@ -894,6 +915,15 @@ def check_several_curves(zarn_fit, root):
             pictures += read("cmp-%d.tex" % (i + 1))
         check_figure(case, work, "box", fig, pictures, reply, DEFAULT_SIZE, data,
                      given)
+        styles = (args[args.index("--styles") + 1].split(",")
+                  if "--styles" in args else
+                  ["solid", "dashed", "dotted", "thick", "dashdot"])
+        back = [farthest_back(read("cmp-%d.tex" % (i + 1))) for i in range(k)]
+        check(case + ": no curve but a solid one runs back along x beyond "
+              "the tolerance",
+              all(b <= 0.25 / UNIT_MM
+                  for b, s in zip(back, styles * k) if s != "solid"),
+              "%s runs back %s units" % (styles[:k], back))
         check(case + ": the colour said in the first comment",
               ("--color" in args) == figure_text.startswith(
                   "% This figure uses \\color: load the color or xcolor"
