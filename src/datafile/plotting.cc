@@ -15,6 +15,7 @@ PlotFate plot_row(const Plotting& p, double& x, double& y) {
     y = std::log10(y);
   }
   x -= p.x_offset;
+  y -= p.y_offset;
   return PlotFate::kPlotted;
 }
 

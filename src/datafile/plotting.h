@@ -18,6 +18,10 @@ struct Plotting {
   // Taken off every x kept, so that x near a large value (1e15 + i) keep
   // their digits in the point file: the figure's x is x_offset + its x.
   double x_offset = 0.0;
+  // Taken off every y kept, so that y far from zero beside their span
+  // (1000 + sin x / 2) place near the frame's origin: the figure's y is
+  // y_offset + its y.
+  double y_offset = 0.0;
 };
 
 enum class PlotFate { kPlotted, kXAtOrBelowZero, kYAtOrBelowZero, kOutside };
@@ -26,8 +30,8 @@ enum class PlotFate { kPlotted, kXAtOrBelowZero, kYAtOrBelowZero, kOutside };
 /// kXAtOrBelowZero for an x at or below 0 on a log axis, which it cannot
 /// show; kOutside for an x outside xmin..xmax once taken; kYAtOrBelowZero
 /// for a y at or below 0 on a log axis, of a row within the range. x and y
-/// are the figure's values, x less x_offset, only for kPlotted. Never
-/// fails.
+/// are the figure's values, less x_offset and y_offset, only for
+/// kPlotted. Never fails.
 ///   ylog, (1, 100) -> kPlotted (1, 2);  ylog, (1, 0) -> kYAtOrBelowZero
 ///   xmax 2, (3, 1) -> kOutside;  x_offset 1e15, (1e15 + 2, 1) -> (2, 1)
 PlotFate plot_row(const Plotting& p, double& x, double& y);

@@ -44,7 +44,7 @@ Scale y_scale(const FigureOptions& f) {
 
 // `length_em`: the axis's length in em of the font, which a date axis's
 // labels share. `offset`: what a linear axis's values are less than the
-// values its numbers say (FigureData::x_offset).
+// values its numbers say (FigureData::x_offset, y_offset).
 figure::Axis axis_of(char axis, Scale scale, bool ticks_given,
                      const std::vector<double>& hand,
                      const tex::Extent<double>& range, double offset,
@@ -184,9 +184,9 @@ Margins first_margins(const FigureOptions& f, const figure::Style& style,
   const figure::Axis x = axis_of('x', x_scale(f, data), f.xticks_given,
                                  f.xticks, range_of(data.x), data.x_offset, ems,
                                  f.xlabel_given, f.xlabel, data.x_name, unused);
-  const figure::Axis y =
-      axis_of('y', y_scale(f), f.yticks_given, f.yticks, range_of(data.y), 0.0,
-              ems, f.ylabel_given, f.ylabel, data.y_name, unused);
+  const figure::Axis y = axis_of('y', y_scale(f), f.yticks_given, f.yticks,
+                                 range_of(data.y), data.y_offset, ems,
+                                 f.ylabel_given, f.ylabel, data.y_name, unused);
   return whole_margins(figure::estimate_room(style, x, y));
 }
 
@@ -234,8 +234,9 @@ FigureParts figure_parts(const FigureOptions& f, const figure::Style& style,
     parts.x = axis_of('x', x_scale(f, data), f.xticks_given, f.xticks, x,
                       data.x_offset, ems, f.xlabel_given, f.xlabel, data.x_name,
                       parts.warnings);
-    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, y, 0.0, ems,
-                      f.ylabel_given, f.ylabel, data.y_name, parts.warnings);
+    parts.y =
+        axis_of('y', y_scale(f), f.yticks_given, f.yticks, y, data.y_offset,
+                ems, f.ylabel_given, f.ylabel, data.y_name, parts.warnings);
   }
   return parts;
 }
@@ -267,8 +268,9 @@ FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
     parts.x = axis_of('x', x_scale(f, names), f.xticks_given, f.xticks, at.x,
                       names.x_offset, ems, f.xlabel_given, f.xlabel,
                       names.x_name, parts.warnings);
-    parts.y = axis_of('y', y_scale(f), f.yticks_given, f.yticks, at.y, 0.0, ems,
-                      f.ylabel_given, f.ylabel, names.y_name, parts.warnings);
+    parts.y =
+        axis_of('y', y_scale(f), f.yticks_given, f.yticks, at.y, names.y_offset,
+                ems, f.ylabel_given, f.ylabel, names.y_name, parts.warnings);
   }
   return parts;
 }

@@ -37,6 +37,7 @@ struct FigureData {
   std::string x_name, y_name;
   bool x_dates = false;   // x holds dates as decimal years
   double x_offset = 0.0;  // x holds the values less this (x_offset_for)
+  double y_offset = 0.0;  // y holds the values less this (y_offset_for)
 };
 
 /// The measures of the axes and the data points' circles at `unitlength`:

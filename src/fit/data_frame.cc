@@ -5,6 +5,7 @@
 
 #include "figure/ticks.h"
 #include "fit/records.h"
+#include "tex/arith.h"
 
 namespace fit {
 namespace {
@@ -57,6 +58,24 @@ double x_offset_for(const tex::Extent<double>& x) {
   const int power = static_cast<int>(std::ceil(std::log10(x.hi - x.lo)));
   const double offset = figure::multiple_below(x.lo, power);
   return std::isfinite(offset) ? offset : 0.0;
+}
+
+double y_offset_for(const tex::Extent<double>& y, double reach) {
+  if (y.empty() || !(y.hi > y.lo)) return 0.0;
+  const double span = y.hi - y.lo;
+  if (!(std::max(std::fabs(y.lo), std::fabs(y.hi)) > reach * span)) {
+    return 0.0;
+  }
+  const int power = static_cast<int>(std::ceil(std::log10(span)));
+  const double offset = figure::multiple_below(y.lo, power);
+  return std::isfinite(offset) ? offset : 0.0;
+}
+
+double y_reach(const tex::Length& height, const tex::Length& unitlength) {
+  const double units = std::fmin(
+      static_cast<double>(tex::kMaxDimen) / static_cast<double>(unitlength.sp),
+      99999.9);
+  return 0.9 * units / height.in_units_of(unitlength);
 }
 
 tex::Extent<double> with_margin(const tex::Extent<double>& y) {

@@ -11,6 +11,7 @@
 #include "figure/axes.h"
 #include "fit/sizing.h"
 #include "tex/extent.h"
+#include "tex/length.h"
 
 namespace fit {
 
@@ -27,6 +28,21 @@ tex::Extent<double> with_margin(const tex::Extent<double>& y);
 ///   {1e15, 1e15 + 98} -> 1e15;  {1e15 + 150, 1e15 + 250} -> 1e15 + 100
 ///   {1700, 2008} -> 0
 double x_offset_for(const tex::Extent<double>& x);
+
+/// The offset that y values spanning `y` are written less, so that placed
+/// to fill the frame (about the frame's height over the span as their
+/// multiplier) they stay within what the picture holds: 0 where the largest
+/// |y| is at most `reach` times their span, else a round value at or below
+/// y.lo, a multiple of the least power of ten at or above the span.
+///   reach 80: {999.5, 1000.5} -> 999;  {-1000.5, -999.5} -> -1001;
+///   {417, 423} -> 0
+double y_offset_for(const tex::Extent<double>& y, double reach);
+
+/// How many of the frame's heights from zero the placed y may lie: 0.9 of
+/// the least of what TeX holds (16383.99998pt) and what zarn's fields of
+/// eight characters write (99999.9 units), over the height. 83.6 for a
+/// height of 62mm at 0.25mm.
+double y_reach(const tex::Length& height, const tex::Length& unitlength);
 
 /// An end of the frame's range given by hand, in the data's units.
 struct Bound {

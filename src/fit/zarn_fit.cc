@@ -127,13 +127,20 @@ void print_note(const std::string& note) {
   }
 }
 
-// Reads the data file (its notes go to standard error, each once), x less
-// `x_offset`; false with the message in `error` when it does not read.
+// What the figure's x and y are written less in the point files
+// (fit::x_offset_for, fit::y_offset_for), which the axes' numbers add back.
+struct Offsets {
+  double x = 0.0, y = 0.0;
+};
+
+// Reads the data file (its notes go to standard error, each once), less
+// `offsets`; false with the message in `error` when it does not read.
 bool load(const fit::Options& o, const fit::CurveSource& source,
-          double x_offset, Loaded& l, std::string& error) {
+          const Offsets& offsets, Loaded& l, std::string& error) {
   datafile::DataOptions data_options = source.reading;
   data_options.plotting = fit::plotting_of(o.figure);
-  data_options.plotting.x_offset = x_offset;
+  data_options.plotting.x_offset = offsets.x;
+  data_options.plotting.y_offset = offsets.y;
   if (data_options.max == 0 && !data_options.smooth) {
     data_options.max = datafile::nmax;
   }
@@ -267,14 +274,14 @@ struct FigureCurve {
   }
 };
 
-// The curves' shown rows, for the figure, their x less `x_offset`.
+// The curves' shown rows, for the figure, less `offsets`.
 std::vector<fit::FigureData> shown_of(const std::vector<FigureCurve>& curves,
-                                      double x_offset) {
+                                      const Offsets& offsets) {
   std::vector<fit::FigureData> shown;
   for (const FigureCurve& c : curves) {
     const datafile::DataSet& s = c.loaded.shown();
-    shown.push_back(
-        {&s.x, &s.y, s.x_name, s.y_name, c.loaded.set.x_dates, x_offset});
+    shown.push_back({&s.x, &s.y, s.x_name, s.y_name, c.loaded.set.x_dates,
+                     offsets.x, offsets.y});
   }
   return shown;
 }
@@ -295,6 +302,20 @@ double curves_x_offset(const fit::Options& o,
   return fit::x_offset_for(x);
 }
 
+// The offset that the curves' y are written less (fit::y_offset_for their
+// y together); 0 on a log axis.
+double curves_y_offset(const fit::Options& o,
+                       const std::vector<FigureCurve>& curves) {
+  if (o.figure.ylog) return 0.0;
+  tex::Extent<double> y;
+  for (const FigureCurve& c : curves) {
+    for (const datafile::DataSet* s : {&c.loaded.set, &c.loaded.shown()}) {
+      for (double v : s->y) y.add(v);
+    }
+  }
+  return fit::y_offset_for(y, fit::y_reach(o.size.height, o.unitlength));
+}
+
 // The names the axes are labelled with: the first curve's x name, and its
 // y name where every curve has the same.
 fit::FigureData axis_names(const std::vector<fit::FigureData>& shown) {
@@ -310,16 +331,20 @@ fit::FigureData axis_names(const std::vector<fit::FigureData>& shown) {
 // y range that would cut a curve.
 std::string frame_request(const fit::Options& o, const fit::Goal& goal,
                           const std::vector<FigureCurve>& curves,
-                          double x_offset, fit::FrameRequest& r) {
+                          const Offsets& offsets, fit::FrameRequest& r) {
   r.xmin = o.figure.xmin;
   r.xmax = o.figure.xmax;
-  // The ends given are values; the rows' x are less the offset.
-  if (x_offset != 0.0) {
-    r.xmin.value -= x_offset;
-    r.xmax.value -= x_offset;
-  }
   r.ymin = o.figure.ymin;
   r.ymax = o.figure.ymax;
+  // The ends given are values; the rows are less the offsets.
+  if (offsets.x != 0.0) {
+    r.xmin.value -= offsets.x;
+    r.xmax.value -= offsets.x;
+  }
+  if (offsets.y != 0.0) {
+    r.ymin.value -= offsets.y;
+    r.ymax.value -= offsets.y;
+  }
   for (const FigureCurve& c : curves) {
     for (const datafile::DataSet* s : {&c.loaded.set, &c.loaded.shown()}) {
       for (double v : s->x) r.x.add(v);
@@ -336,11 +361,11 @@ std::string frame_request(const fit::Options& o, const fit::Goal& goal,
                " would cut the curve of " + c.source.data + ", which reaches " +
                value(v) + ", and a picture cannot clip it";
       };
-      if (o.figure.ymin.given && y.lo < o.figure.ymin.value) {
-        return cut("--ymin", o.figure.ymin.value, y.lo);
+      if (r.ymin.given && y.lo < r.ymin.value) {
+        return cut("--ymin", o.figure.ymin.value, y.lo + offsets.y);
       }
-      if (o.figure.ymax.given && y.hi > o.figure.ymax.value) {
-        return cut("--ymax", o.figure.ymax.value, y.hi);
+      if (r.ymax.given && y.hi > r.ymax.value) {
+        return cut("--ymax", o.figure.ymax.value, y.hi + offsets.y);
       }
     }
     // The curve through the points, as zarn samples it, reaches past the
@@ -624,26 +649,37 @@ int main(int argc, char** argv) {
 
   std::string error;
   for (FigureCurve& c : curves) {
-    if (!load(o, c.source, 0.0, c.loaded, error)) return fail(error);
+    if (!load(o, c.source, {}, c.loaded, error)) return fail(error);
   }
   // x near a large value, whose digits the point file and zarn's grid
-  // would lose, are read again less a round offset, which the x axis's
-  // numbers add back.
-  const double x_offset = curves_x_offset(o, curves);
-  if (x_offset != 0.0) {
+  // would lose, and y far from zero beside their span, whose placed values
+  // TeX would not hold, are read again less a round offset, which the
+  // axis's numbers add back.
+  const Offsets offsets{curves_x_offset(o, curves), curves_y_offset(o, curves)};
+  if (offsets.x != 0.0 || offsets.y != 0.0) {
     for (FigureCurve& c : curves) {
-      if (!load(o, c.source, x_offset, c.loaded, error)) return fail(error);
+      if (!load(o, c.source, offsets, c.loaded, error)) return fail(error);
     }
-    print_note("note: x is written less " + tool::format_shortest(x_offset) +
-               " in the point file" + (curves.size() == 1 ? "" : "s") +
-               ", so that it keeps its digits; the x axis's numbers add it "
-               "back");
+  }
+  const std::string in_files =
+      std::string(" in the point file") + (curves.size() == 1 ? "" : "s");
+  if (offsets.x != 0.0) {
+    print_note("note: x is written less " + tool::format_shortest(offsets.x) +
+               in_files +
+               ", so that it keeps its digits; the x axis's numbers "
+               "add it back");
+  }
+  if (offsets.y != 0.0) {
+    print_note("note: y is written less " + tool::format_shortest(offsets.y) +
+               in_files +
+               ", so that the picture's coordinates stay within "
+               "what TeX holds; the y axis's numbers add it back");
   }
   for (FigureCurve& c : curves) {
     error = sample(c.loaded, c.source.data, *c.data, *c.sampling);
     if (!error.empty()) return fail(error);
   }
-  const std::vector<fit::FigureData> shown = shown_of(curves, x_offset);
+  const std::vector<fit::FigureData> shown = shown_of(curves, offsets);
   fit::Goal goal = fit::derive_goal(o, shown.front());
   fit::FigureParts parts;
   fit::FigureBox box{goal.frame.width, goal.frame.height, 0, 0};
@@ -663,7 +699,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 2; ++round) {
       if (o.angle == 0.0) {
         fit::FrameRequest request;
-        error = frame_request(o, goal, curves, x_offset, request);
+        error = frame_request(o, goal, curves, offsets, request);
         if (!error.empty()) return fail(error);
         goal.frame.margins = {};
         at = frame_of(o, goal, request, shown, legend_outside, legend_size,

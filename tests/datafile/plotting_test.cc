@@ -18,13 +18,14 @@ using datafile::Plotting;
 using Values = std::vector<double>;
 
 Plotting plotting(bool xlog, bool ylog, double xmin, double xmax,
-                  double x_offset = 0) {
+                  double x_offset = 0, double y_offset = 0) {
   Plotting p;
   p.xlog = xlog;
   p.ylog = ylog;
   p.xmin = xmin;
   p.xmax = xmax;
   p.x_offset = x_offset;
+  p.y_offset = y_offset;
   return p;
 }
 
@@ -55,6 +56,9 @@ TEST(PlottingTest, RowsTakeTheFiguresValues) {
        PlotFate::kPlotted, 2, 1},
       {plotting(false, false, 1e15 + 1, inf, 1e15), 1e15, 1, PlotFate::kOutside,
        0, 0},
+      // The offset off y.
+      {plotting(false, false, -inf, inf, 0, 999), 3, 1000.5, PlotFate::kPlotted,
+       3, 1.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));

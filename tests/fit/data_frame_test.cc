@@ -96,4 +96,35 @@ TEST(DataFrameTest, XNearALargeValueIsWrittenLessARoundOffset) {
   EXPECT_EQ(0, fit::x_offset_for({}));
 }
 
+TEST(DataFrameTest, YFarFromZeroIsWrittenLessARoundOffset) {
+  const struct {
+    double lo, hi, offset;
+  } cases[] = {
+      {999.5, 1000.5, 999},      // 1000 spans from zero
+      {-1000.5, -999.5, -1001},  // below zero
+      {3.29, 3.31, 3.2},         // a sensor at 3.3 V: a multiple of 0.1
+      {102, 103.2, 100},         // 86 spans
+      {417, 423, 0},             // 70.5 spans
+      {-1, 1, 0},                // about zero
+      {1000, 1000, 0},           // one value
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lo);
+    tex::Extent<double> y;
+    y.add(c.lo);
+    y.add(c.hi);
+    EXPECT_DOUBLE_EQ(c.offset, fit::y_offset_for(y, 80));
+  }
+  EXPECT_EQ(0, fit::y_offset_for({}, 80));
+  // 62mm at 0.25mm: 248 units of 46616sp against TeX's 1073741823sp; at
+  // 0.01mm the fields' 99999.9 units are the bound.
+  tex::Length height, quarter_mm, hundredth_mm;
+  tex::parse_length("62mm", height);
+  tex::parse_length("0.25mm", quarter_mm);
+  tex::parse_length("0.01mm", hundredth_mm);
+  EXPECT_NEAR(0.9 * 1073741823.0 / 46616 / 248,
+              fit::y_reach(height, quarter_mm), 0.01);
+  EXPECT_NEAR(0.9 * 99999.9 / 6200, fit::y_reach(height, hundredth_mm), 0.05);
+}
+
 }  // namespace

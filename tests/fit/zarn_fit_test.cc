@@ -647,6 +647,63 @@ TEST(ZarnFitTest, XNearALargeValueIsWrittenLessAnOffsetTheAxisAddsBack) {
   }
 }
 
+TEST(ZarnFitTest, YFarFromZeroIsWrittenLessAnOffsetTheAxisAddsBack) {
+  // y = 1000 + sin(x) / 2: multiplied to fill the frame they lay 205000
+  // units from zero at 0.25mm, which TeX does not hold ("Dimension too
+  // large", exit 1). The point file holds y less 999, and the y axis's
+  // numbers stand where the replies place their values less 999.
+  std::string text = "x y\n";
+  char line[64];
+  for (int i = 0; i <= 200; ++i) {
+    std::snprintf(line, sizeof line, "%.2f %.5f\n", i / 20.0,
+                  1000 + std::sin(i / 20.0) / 2);
+    text += line;
+  }
+  ScratchDir dir;
+  testing_support::write_file(dir.file("e.txt"), text);
+  for (const bool hand : {false, true}) {
+    SCOPED_TRACE(hand);
+    std::vector<std::string> args = {"e.txt"};
+    if (hand) {
+      args = {"--yticks", "999.75,1000.25", "--ymin", "999",
+              "--ymax",   "1001",           "e.txt"};
+    }
+    const ToolRun run = zarn_fit(dir, args);
+    ASSERT_EQ(0, run.exit_code) << run.err;
+    EXPECT_EQ(
+        "zarn-fit: note: y is written less 999 in the point file, so that the "
+        "picture's coordinates stay within what TeX holds; the y axis's "
+        "numbers add it back\n",
+        run.err);
+    const Drawn d = read_run(dir, "e");
+    ASSERT_EQ(201u, d.data.size());
+    EXPECT_NEAR(1.49989, d.data[31].y, 1e-9);  // 1000.49989 less 999
+    fit_run::expect_both_ways_within(d, fit_run::units(0.25));
+    const std::string figure =
+        testing_support::read_file(dir.file("e-figure.tex"));
+    // The y numbers, in order, at their values' places.
+    std::vector<double> numbers;
+    for (const std::string& l : lines_of(figure)) {
+      double x = 0, y = 0, n = 0;
+      if (std::sscanf(l.c_str(), "\\put(%lf,%lf){\\makebox(0,0)[r]{$%lf$}}", &x,
+                      &y, &n) == 3) {
+        numbers.push_back(n);
+        EXPECT_NEAR(d.ymult * (n - 999), y, 0.006) << n;
+      }
+    }
+    EXPECT_EQ(hand ? std::vector<double>({999.75, 1000.25})
+                   : std::vector<double>({999.6, 999.8, 1000, 1000.2, 1000.4}),
+              numbers);
+  }
+  // The ends given are values, and so are those of the message.
+  const ToolRun cut = zarn_fit(dir, {"--ymin", "999.7", "e.txt"});
+  EXPECT_EQ(2, cut.exit_code);
+  EXPECT_NE(std::string::npos,
+            cut.err.find("--ymin 999.7 would cut the curve of e.txt, which "
+                         "reaches 999.50004, and a picture cannot clip it"))
+      << cut.err;
+}
+
 TEST(ZarnFitTest, RealDataFilesAsZarnPointsReadsThem) {
   // A spreadsheet export, a descending cooling curve, missing values and
   // dates: each read as zarn-points reads it, then fitted.
