@@ -1,5 +1,6 @@
 #include "textio/layout.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -371,6 +372,10 @@ Layout::Layout(const char* text) : text_(text) {
       op.fixed_room = next.fixed_room +
                       static_cast<std::uint32_t>(LayoutOp::kReadable) +
                       static_cast<std::uint32_t>(op.width);
+      if (op.length == 0 && next.bare_run < UINT16_MAX) {
+        op.bare_run = static_cast<std::uint16_t>(next.bare_run + 1);
+        op.bare_width = next.bare_width + static_cast<std::uint32_t>(op.width);
+      }
     }
   }
 

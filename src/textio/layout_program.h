@@ -40,6 +40,9 @@ struct LayoutOp {
   // The shape of the fixed fields of fixed_run when they share one, else
   // kOther.
   FixedShape run_shape = FixedShape::kOther;
+  // The fixed fields from here on in a row with empty runs, whose texts
+  // then lie side by side in the record, and their width in all.
+  std::uint16_t bare_run = 0;
   std::int32_t width = 0;  // field width, or the scale factor
   std::int32_t decimals = 0;
   // The fixed fields from here on in a row whose runs have kReadable
@@ -47,6 +50,7 @@ struct LayoutOp {
   // a write that has that room takes them without a test each.
   std::uint32_t fixed_run = 0;
   std::uint32_t fixed_room = 1;
+  std::uint32_t bare_width = 0;
 
   bool takes_value() const { return action <= Action::kCharacter; }
 };

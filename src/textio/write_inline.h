@@ -132,8 +132,23 @@ inline void detail::convert_fields(const Layout& layout, const double* values,
 
 // Each run and each field's text go in one piece of kReadable characters
 // (a field no wider), the next piece put over what lies past its end.
+// Fields with empty runs (a table's row) are the texts as they lie, copied
+// in pieces of that size, the last one ending where they end.
 inline char* detail::put_field_texts(char* to, const LayoutOp* op,
                                      const char* texts, std::size_t n) {
+  if (n > 0 && op->bare_run >= n) {
+    const std::size_t width =
+        op->bare_width - (op->bare_run > n ? op[n].bare_width : 0);
+    if (width >= LayoutOp::kReadable) {
+      std::size_t k = 0;
+      for (; k + LayoutOp::kReadable < width; k += LayoutOp::kReadable) {
+        std::memcpy(to + k, texts + k, LayoutOp::kReadable);
+      }
+      const std::size_t last = width - LayoutOp::kReadable;
+      std::memcpy(to + last, texts + last, LayoutOp::kReadable);
+      return to + width;
+    }
+  }
   for (const LayoutOp* const end = op + n; op != end; ++op) {
     std::memcpy(to, op->head, LayoutOp::kReadable);
     to += op->length;

@@ -130,21 +130,33 @@ TEST_F(WriteTest, SegmentTableTakesSevenValuesPerSegmentOverALoop) {
 }
 
 // row() writes what << and values() write: rows of the segment table across
-// the buffer's end, and layouts whose reversion starts otherwise.
+// the buffer's end, and layouts whose reversion starts otherwise. Fields
+// with no text between them go over as their texts lie, in pieces (the
+// table; a group wider than a piece and not a multiple of it, whole or
+// not), or one by one (narrower than a piece).
 TEST_F(WriteTest, RowsAreWrittenAsTheIntegerAndTheValuesAre) {
   static const textio::Layout kWholeList("('(',I3,2F6.1,')')");
   static const textio::Layout kFewerFields("('h',/,(I4,F6.1))");
   static const textio::Layout kLongRun(
       "('h',/,('a run of many letters',I4,2F6.1))");
   static const textio::Layout kScaled("(1P,(I4,2E12.3))");
+  static const textio::Layout kWideGroup("('h',/,(I2,4F9.3))");
   const double kValues[] = {0.5,   -0.55, 12345.67891, -0.00004, kNan,
                             -kInf, 1e300, 99999.99996, 2.25,     -0.0};
-  for (const textio::Layout* layout :
-       {&kSegmentTable, &kWholeList, &kFewerFields, &kLongRun, &kScaled}) {
-    SCOPED_TRACE(layout->text());
-    const std::size_t n = layout == &kSegmentTable  ? 6
-                          : layout == &kFewerFields ? 1
-                                                    : 2;
+  const struct {
+    const textio::Layout* layout;
+    std::size_t n;  // values a row
+    int w, d;       // of its fixed fields
+  } kRows[] = {
+      {&kSegmentTable, 6, 10, 4}, {&kWholeList, 2, 6, 1},
+      {&kFewerFields, 1, 6, 1},   {&kLongRun, 2, 6, 1},
+      {&kScaled, 2, 0, 0},        {&kWideGroup, 4, 9, 3},
+  };
+  for (const auto& r : kRows) {
+    const textio::Layout* const layout = r.layout;
+    const std::size_t n = r.n;
+    SCOPED_TRACE(std::string(layout->text()) + ", " + std::to_string(n) +
+                 " values");
     enum Way { kValueByValue, kRow, kRowOfTexts };
     std::string texts[3];
     for (Way way : {kValueByValue, kRow, kRowOfTexts}) {
@@ -159,14 +171,11 @@ TEST_F(WriteTest, RowsAreWrittenAsTheIntegerAndTheValuesAre) {
             v[i] = kValues[(static_cast<std::size_t>(j) * 7 + i) % 10];
           }
           if (way == kRowOfTexts) {
-            // The fields' texts one after the other: F10.4 in the table,
-            // F6.1 in the others.
-            const int w = layout == &kSegmentTable ? 10 : 6;
-            const int d = layout == &kSegmentTable ? 4 : 1;
+            // The fields' texts one after the other.
             char fields[6 * 10 + textio::Unit::kSlack];
             for (std::size_t i = 0; i < n; ++i) {
-              textio::fixed(v[i], w, d,
-                            fields + i * static_cast<std::size_t>(w));
+              textio::fixed(v[i], r.w, r.d,
+                            fields + i * static_cast<std::size_t>(r.w));
             }
             table.row(j, fields, n);
           } else if (way == kRow) {
@@ -188,6 +197,32 @@ TEST_F(WriteTest, RowsAreWrittenAsTheIntegerAndTheValuesAre) {
     }
     EXPECT_GT(texts[1].size(), textio::Unit::kBufferSize);
   }
+  // A last row with fewer values than its group: two of the four fields
+  // with no text between them (wider than a piece together), then the end.
+  std::string last[2];
+  for (bool by_texts : {false, true}) {
+    const int fd = testing_support::empty_fd();
+    unit(kOutput).connect(fd, "out.tex", textio::Access::kReadWrite);
+    {
+      const double v[] = {-12.3456, 99999.9999};
+      Write table(kOutput, kWideGroup);
+      if (by_texts) {
+        char fields[2 * 9 + textio::Unit::kSlack];
+        textio::fixed(v[0], 9, 3, fields);
+        textio::fixed(v[1], 9, 3, fields + 9);
+        table.row(7, fields, 2);
+      } else {
+        table << std::int32_t{7};
+        table.values(v, 2);
+      }
+      table.end();
+    }
+    unit(kOutput).flush();
+    last[by_texts] = contents(fd);
+    unit(kOutput).close();
+  }
+  EXPECT_EQ("h\n 7  -12.346*********\n", last[false]);
+  EXPECT_EQ(last[false], last[true]);
 }
 
 TEST_F(WriteTest, ReversionStartsANewRecord) {
