@@ -17,8 +17,15 @@ instructions counted once with callgrind.
 The point file holds the same curve in every run; --shape picks how its
 numbers are written (see SHAPES), so that the read can be measured on the
 shapes that other programs write as well as on the six decimals of the
-default. --before times a second binary in the same rounds, and its picture
-files must be the same as the first one's, the date line apart.
+default. --before times other binaries in the same rounds (named before,
+or before1, before2, ... in the order given), and their picture files must
+be the same as the first one's, the date line apart.
+
+--floor also builds system_floor.c, a program that makes the job's system
+calls and touches as many pages (its page faults matched to the job's on
+the first shape) with none of its work, and times it in the same rounds:
+how close to the do-nothing program the job could come as it stands. The
+page faults of every program are counted once, from its resource usage.
 
 A benchmark, not a test: the figures are printed next to the goal and the
 script exits 0 whether the goal is met or not. It exits non-zero only when
@@ -28,6 +35,7 @@ two binaries that write different pictures).
     python3 benchmarks/whole_run.py                  # builds in build-bench
     python3 benchmarks/whole_run.py --zarn build/zarn --rounds 500 --cpu 1
     python3 benchmarks/whole_run.py --shape all --before old/zarn --cpu 9
+    python3 benchmarks/whole_run.py --shape f6 e18 --floor --cpu 9
 """
 
 import argparse
@@ -94,11 +102,12 @@ def write_points(path, shape):
             f.write(f"{text(x)}{between}{text(y)}\n")
 
 
-def compile_c(source, target, static):
-    """Builds a C program with -O2, statically linked when asked and the C
-    library allows it; returns whether it is."""
+def compile_c(source, target, static, defines=()):
+    """Builds a C program with -O2 and the given -D definitions, statically
+    linked when asked and the C library allows it; returns whether it is."""
     cc = os.environ.get("CC", "cc")
-    base = [cc, "-O2", "-o", target, os.path.join(HERE, source)]
+    base = [cc, "-O2", *(f"-D{d}" for d in defines), "-o", target,
+            os.path.join(HERE, source)]
     if static and subprocess.run(base + ["-static"],
                                  stderr=subprocess.DEVNULL).returncode == 0:
         return True
@@ -140,6 +149,34 @@ def picture_of(zarn, directory):
     return DATE_LINE.sub(b"", text)
 
 
+def page_faults(program, directory):
+    """The page faults of one run of program in directory, as the job runs
+    (the picture file removed first)."""
+    picture = os.path.join(directory, "big.tex")
+    if os.path.exists(picture):
+        os.remove(picture)
+    with open(os.path.join(directory, "replies.txt")) as stdin:
+        child = subprocess.Popen([program], stdin=stdin,
+                                 stdout=subprocess.DEVNULL, cwd=directory)
+        _, status, usage = os.wait4(child.pid, 0)
+        child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        fail(f"{program} ended with status {child.returncode}")
+    return usage.ru_minflt
+
+
+def build_floor(scratch, directory, faults):
+    """The floor program, built to take `faults` page faults in directory."""
+    floor = os.path.join(scratch, "system_floor")
+    if not compile_c("system_floor.c", floor, static=True):
+        fail("system_floor.c cannot be linked statically")
+    pages = faults - page_faults(floor, directory)
+    if pages < 0:
+        fail(f"the floor program alone takes more than {faults} page faults")
+    compile_c("system_floor.c", floor, static=True, defines=[f"PAGES={pages}"])
+    return floor
+
+
 def count_instructions(zarn, directory):
     """The total instructions of one job under callgrind (its Collected)."""
     picture = os.path.join(directory, "big.tex")
@@ -164,14 +201,17 @@ def main():
         epilog="shapes of the point file's numbers:\n" + "\n".join(
             f"  {name:10} {what}" for name, (what, _, _) in SHAPES.items()))
     parser.add_argument("--zarn", help="binary to time (default: build it)")
-    parser.add_argument("--before",
-                        help="another binary, timed in the same rounds")
+    parser.add_argument("--before", nargs="+", default=[],
+                        help="other binaries, timed in the same rounds")
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build-bench"),
                         help="Release build directory used without --zarn")
     parser.add_argument("--rounds", "--pairs", type=int, default=200,
                         help="rounds of runs in turn (default 200)")
     parser.add_argument("--cpu", type=int,
                         help="pin this script and its children to one core")
+    parser.add_argument("--floor", action="store_true",
+                        help="also time the job's system calls and pages "
+                        "alone (system_floor.c)")
     parser.add_argument("--no-callgrind", action="store_true",
                         help="skip the instruction count")
     parser.add_argument("--shape", nargs="+", default=[DEFAULT_SHAPE],
@@ -187,8 +227,9 @@ def main():
     zarn = os.path.abspath(args.zarn) if args.zarn else build_zarn(
         os.path.abspath(args.build_dir))
     binaries = [("now", zarn)]
-    if args.before:
-        binaries.insert(0, ("before", os.path.abspath(args.before)))
+    for k, before in enumerate(args.before, start=1):
+        name = "before" if len(args.before) == 1 else f"before{k}"
+        binaries.insert(k - 1, (name, os.path.abspath(before)))
     for _, binary in binaries:
         if not os.access(binary, os.X_OK):
             fail(f"no executable {binary}")
@@ -214,8 +255,19 @@ def main():
 
         jobs = [(shape, name, binary) for shape in shapes
                 for name, binary in binaries]
+        faults = {(shape, name): page_faults(binary,
+                                             os.path.join(scratch, shape))
+                  for shape, name, binary in jobs}
+        faults["nothing"] = page_faults(nothing, scratch)
         entries = [(scratch, nothing)] + [
             (os.path.join(scratch, shape), binary) for shape, _, binary in jobs]
+        if args.floor:
+            # The floor of the newest binary's job on the first shape.
+            first = os.path.join(scratch, shapes[0])
+            floor = build_floor(scratch, first, faults[shapes[0], "now"])
+            faults["floor"] = page_faults(floor, first)
+            jobs.append((shapes[0], "floor", floor))
+            entries.append((first, floor))
         timed_rounds(timer, 5, entries)  # warm-up
         times = timed_rounds(timer, args.rounds, entries)
         # Right after a job the do-nothing program runs slower than in a row
@@ -226,22 +278,23 @@ def main():
         counts = {}
         if not args.no_callgrind and shutil.which("valgrind"):
             for shape, name, binary in jobs:
-                counts[shape, name] = count_instructions(
-                    binary, os.path.join(scratch, shape))
+                if name != "floor":
+                    counts[shape, name] = count_instructions(
+                        binary, os.path.join(scratch, shape))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
     idle_ms = statistics.median(times[0]) * 1e3
     alone_ms = statistics.median(alone) * 1e3
-    print(f"zarn: {zarn}" + (f"; before: {binaries[0][1]}" if args.before
-                             else ""))
+    print(f"zarn: {zarn}" + "".join(f"; {name}: {binary}"
+                                    for name, binary in binaries[:-1]))
     print(f"job: {POINTS} points, option {OPTION}, {RECORDS} records; "
           f"{args.rounds} rounds in turn")
     print(f"do-nothing program ({'statically' if static else 'dynamically'} "
           f"linked): {idle_ms:.3f} ms in turn with the jobs, "
-          f"{alone_ms:.3f} ms alone")
-    print(f"{'shape':10} {'binary':7} {'instructions':>12} {'wall':>9} "
-          f"{'ratio':>6} {'/ alone':>7}")
+          f"{alone_ms:.3f} ms alone, {faults['nothing']} page faults")
+    print(f"{'shape':10} {'binary':7} {'instructions':>12} {'faults':>6} "
+          f"{'wall':>9} {'ratio':>6} {'/ alone':>7}")
     met = True
     for k, (shape, name, _) in enumerate(jobs, start=1):
         job_ms = statistics.median(times[k]) * 1e3
@@ -251,8 +304,9 @@ def main():
             met = met and ratio <= GOAL_RATIO and strict <= GOAL_RATIO
         count = counts.get((shape, name))
         figure = f"{count / 1e6:.2f} M" if count else "-"
-        print(f"{shape:10} {name:7} {figure:>12} {job_ms:>6.3f} ms "
-              f"{ratio:>6.2f} {strict:>7.2f}")
+        taken = faults[name] if name == "floor" else faults[shape, name]
+        print(f"{shape:10} {name:7} {figure:>12} {taken:>6} "
+              f"{job_ms:>6.3f} ms {ratio:>6.2f} {strict:>7.2f}")
     print(f"goal: both ratios <= {GOAL_RATIO} for every shape: "
           f"{'met' if met else 'NOT met'}")
     return 0
