@@ -61,14 +61,17 @@ double top_start(const Measures& m) {
   return std::max(m.arrow, m.number_height / 2) + m.gap;
 }
 
-// How far right of the frame the x factor starts.
-double factor_start(const Measures& m, const Axis& x) {
-  return std::max(m.arrow, half_of(x.numbers.texts, true) * m.em) + m.gap;
+// Whether the x factor stands on the label's line, an em right of it in a
+// frame `width` units wide, rather than on a line of its own below.
+bool factor_beside_label(const Measures& m, const Axis& x, double width) {
+  return x.label.empty() ||
+         (label_em(x.label) + 1 + number_em(x.numbers.factor)) * m.em <= width;
 }
 
 }  // namespace
 
-AxesRoom estimate_room(const Style& style, const Axis& x, const Axis& y) {
+AxesRoom estimate_room(const Style& style, const Axis& x, const Axis& y,
+                       double frame_width) {
   AxesRoom room;
   double r = style.mark_radius;
   if (style.axes == AxesStyle::kNone) return {r, r, r, r};
@@ -78,14 +81,12 @@ AxesRoom estimate_room(const Style& style, const Axis& x, const Axis& y) {
                         number_em(y.numbers.factor) / 2 * m.em,
                         label_em(y.label) / 2 * m.em});
   room.right = std::max(m.arrow, half_of(x.numbers.texts, true) * m.em);
-  if (!x.numbers.factor.empty()) {
-    room.right = factor_start(m, x) + number_em(x.numbers.factor) * m.em;
-  }
-  double below = x.numbers.factor.empty() ? m.number_height : m.factor_height;
-  room.bottom = m.out + m.gap + below;
-  if (!x.label.empty()) {
-    room.bottom = m.out + m.gap + m.number_height + m.gap + m.label_height;
-    room.bottom = std::max(room.bottom, m.out + m.gap + below);
+  // Below the x numbers, a line for the label and the factor, or two.
+  room.bottom = m.out + m.gap + m.number_height;
+  if (!x.label.empty()) room.bottom += m.gap + m.label_height;
+  if (!x.numbers.factor.empty() &&
+      (x.label.empty() || !factor_beside_label(m, x, frame_width))) {
+    room.bottom += m.gap + m.factor_height;
   }
   room.top = std::max(m.arrow, m.number_height / 2);
   if (!y.numbers.factor.empty() || !y.label.empty()) {
@@ -167,14 +168,22 @@ std::string axes_code(const Style& style, const PlotArea& frame,
   for (double t : y.minor) {
     if (std::isfinite(t)) y_tick(placement.ymult * t, minor);
   }
+  // The x factor ends at the frame's right end on the line below the
+  // numbers, where it takes none of the frame's width: on the label's line
+  // where both fit in the frame's width an em apart, the label, centred
+  // under the frame, moved left as far as it must; else on a line below.
+  const double line_y = number_y - m.number_height - m.gap;
+  double label_x = (frame.x0 + frame.x1) / 2;
   if (!x.numbers.factor.empty()) {
-    code += put(frame.x1 + factor_start(m, x), number_y,
-                text_box("tl", x.numbers.factor));
+    const double factor_x = frame.x1 - number_em(x.numbers.factor) * m.em;
+    const bool beside = factor_beside_label(m, x, w);
+    const double factor_y =
+        x.label.empty() || beside ? line_y : line_y - m.label_height - m.gap;
+    code += put(factor_x, factor_y, text_box("tl", x.numbers.factor));
+    const double half = label_em(x.label) * m.em / 2;
+    if (beside) label_x = std::min(label_x, factor_x - m.em - half);
   }
-  if (!x.label.empty()) {
-    code += put((frame.x0 + frame.x1) / 2, number_y - m.number_height - m.gap,
-                text_box("t", x.label));
-  }
+  if (!x.label.empty()) code += put(label_x, line_y, text_box("t", x.label));
   double above = frame.y1 + top_start(m);
   if (!y.numbers.factor.empty()) {
     code += put(frame.x0, above, text_box("b", y.numbers.factor));

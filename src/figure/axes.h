@@ -41,10 +41,13 @@ struct AxesRoom {
   double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
 };
 
-/// The room the numbers, labels, arrows and circles need outside any frame
-/// at least as wide as the labels, estimated from their lengths at the font
-/// size; all zero for kNone without circles. Never fails.
-AxesRoom estimate_room(const Style& style, const Axis& x, const Axis& y);
+/// The room the numbers, labels, arrows and circles need outside a frame
+/// `frame_width` units wide, at least as wide as the labels, estimated from
+/// their lengths at the font size (the x factor on the label's line where
+/// both fit in that width, else on a line below); all zero for kNone
+/// without circles. Never fails.
+AxesRoom estimate_room(const Style& style, const Axis& x, const Axis& y,
+                       double frame_width);
 
 /// The picture commands of the axes, one a line: \put of \line, \vector and
 /// \makebox(0,0) only, which plain LaTeX draws at any length since every

@@ -44,8 +44,8 @@ Rect legend_size(const Style& style, const std::vector<LegendEntry>& entries);
 /// The legend's box of `size` at `place` (not kAuto or kNone): inside the
 /// frame at that corner, clear of its ticks, or right of it, its top at
 /// the frame's top: an em right of the frame, or where it reaches below
-/// the frame's bottom, an em right of the x axis's numbers and factor,
-/// which reach `axes_right` units past the frame (AxesRoom::right), so
+/// the frame's bottom, an em right of the x axis's numbers, which reach
+/// `axes_right` units past the frame (AxesRoom::right), so
 /// that they never meet at that corner.
 Rect legend_box(const Style& style, const PlotArea& frame, const Rect& size,
                 LegendPlace place, double axes_right);

@@ -187,7 +187,10 @@ Margins first_margins(const FigureOptions& f, const figure::Style& style,
   const figure::Axis y = axis_of('y', y_scale(f), f.yticks_given, f.yticks,
                                  range_of(data.y), data.y_offset, ems,
                                  f.ylabel_given, f.ylabel, data.y_name, unused);
-  return whole_margins(figure::estimate_room(style, x, y));
+  // The frame is narrower than the width by the margins, which the rounds
+  // of the frame's placement find.
+  return whole_margins(
+      figure::estimate_room(style, x, y, static_cast<double>(width)));
 }
 
 FigureParts figure_parts(const FigureOptions& f, const figure::Style& style,
@@ -275,8 +278,18 @@ FigureParts frame_parts(const FigureOptions& f, const figure::Style& style,
   return parts;
 }
 
+namespace {
+
+// The width of the parts' frame, in units.
+double frame_width(const FigureParts& parts) {
+  return parts.frame.x1 - parts.frame.x0;
+}
+
+}  // namespace
+
 Margins frame_margins(const FigureParts& parts) {
-  figure::AxesRoom m = figure::estimate_room(parts.style, parts.x, parts.y);
+  figure::AxesRoom m =
+      figure::estimate_room(parts.style, parts.x, parts.y, frame_width(parts));
   m.top += figure::title_room(parts.style, parts.title);
   if (parts.legend_outside) {
     m.right =
@@ -290,11 +303,13 @@ figure::Rect legend_box_of(const FigureParts& parts, const figure::Rect& size,
                            figure::LegendPlace place) {
   return figure::legend_box(
       parts.style, parts.frame, size, place,
-      figure::estimate_room(parts.style, parts.x, parts.y).right);
+      figure::estimate_room(parts.style, parts.x, parts.y, frame_width(parts))
+          .right);
 }
 
 Margins figure_margins(const FigureParts& parts, const tex::Box& box) {
-  figure::AxesRoom m = figure::estimate_room(parts.style, parts.x, parts.y);
+  figure::AxesRoom m =
+      figure::estimate_room(parts.style, parts.x, parts.y, frame_width(parts));
   m.top += figure::title_room(parts.style, parts.title);
   if (!box.empty()) {
     const figure::PlotArea& f = parts.frame;
@@ -317,7 +332,9 @@ Margins widest(const Margins& a, const Margins& b) {
 }
 
 std::string axes_text(const FigureParts& parts) {
-  const double above = figure::estimate_room(parts.style, parts.x, parts.y).top;
+  const double above =
+      figure::estimate_room(parts.style, parts.x, parts.y, frame_width(parts))
+          .top;
   return figure::axes_code(parts.style, parts.frame, parts.placement, parts.x,
                            parts.y) +
          figure::title_code(parts.style, parts.frame, above, parts.title);

@@ -64,6 +64,9 @@ TEST(AxesTest, NumbersAtTheLowerLeftCornerNeverOverlap) {
   EXPECT_NE(std::string::npos, code.find("[r]{$20$}"));
 }
 
+// The x factor (22.3 units) ends at the frame's right end, on the label's
+// line; the label "x" moves left from the middle (20) to stand an em (10)
+// before it.
 TEST(AxesTest, LeftAxesArrowsTicksOutwardFactorsAndLabelAbove) {
   figure::PlotArea frame{0, 40, 0, 30};
   figure::Scaling place{1e-4, 1e6, 0};
@@ -85,8 +88,8 @@ TEST(AxesTest, LeftAxesArrowsTicksOutwardFactorsAndLabelAbove) {
       "\\put(-7,10){\\makebox(0,0)[r]{$1$}}\n"
       "\\put(0,30){\\line(-1,0){4}}\n"
       "\\put(-7,30){\\makebox(0,0)[r]{$3$}}\n"
-      "\\put(53,-7){\\makebox(0,0)[tl]{$\\times 10^{5}$}}\n"
-      "\\put(20,-17.5){\\makebox(0,0)[t]{x}}\n"
+      "\\put(17.7,-17.5){\\makebox(0,0)[tl]{$\\times 10^{5}$}}\n"
+      "\\put(4.95,-17.5){\\makebox(0,0)[t]{x}}\n"
       "\\put(0,43){\\makebox(0,0)[b]{$\\times 10^{-5}$}}\n"
       "\\put(0,55){\\makebox(0,0)[b]{y}}\n",
       code);
@@ -126,7 +129,7 @@ TEST(AxesTest, NoAxesDrawNothingAndNeedOnlyTheCircles) {
                                   axis({0, 1}, "y")));
   s.mark_radius = 2;
   figure::AxesRoom m =
-      figure::estimate_room(s, axis({0, 1}, "x"), axis({0, 1}, "y"));
+      figure::estimate_room(s, axis({0, 1}, "x"), axis({0, 1}, "y"), 100);
   EXPECT_EQ(2, m.left);
   EXPECT_EQ(2, m.right);
   EXPECT_EQ(2, m.bottom);
@@ -135,22 +138,35 @@ TEST(AxesTest, NoAxesDrawNothingAndNeedOnlyTheCircles) {
 
 // The room of the two figures above, line by line in em (10 units).
 TEST(AxesTest, RoomHoldsTheNumbersLabelsAndArrows) {
-  figure::AxesRoom box = figure::estimate_room(
-      style(figure::AxesStyle::kBox), axis({0, 2}, "t"), axis({-10, 20}, ""));
+  figure::AxesRoom box =
+      figure::estimate_room(style(figure::AxesStyle::kBox), axis({0, 2}, "t"),
+                            axis({-10, 20}, ""), 100);
   EXPECT_DOUBLE_EQ(3 + 10 * 1.78, box.left);       // gap, "$-10$"
   EXPECT_DOUBLE_EQ(10 * 0.25, box.right);          // half of "$2$"
   EXPECT_DOUBLE_EQ(3 + 7.5 + 3 + 10, box.bottom);  // number and label
   EXPECT_DOUBLE_EQ(10 * 0.375, box.top);           // half a number's height
   figure::AxesRoom left = figure::estimate_room(style(figure::AxesStyle::kLeft),
                                                 axis({0, 200000, 400000}, "x"),
-                                                axis({0, 1e-5, 3e-5}, "y"));
+                                                axis({0, 1e-5, 3e-5}, "y"), 40);
   // Half the y factor, centred on the axis, is more than tick, gap, "$0$".
   double y_factor = 10 * (0.78 + 1 + 0.05 + 0.8 * (0.78 + 0.5));
   EXPECT_DOUBLE_EQ(y_factor / 2, left.left);
-  double factor = 10 * (0.78 + 1 + 0.05 + 0.8 * 0.5);
-  EXPECT_DOUBLE_EQ(10 + 3 + factor, left.right);        // arrow, gap, factor
+  // The x factor stands on the label's line, under the frame's right end.
+  EXPECT_DOUBLE_EQ(10, left.right);                     // the arrow
   EXPECT_DOUBLE_EQ(4 + 3 + 7.5 + 3 + 10, left.bottom);  // number, label
   EXPECT_DOUBLE_EQ(10 + 3 + 9 + 3 + 10, left.top);      // arrow, factor, label
+  // A frame narrower than "x", an em and the factor (37.8 units) puts the
+  // factor on a line below the label's; without a label the factor's line
+  // is its own.
+  const figure::AxesRoom narrow = figure::estimate_room(
+      style(figure::AxesStyle::kLeft), axis({0, 200000, 400000}, "x"),
+      axis({0, 1e-5, 3e-5}, "y"), 30);
+  EXPECT_DOUBLE_EQ(4 + 3 + 7.5 + 3 + 10 + 3 + 9, narrow.bottom);
+  const figure::AxesRoom bare = figure::estimate_room(
+      style(figure::AxesStyle::kBox), axis({0, 200000, 400000}, ""),
+      axis({0, 1}, ""), 40);
+  EXPECT_DOUBLE_EQ(10 * 0.25, bare.right);         // half of "$4$"
+  EXPECT_DOUBLE_EQ(3 + 7.5 + 3 + 9, bare.bottom);  // number, factor
 }
 
 }  // namespace

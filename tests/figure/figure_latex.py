@@ -508,9 +508,9 @@ def text_boxes(work, figure_text, points):
 
 def check_texts_apart(case, work, figure_text, points=10):
     """No two texts of the figure meet (numbers at every corner, factors,
-    labels, title, legend), no line runs through a text, and no text but
-    the legend's own lies in the legend's box, all as latex measures the
-    texts."""
+    labels, title, legend), no line runs through a text, the x factor
+    stands within the frame's width, and no text but the legend's own lies
+    in the legend's box, all as latex measures the texts."""
     fig = parse_figure(figure_text)
     boxes, measured = text_boxes(work, figure_text, points)
     if not check(case + ": the texts measured", measured):
@@ -534,6 +534,16 @@ def check_texts_apart(case, work, figure_text, points=10):
                 crossed.append(text)
     check(case + ": no line runs through a text", not crossed,
           str(crossed[:4]))
+    # The x factor ([tl]) stands under the frame and takes none of its
+    # width: it ends at the frame's right end (by the estimate of its width
+    # it is placed with), not right of it.
+    ends = [x + dx * length for kind, x, y, dx, dy, length in fig["strokes"]
+            if (dx, dy) == (1, 0)]
+    factors = [(text, r[2]) for pos, text, r in boxes if pos == "tl"]
+    if factors and ends:
+        check(case + ": the x factor within the frame's width",
+              all(right <= max(ends) + 1 for text, right in factors),
+              "%s end past the frame's end %.2f" % (factors, max(ends)))
     # Boxes closed by two level lines of one start and length (the frame,
     # the legend): a text in one that is not the legend's (set [l] inside
     # it) stands on the legend or lies where the frame's curves are.
@@ -944,9 +954,9 @@ def check_several_curves(zarn_fit, root):
 
 def check_crowded_corners(zarn_fit, root):
     """Figures whose corners are crowded: a legend right of a frame lower
-    than it, beside the x axis's factor (x near 1e6), its texts apart and
-    its ink within --size; a legend that the figure's height cannot hold is
-    refused."""
+    than it, beside the x axis's numbers and factor (x near 1e6), its texts
+    apart and its ink within --size; a legend that the figure's height
+    cannot hold is refused."""
     rows = [(1e6 + 1e4 * i / 40, math.sin(i / 5), math.cos(i / 5),
              math.sin(i / 9), math.cos(i / 9), 0.5 * math.sin(i / 7),
              0.5 * math.cos(i / 7)) for i in range(401)]
