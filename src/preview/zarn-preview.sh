@@ -227,14 +227,27 @@ folder_prefix="${TMPDIR:-/tmp}/zarn-preview.$$."
 temporary_prefix=''
 child='' before_fork=''
 written=0
+# Ends child $1 and what it started. LaTeX's child, timeout, leads a
+# process group of its own with LaTeX in it; a timeout that the signal
+# reaches just after its fork, before it has noted LaTeX's process id,
+# ends at once and leaves LaTeX to run on. So the group is ended too and
+# waited for until it is gone (KILL after 5 s, as timeout -k 5 would).
+# Its id cannot be taken by another group while a process of it is left.
+end_child() {
+  local polls=0
+  kill -TERM "$1" 2>/dev/null || true
+  kill -TERM -- "-$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  while kill -0 -- "-$1" 2>/dev/null; do
+    [ "$((++polls))" != 100 ] || kill -KILL -- "-$1" 2>/dev/null || true
+    sleep 0.05
+  done
+}
 clean_up() {
   if [ -n "$before_fork" ] && [ "${!:-none}" != "$before_fork" ]; then
     child=$!
   fi
-  if [ -n "$child" ]; then
-    kill -TERM "$child" 2>/dev/null || true
-    wait "$child" 2>/dev/null || true
-  fi
+  [ -z "$child" ] || end_child "$child"
   rm -rf -- "$folder_prefix"??????
   [ -z "$temporary_prefix" ] || rm -f -- "$temporary_prefix"??????
 }

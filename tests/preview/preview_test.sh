@@ -345,17 +345,28 @@ damped.tex:16: warning: "* ]] && [ "$(echo "$err" | wc -l)" = 5 ] &&
   # which says so, with no temporary folder left: whether the preview was
   # started keeping the signals (job control), in the background of a
   # script (INT ignored) with TERM and HUP ignored too, or with all three
-  # blocked.
-  for start in kept ignored blocked; do
+  # blocked; and where timeout ends at once on TERM and leaves LaTeX in its
+  # process group, as it does when the signal reaches it just after its
+  # fork.
+  lost=$scratch/lost
+  mkdir "$lost"
+  cat >"$lost/timeout" <<'STUB'
+#!/bin/sh
+shift 3
+exec setsid sh -c 'trap "exit 143" TERM; "$@" & wait $!' sh "$@"
+STUB
+  chmod +x "$lost/timeout"
+  for start in kept ignored blocked lost; do
+    path=$fake:$PATH how=()
     case $start in
-      kept) how=() ;;
       ignored) how=(--ignore-signal=HUP,INT,TERM) ;;
       blocked) how=(--block-signal=HUP,INT,TERM) ;;
+      lost) path=$lost:$path ;;
     esac
     for signal in INT TERM HUP; do
       rm -f "$scratch/latex_pid"
       [ "$start" = ignored ] || set -m  # job control keeps INT
-      (cd "$work" && exec env "${how[@]}" TMPDIR="$tmp" PATH="$fake:$PATH" \
+      (cd "$work" && exec env "${how[@]}" TMPDIR="$tmp" PATH="$path" \
         ZARN_TEST_LATEX=hang "$preview" --plain --unitlength 0.25mm -o x.pdf \
         damped.tex >/dev/null 2>"$scratch/signal_err") &
       pid=$!
