@@ -112,7 +112,7 @@ double spacing(const FilterRows& rows, std::size_t i) {
 // q h^4 / 12 times q / F, in an order that stays within the doubles where
 // q h^2 is near the largest of them: (q h^2 / 2) / F is at most 3 / (2 h).
 double bend_over_f(double qh2, double inv_f) {
-  return (qh2 * inv_f) * qh2 * (1.0 / 3.0);
+  return (qh2 * inv_f) * (qh2 * (1.0 / 3.0));
 }
 
 }  // namespace
@@ -147,21 +147,25 @@ ZARN_LANE_CLONES Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda) {
     const double h2 = h * h * 0.5;
     const double h3 = h * h * h * (1.0 / 3.0);
     const double third = h * (1.0 / 3.0);
+    const double hh = h * h;
     const double u = value(rows, i);
     for (std::size_t k = 0; k < K; ++k) {
       // The prediction to row i and its derivative (e for D_c): c11, c01
-      // and c00, the last as p00 + h p01 + h c01 - q h^3 / 6.
+      // and c00 = p00 + 2 h p01 + q h^3 / 3 + h^2 p11, the term of the
+      // last row's p11 added last, so that the chain of operations from
+      // one row's 1 / F to the next row's is short.
       const double qh = q[k] * h, qh2 = q[k] * h2, qh3 = q[k] * h3;
       const double qh6 = 0.5 * qh3;
       const double hp11 = h * p11[k], hd11 = h * d11[k];
+      const double hp01 = h * p01[k], hd01 = h * d01[k];
       const double c11 = p11[k] + qh, e11 = d11[k] + qh;
       const double c01 = (p01[k] + hp11) + qh2;
       const double e01 = (d01[k] + hd11) + qh2;
-      const double near = p00[k] + h * p01[k];
-      const double dnear = d00[k] + h * d01[k];
+      const double near = p00[k] + hp01;
+      const double dnear = d00[k] + hd01;
       const double keep_f = (1.0 + near) - qh6, dkeep_f = dnear - qh6;
-      const double c00 = (near + h * c01) - qh6;
-      const double e00 = (dnear + h * e01) - qh6;  // D_F
+      const double c00 = ((near + hp01) + qh3) + hh * p11[k];
+      const double e00 = ((dnear + hd01) + qh3) + hh * d11[k];  // D_F
       const double inv_f = 1.0 / (c00 + 1.0);
       const double spread = near + third * hp11;
       const double dspread = dnear + third * hd11;
@@ -191,10 +195,13 @@ ZARN_LANE_CLONES Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda) {
       m0[k] = u - vf;
       dm0[k] = dm0_next;
       // The corrected covariance: p00 = c00 / F, p01 = k1, det = det C / F
-      // and p11 = det + c11 / F.
+      // and p11 = det + c11 / F, each a sum of quotients by F (taken before
+      // the products with q h, which may pass the largest double), p11's
+      // last two first, so that the chain from 1 / F to p11 is short.
       const double spread_f = spread * inv_f;
       const double bend_f = bend_over_f(qh2, inv_f);
-      const double det_next = (det[k] * inv_f + qh * spread_f) + bend_f;
+      const double det_less_bend = det[k] * inv_f + qh * spread_f;
+      const double det_next = det_less_bend + bend_f;
       const double ddet_next =
           ((ddet[k] * inv_f + qh * (spread_f + dspread * inv_f)) +
            2.0 * bend_f) -
@@ -203,7 +210,7 @@ ZARN_LANE_CLONES Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda) {
       d00[k] = w * inv_f;
       p01[k] = k1;
       d01[k] = dk1;
-      p11[k] = det_next + c11 * inv_f;
+      p11[k] = det_less_bend + (bend_f + c11 * inv_f);
       d11[k] = ddet_next + (e11 - c11 * w) * inv_f;
       det[k] = det_next;
       ddet[k] = ddet_next;
@@ -245,7 +252,7 @@ FitSums fit_curve(const FilterRows& rows, double lambda,
     // c00 with the term that comes last, h^2 p11, added last, so that the
     // chain from one row's covariance to the next is short.
     const double c00 =
-        (f.p00 + (2.0 * h * f.p01 + q * (h * h * h / 3.0))) + h * hp11;
+        (f.p00 + (2.0 * h * f.p01 + q * (h * h * h / 3.0))) + (h * h) * f.p11;
     const double inv_f = 1.0 / (c00 + 1.0);
     const double keep = keep_f(h, f.p00, f.p01) * inv_f;
     const double spread = (f.p00 + h * f.p01) + (h * (1.0 / 3.0)) * hp11;
@@ -256,10 +263,12 @@ FitSums fit_curve(const FilterRows& rows, double lambda,
     // spacing), else by the sum (above).
     f.m1 = keep < 0.5 ? f.m1 * keep + k1 * (u - f.m0) : f.m1 + k1 * v;
     f.m0 = u - v * inv_f;
-    f.det = (f.det * inv_f + qh * (spread * inv_f)) + bend_over_f(qh2, inv_f);
+    const double det_less_bend = f.det * inv_f + qh * (spread * inv_f);
+    const double bend_f = bend_over_f(qh2, inv_f);
+    f.det = det_less_bend + bend_f;
     f.p00 = c00 * inv_f;
     f.p01 = k1;
-    f.p11 = f.det + c11 * inv_f;
+    f.p11 = det_less_bend + (bend_f + c11 * inv_f);
     fitted[i] = v * inv_f;
     gain[i] = {c00, k1};
   }

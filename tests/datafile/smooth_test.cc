@@ -255,8 +255,8 @@ Agreement agreement(const NoisyRows& rows, const Smoothed& s, double lambda,
 // gap; a pair first, then single rows and clusters between many; pairs
 // only, whose lambda lies near the straight line), against the solve in
 // twice quadruple precision, since the quadruple solve is itself 2e-5 off
-// on the pairs 1e15 apart. Measured: at most 8.9e-15 of the range and
-// 1.1e-14 of the score (3.9e-9 at a billionth). Before the filter carried the
+// on the pairs 1e15 apart. Measured: at most 1.2e-14 of the range and
+// 1.7e-14 of the score (3.9e-9 at a billionth). Before the filter carried the
 // covariance's determinant and moved the slope and the backward pass's sums
 // across a gap by 1 - h k1, a gap of 1e15 units cost the curve up to half the y
 // range (at the cross-validated lambda a thousandth) and the score up to
