@@ -24,7 +24,7 @@ void make_plan(std::int32_t option, const dialogue::Sampling& sampling,
     place_at(*p.drawing, *goal.at, goal.markers, exact, p.placement);
   } else {
     fit_size(*p.drawing, goal.angle, goal.frame, goal.markers, exact,
-             p.placement);
+             p.placement, &data.points);
   }
   p.verdict = judge(*p.drawing, p.placement, data, goal.conditions, exact,
                     hints, stray_limit);

@@ -191,7 +191,8 @@ Reply four_digits(double v) {
 }
 
 void fit_size(const dialogue::Drawing& d, const Reply& angle,
-              const Frame& frame, bool markers, bool verify, Placement& p) {
+              const Frame& frame, bool markers, bool verify, Placement& p,
+              const measure::PointSet* data) {
   // Every field anew but the records' room (no records of the plan before
   // stay where none are built).
   tex::Picture records = std::move(p.records);
@@ -208,7 +209,17 @@ void fit_size(const dialogue::Drawing& d, const Reply& angle,
   const auto room_h = static_cast<double>(frame.height - frame.margins.bottom -
                                           frame.margins.top);
   const double w = room_w - disc, h = room_h - disc;
-  const Placed ex = unplaced_extent(d);
+  Placed ex = unplaced_extent(d);
+  if (data != nullptr && data->npts >= 2) {
+    // The multipliers keep the proportions of the data, not of this
+    // drawing: a plan whose breaks all lie on a baseline, fitted by its own
+    // flat curve, drew a peak 0.2mm high at 30 degrees, and passed.
+    ex = Placed();
+    for (std::int32_t i = 0; i < data->npts; ++i) {
+      ex.x.add(data->x[i]);
+      ex.y.add(data->y[i]);
+    }
+  }
   const double X = ex.x.size(), Y = ex.y.size();
   if (!(X > 0.0) || !(w > 0.0) || !(h > 0.0)) return;
   const Start st = start(d, p, X, Y, w, h);

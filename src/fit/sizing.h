@@ -70,9 +70,11 @@ Placement fit_points_size(const measure::PointSet& points, const Reply& angle,
                           const Frame& frame);
 
 /// The same as fit_size into `placement`, whose records keep their room
-/// for the next plan.
+/// for the next plan; with `data`, the first multipliers fill the frame
+/// with the data's extent, not the drawing's, so that every plan keeps the
+/// data's proportions (the box still decides how far they go).
 void fit_size(const dialogue::Drawing& drawing, const Reply& angle,
               const Frame& frame, bool markers, bool verify,
-              Placement& placement);
+              Placement& placement, const measure::PointSet* data = nullptr);
 
 }  // namespace fit

@@ -284,6 +284,43 @@ TEST(ZarnFitTwoWayTest, ATurnedPlanThatFailsIsFramedToItsData) {
   EXPECT_NE(std::string::npos, run.err.find("does not fit --size")) << run.err;
 }
 
+TEST(ZarnFitTwoWayTest, ATurnedPlanKeepsTheDataProportions) {
+  // A narrow peak on a flat baseline at 30 degrees: a plan of three
+  // segments, its breaks all on the baseline, was fitted to the size by its
+  // own flat curve, y multiplied by 1.154 against x's 461.8, and passed
+  // both ways at exit 0 with the peak 0.2mm high. Every plan is placed as
+  // the data's polyline fills the size: the multipliers keep the data's
+  // proportions, whatever the plan.
+  ScratchDir dir;
+  testing_support::write_file(
+      dir.file("data.csv"),
+      data_file(
+          801, 0, 1,
+          [](double x) {
+            return 0.36 + 0.6 * std::exp(-(x - 0.5) * (x - 0.5) / 1e-4);
+          },
+          5));
+  const ToolRun run = testing_support::run_tool(
+      ZARN_FIT_BINARY, {"--axes", "none", "--angle", "30", "data.csv"},
+      dir.path(), "");
+  ASSERT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.err;
+  const Drawn d = fit_run::read_run(dir, "data");
+  double lo_x = HUGE_VAL, hi_x = -HUGE_VAL, lo_y = HUGE_VAL, hi_y = -HUGE_VAL;
+  for (const P& p : d.data) {
+    lo_x = std::min(lo_x, p.x), hi_x = std::max(hi_x, p.x);
+    lo_y = std::min(lo_y, p.y), hi_y = std::max(hi_y, p.y);
+  }
+  // 400 by 248 units: x fills the width as y the height, before the turn.
+  const double proportion = (248 / (hi_y - lo_y)) / (400 / (hi_x - lo_x));
+  EXPECT_NEAR(proportion, d.ymult / d.xmult, proportion * 0.01);
+  if (run.exit_code == 0) {
+    const double tolerance = fit_run::units(0.25);
+    const fit_run::TwoWay own = fit_run::two_way(d, tolerance);
+    EXPECT_LE(own.data_to_curve, tolerance * 1.02);
+    EXPECT_LE(own.curve_to_data, tolerance * 1.02);
+  }
+}
+
 // Six rows of sin(i): the curve through them peaks near 1 between the
 // rows at 0.84 and 0.91, and dips near -1 past the last, -0.96. The frame
 // leaves its 5 % beyond that curve (the natural spline through the point
