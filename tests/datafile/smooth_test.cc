@@ -1,7 +1,5 @@
 #include "datafile/smooth.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "banded_smoothing.h"
+#include "cpu_seconds.h"
 #include "datafile/spline_filter.h"
 #include "gtest/gtest.h"
 #include "test_random.h"
@@ -21,6 +20,7 @@ using datafile::smooth;
 using datafile::Smoothed;
 using datafile::Smoother;
 using testing_support::banded_smoothing;
+using testing_support::cpu_seconds;
 using testing_support::Quad;
 using testing_support::QuadPair;
 using testing_support::TestRandom;
@@ -410,12 +410,6 @@ TEST(SmoothTest, MoreRowsComeCloserToTheTruth) {
     }
     before = error;
   }
-}
-
-double cpu_seconds() {
-  timespec t;
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // The fits of n rows of one curve, timed by the processor time the process

@@ -1,9 +1,10 @@
-// A free-form value far longer than a unit's window: read in time linear in
-// its length (this test's TIMEOUT is what a rescan of the text kept after
-// each refill would overrun), as the scan of the whole text reads it.
+// A free-form value far longer than a unit's window: read as the scan of the
+// whole text reads it, in time linear in its length.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
+#include "cpu_seconds.h"
 #include "double_bits.h"
 #include "gtest/gtest.h"
 #include "scratch.h"
@@ -14,9 +15,10 @@
 namespace {
 
 using testing_support::bits;
+using testing_support::cpu_seconds;
 
-// A quadratic scan takes some 40 s on the longest; the others, a few MB
-// each, show each kind of run that the reader cuts.
+// A value of kLength digits, and others of a few MB that show each kind of
+// run that the reader cuts.
 constexpr std::size_t kLength = 64 << 20;
 constexpr std::size_t kShorter = 4 << 20;
 
@@ -61,6 +63,44 @@ TEST(LongValueTest, ValuesOfManyMegabytesReadAsTheirWholeText) {
     EXPECT_EQ(bits(whole_scan(c.text + " ")), bits(first));
     EXPECT_EQ(4.0, second);
   }
+}
+
+// The reads of a value of n digits and more, timed; `least` is the fastest
+// so far, since other work can only add time.
+class ReadTimes {
+ public:
+  explicit ReadTimes(std::size_t n)
+      : text_("3" + std::string(n, '3') + "e-" + std::to_string(n) + " 4\n") {}
+  void run(int times) {
+    for (int k = 0; k < times; ++k) {
+      double first, second;
+      const double start = cpu_seconds();
+      read_two(text_, first, second);
+      least_ = std::min(least_, cpu_seconds() - start);
+      EXPECT_EQ(10.0 / 3.0, first);
+    }
+  }
+  double least() const { return least_; }
+
+ private:
+  std::string text_;
+  double least_ = 1e9;
+};
+
+// Eight times the digits take about eight times as long to read; a rescan
+// of the text kept after each refill takes many times that. The ratio of
+// the least times is held to 24: one that looks larger is measured again,
+// a few times at most, since a busy machine can slow any one read.
+TEST(LongValueTest, ReadingTimeIsLinearInTheLength) {
+  ReadTimes small(kLength / 16), large(kLength / 2);
+  small.run(3);
+  const auto linear = [&] { return large.least() < 24.0 * small.least(); };
+  for (int round = 0; round < 3 && (round == 0 || !linear()); ++round) {
+    large.run(1);
+  }
+  EXPECT_TRUE(linear()) << small.least() << " s for " << kLength / 16
+                        << " digits, " << large.least() << " s for "
+                        << kLength / 2;
 }
 
 }  // namespace
