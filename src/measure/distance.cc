@@ -245,8 +245,7 @@ DrawnCurves::Nearest DrawnCurves::nearest(Point p) const {
     seen_[i] = query_;
     const Segment& s = segments_[i];
     if (box_distance(s.x_lo, s.x_hi, s.y_lo, s.y_hi, p) > best) return;
-    const double d = s.straight ? stretch_distance(p, s.from, s.to)
-                                : bezier_distance(p, s.a, s.b, s.c);
+    const double d = distance_to(i, p);
     if (d < best || (d == best && i < at)) {
       best = d;
       at = i;
@@ -272,7 +271,13 @@ DrawnCurves::Nearest DrawnCurves::nearest(Point p) const {
     if (right) meet_bucket(k + r);
   }
   for (std::size_t i : wide_) meet(i);
-  return {best, segments_[at].curve};
+  return {best, segments_[at].curve, at};
+}
+
+double DrawnCurves::distance_to(std::size_t drawn, Point p) const {
+  const Segment& s = segments_[drawn];
+  return s.straight ? stretch_distance(p, s.from, s.to)
+                    : bezier_distance(p, s.a, s.b, s.c);
 }
 
 Largest largest_distance(const std::vector<Point>& placed,
@@ -280,10 +285,18 @@ Largest largest_distance(const std::vector<Point>& placed,
   Largest largest;
   const DrawnCurves curves(picture);
   if (curves.empty()) return largest;
+  std::size_t last = 0;  // the curve nearest to the point measured last
   for (std::size_t i = 0; i < placed.size(); ++i) {
     const Point p = placed[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    // A point no farther than the largest from some curve (most often the
+    // one nearest to the point before) is no farther from the nearest:
+    // it changes nothing, and the search for its nearest is spared.
+    if (largest.found && curves.distance_to(last, p) <= largest.distance) {
+      continue;
+    }
     const DrawnCurves::Nearest n = curves.nearest(p);
+    last = n.drawn;
     if (!largest.found || n.distance > largest.distance) {
       largest = {true, n.distance, i, n.curve};
     }

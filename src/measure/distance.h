@@ -48,10 +48,14 @@ class DrawnCurves {
   struct Nearest {
     double distance = 0.0;
     std::size_t curve = 0;  // index into picture.curves
+    std::size_t drawn = 0;  // its place among the drawn curves
   };
   /// The nearest curve to the finite point p, exactly as a comparison with
   /// every curve finds it: ties go to the first curve. Not empty().
   Nearest nearest(Point p) const;
+  /// The distance from p to the drawn curve at place `drawn` (a
+  /// Nearest's), as nearest() measures it.
+  double distance_to(std::size_t drawn, Point p) const;
 
  private:
   struct Segment {

@@ -225,9 +225,11 @@ TEST(DistanceTest, TheNearestCurveIsTheOneEveryCurveComparedFinds) {
     }
     const tex::Picture p = read(records, {});
     const measure::DrawnCurves curves(p);
+    std::vector<measure::Point> points;
     for (int k = 0; k < 50; ++k) {
       const measure::Point q{static_cast<double>(r.below(300000)) / 100 - 1500,
                              static_cast<double>(r.below(90000)) / 100 - 450};
+      points.push_back(q);
       const auto at_tenths = [&](const std::array<long, 6>& v, int i) {
         return measure::Point{static_cast<double>(v[i]) / 10.0,
                               static_cast<double>(v[i + 1]) / 10.0};
@@ -252,6 +254,20 @@ TEST(DistanceTest, TheNearestCurveIsTheOneEveryCurveComparedFinds) {
                   1e-9 * (1 + best))
           << at << " " << n.curve;
     }
+    // The largest over the points is the largest of their nearest, the
+    // first point and its nearest curve at a tie, though it skips points
+    // that lie no farther than the largest from some curve.
+    measure::Largest expected;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const measure::DrawnCurves::Nearest n = curves.nearest(points[i]);
+      if (!expected.found || n.distance > expected.distance) {
+        expected = {true, n.distance, i, n.curve};
+      }
+    }
+    const measure::Largest l = measure::largest_distance(points, p);
+    EXPECT_EQ(expected.distance, l.distance);
+    EXPECT_EQ(expected.point, l.point);
+    EXPECT_EQ(expected.curve, l.curve);
   }
 }
 
