@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "measure/detail/shared_stretches.h"
 #include "measure/detail/spline_piece.h"
 
 namespace measure {
@@ -270,18 +271,28 @@ Bezier bezier_of(const tex::Curve& c) {
           {c.v[4].value(), c.v[5].value()}};
 }
 
-// Searches curve j for its farthest point: every stretch whose highest
-// possible distance exceeds `floor` (the limit, or the largest found so
-// far) is split. Returns true when a point beyond `limit` was found.
-bool search_curve(const Reference& ref, const tex::Picture& picture,
-                  std::size_t j, double limit, Departure& best) {
-  const Bezier z = bezier_of(picture.curves[j]);
+// Takes the point at of curve j at distance g as the farthest where it is:
+// ties go to the first curve.
+void take_farthest(double g, std::size_t j, Point at, Departure& best) {
+  if (!best.found || g > best.distance ||
+      (g == best.distance && j < best.curve)) {
+    best = {true, g, j, at};
+  }
+}
+
+// Searches the drawn curve z for its farthest point, the point at t being
+// of curve curve_at(t): every stretch whose highest possible distance
+// exceeds `floor` (the limit, or the largest found so far) is split.
+// Returns true when a point beyond `limit` was found.
+template <typename CurveAt>
+bool search_curve(const Reference& ref, const Bezier& z, CurveAt curve_at,
+                  double limit, Departure& best) {
   const auto probe = [&](double t) {
     Probe p{t, 0.0, z.speed(t), {}};
-    p.g = ref.distance(z.at(t), p.foot);
-    if (!best.found || p.g > best.distance ||
-        (p.g == best.distance && j < best.curve)) {
-      best = {true, p.g, j, z.at(t)};
+    const Point at = z.at(t);
+    p.g = ref.distance(at, p.foot);
+    if (!best.found || p.g >= best.distance) {
+      take_farthest(p.g, curve_at(t), at, best);
     }
     return p;
   };
@@ -305,7 +316,7 @@ bool search_curve(const Reference& ref, const tex::Picture& picture,
     if (top + 2 > stack.size()) {
       // Never met (see above); the highest bound keeps the answer sound.
       if (!best.found || highest > best.distance) {
-        best = {true, highest, j, z.at(tm)};
+        best = {true, highest, curve_at(tm), z.at(tm)};
       }
       if (highest > limit) return true;
       continue;
@@ -407,22 +418,49 @@ Departure largest_departure(const tex::Picture& picture, const DataCurve& data,
   const auto few =
       static_cast<std::ptrdiff_t>(std::min<std::size_t>(order.size(), 32));
   std::partial_sort(order.begin(), order.begin() + few, order.end(), farther);
+  // Without a limit, the straight curves that share a stretch of one line
+  // are searched as that stretch, once: a curve that zarn draws far past
+  // its end and back along a straight run covers what its neighbours do.
+  std::vector<detail::SharedStretch> shared;
+  std::vector<bool> in_shared(n, false);
+  if (!limited) {
+    shared = detail::shared_stretches(picture, order);
+    for (const detail::SharedStretch& s : shared) {
+      for (const auto& m : s.members) in_shared[m.curve] = true;
+    }
+  }
+  const auto stretch_bezier = [](const detail::SharedStretch& s) {
+    return Bezier{
+        s.from, {(s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2}, s.to};
+  };
   // Without a limit such a curve, farthest near its middle, gives the
   // floor that the search of every curve starts from: the middles first.
   if (!limited) {
+    for (const detail::SharedStretch& s : shared) {
+      const Point mid = stretch_bezier(s).at(0.5);
+      Foot foot;
+      take_farthest(ref.distance(mid, foot), s.curve_at(0.5), mid, best);
+    }
     for (std::size_t j : order) {
+      if (in_shared[j]) continue;
       const Point mid = bezier_of(picture.curves[j]).at(0.5);
       Foot foot;
-      const double g = ref.distance(mid, foot);
-      if (!best.found || g > best.distance ||
-          (g == best.distance && j < best.curve)) {
-        best = {true, g, j, mid};
-      }
+      take_farthest(ref.distance(mid, foot), j, mid, best);
     }
   }
   Departure found = best;
+  for (const detail::SharedStretch& s : shared) {
+    search_curve(
+        ref, stretch_bezier(s), [&s](double t) { return s.curve_at(t); }, limit,
+        found);
+  }
   for (std::size_t j : order) {
-    if (search_curve(ref, picture, j, limit, found)) break;
+    if (in_shared[j]) continue;
+    if (search_curve(
+            ref, bezier_of(picture.curves[j]), [j](double) { return j; }, limit,
+            found)) {
+      break;
+    }
   }
   return found;
 }

@@ -15,6 +15,7 @@
 #include "dialogue/drawing.h"
 #include "measure/corners.h"
 #include "measure/data_points.h"
+#include "measure/detail/shared_stretches.h"
 #include "natural_spline.h"
 #include "picture/placement.h"
 #include "test_random.h"
@@ -140,6 +141,83 @@ TEST(DepartureTest, ALimitStopsAtTheFirstPointBeyondIt) {
       }
     }
   }
+}
+
+TEST(DepartureTest, StraightCurvesOnOneLineMeasureAsEachAlone) {
+  // A peak of 8 at x = 25 on a flat line. Curves 1 and 2 run far back past
+  // their starts along y = 0 (to x = 22.2 and 22), both under the peak,
+  // and share that line with curve 0; curve 3 is an arch, curve 4 lies on
+  // another line.
+  const Data peak(
+      {{0, 0}, {10, 0}, {20, 0}, {25, 8}, {30, 0}, {40, 0}, {50, 0}},
+      {1, 1, 0, 0});
+  const std::vector<std::vector<double>> curves = {{0, 0, 5, 0, 10, 0},
+                                                   {40, 0, 0, 0, 50, 0},
+                                                   {30, 0, 10, 0, 40, 0},
+                                                   {20, 0, 15, 5, 30, 0},
+                                                   {0, 1, 5, 1, 10, 1}};
+  double farthest = 0;
+  std::size_t first = 0;
+  for (std::size_t j = 0; j < curves.size(); ++j) {
+    const double alone =
+        measure::largest_departure(picture_of({curves[j]}), peak.curve)
+            .distance;
+    if (alone > farthest + measure::kDepartureError) first = j;
+    farthest = std::max(farthest, alone);
+  }
+  EXPECT_EQ(1u, first);
+  const measure::Departure d =
+      measure::largest_departure(picture_of(curves), peak.curve);
+  EXPECT_NEAR(farthest, d.distance, measure::kDepartureError);
+  // Under the peak, on the first curve that runs there.
+  EXPECT_EQ(1u, d.curve);
+  EXPECT_NEAR(25, d.at.x, 1);
+  EXPECT_EQ(0, d.at.y);
+}
+
+TEST(DepartureTest, SharedStretchesOfStraightCurves) {
+  const tex::Picture p = picture_of({{0, 0, 5, 0, 10, 0},
+                                     {4, 0, 12, 0, 20, 0},
+                                     {30, 0, 35, 0, 40, 0},
+                                     {0, 1, 5, 1, 10, 1},
+                                     {0, 0, 5, 3, 10, 0}});
+  const std::vector<measure::detail::SharedStretch> shared =
+      measure::detail::shared_stretches(p, {0, 1, 2, 3, 4});
+  ASSERT_EQ(1u, shared.size());
+  const measure::detail::SharedStretch& s = shared[0];
+  EXPECT_EQ(0, s.from.x);
+  EXPECT_EQ(20, s.to.x);
+  ASSERT_EQ(2u, s.members.size());
+  EXPECT_EQ(0u, s.members[0].curve);
+  EXPECT_EQ(0, s.members[0].lo);
+  EXPECT_EQ(0.5, s.members[0].hi);
+  EXPECT_EQ(1u, s.members[1].curve);
+  EXPECT_NEAR(0.2, s.members[1].lo, 1e-15);
+  EXPECT_EQ(1, s.members[1].hi);
+  // Where both run, the first.
+  EXPECT_EQ(0u, s.curve_at(0.1));
+  EXPECT_EQ(0u, s.curve_at(0.3));
+  EXPECT_EQ(1u, s.curve_at(0.6));
+  // On x = 0 curve 0 runs up past its end (10 to 23.3), curve 1 down past
+  // its start (22.2 to 50) and curve 2 ends where curve 0 starts; on a
+  // slope of 1/3, curves 3 and 4 (drawn from right to left) touch at
+  // (30, 10).
+  const tex::Picture q = picture_of({{0, 10, 0, 30, 0, 20},
+                                     {0, 50, 0, 0, 0, 40},
+                                     {0, 0, 0, 5, 0, 10},
+                                     {0, 0, 15, 5, 30, 10},
+                                     {60, 20, 45, 15, 30, 10}});
+  const std::vector<measure::detail::SharedStretch> more =
+      measure::detail::shared_stretches(q, {0, 1, 2, 3, 4});
+  ASSERT_EQ(2u, more.size());
+  // Ordered by the lines' directions: upright before the slope.
+  ASSERT_EQ(3u, more[0].members.size());
+  EXPECT_EQ(0, more[0].from.y);
+  EXPECT_EQ(50, more[0].to.y);
+  ASSERT_EQ(2u, more[1].members.size());
+  EXPECT_EQ(0, more[1].from.x);
+  EXPECT_EQ(60, more[1].to.x);
+  EXPECT_EQ(4u, more[1].curve_at(0.9));
 }
 
 TEST(DepartureTest, FaultsOfTheDataCurve) {
