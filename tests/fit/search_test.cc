@@ -127,10 +127,12 @@ TEST(ChoosePlanTest, WhenNoPlanPassesTheBestOfTheSpreadIsTaken) {
 namespace {
 
 // The search held to the full search on curves of every kind: smooth,
-// rounded, noisy, with corners and on a flat baseline, placed by the frame
-// of their data and fitted to the size, level and turned. Where no plan
-// passes (the noise) the full search judges all 2001 plans whole: one such
-// case.
+// rounded, noisy, with corners, on a flat baseline, sawtooth, step, flat
+// and of many periods, placed by the frame of their data and fitted to the
+// size, level and turned, with markers and for plain LaTeX. Where no plan
+// passes (the noise finer than the fields; the baseline with its markers,
+// the sawtooth and the step at 121 points) the full search judges all 2001
+// plans whole.
 TEST(ChoosePlanTest, TheSearchChoosesAsTheFullSearchDoes) {
   testing_support::TestRandom r(20270104);
   const auto uniform = [&] {
@@ -152,31 +154,123 @@ TEST(ChoosePlanTest, TheSearchChoosesAsTheFullSearchDoes) {
   const std::function<double(double)> baseline = [](double x) {
     return std::round(1e3 * (0.02 + std::exp(-x * x / 0.002))) / 1e3;
   };
+  const std::function<double(double)> sawtooth = [](double x) {
+    return 4 * x - std::floor(4 * x);
+  };
+  const std::function<double(double)> step = [](double x) {
+    return x < 0.1 ? 0.0 : 1.0;
+  };
+  const std::function<double(double)> flat = [](double) { return 0.5; };
+  const std::function<double(double)> periods = [](double x) {
+    return std::sin(60 * x);
+  };
+  const std::function<double(double)> one_decimal = [=](double x) {
+    return std::round(10 * std::sin(k * x)) / 10;
+  };
   const struct {
     const char* what;
     const std::function<double(double)>& f;
     bool framed;
-    double angle;
+    fit::Reply angle;
     double tolerance;
+    bool markers, plain;
   } cases[] = {
-      {"smooth, framed", smooth, true, 0, 0.25},
-      {"smooth", smooth, false, 0, 0.25},
-      {"smooth, turned", smooth, false, 30, 0.25},
-      {"rounded to three decimals, framed", rounded, true, 0, 0.25},
-      {"rounded, turned", rounded, false, 30, 0.25},
-      {"noisy, framed", noisy, true, 0, 0.25},
-      {"noisy, framed, finer than the fields: no plan passes", noisy, true, 0,
-       0.04},
-      {"corners, framed", corners, true, 0, 0.25},
-      {"corners, turned", corners, false, 30, 0.25},
-      {"a peak on a flat baseline, framed", baseline, true, 0, 0.25},
-      {"a peak on a flat baseline", baseline, false, 0, 0.25},
+      {"smooth, framed", smooth, true, {0, "0"}, 0.25, false, false},
+      {"smooth", smooth, false, {0, "0"}, 0.25, false, false},
+      {"smooth, turned", smooth, false, {30, "30"}, 0.25, false, false},
+      {"rounded to three decimals, framed",
+       rounded,
+       true,
+       {0, "0"},
+       0.25,
+       false,
+       false},
+      {"rounded, turned", rounded, false, {30, "30"}, 0.25, false, false},
+      {"noisy, framed", noisy, true, {0, "0"}, 0.25, false, false},
+      {"noisy, framed, finer than the fields: no plan passes",
+       noisy,
+       true,
+       {0, "0"},
+       0.04,
+       false,
+       false},
+      {"noisy, framed, plain", noisy, true, {0, "0"}, 0.25, false, true},
+      {"corners, framed", corners, true, {0, "0"}, 0.25, false, false},
+      {"corners, turned", corners, false, {30, "30"}, 0.25, false, false},
+      {"corners, upright", corners, false, {90, "90"}, 0.25, false, false},
+      {"a peak on a flat baseline, framed",
+       baseline,
+       true,
+       {0, "0"},
+       0.25,
+       false,
+       false},
+      {"a peak on a flat baseline",
+       baseline,
+       false,
+       {0, "0"},
+       0.25,
+       false,
+       false},
+      {"a peak on a flat baseline, turned",
+       baseline,
+       false,
+       {15, "15"},
+       0.25,
+       false,
+       false},
+      {"a peak on a flat baseline, upright",
+       baseline,
+       false,
+       {90, "90"},
+       0.25,
+       false,
+       false},
+      {"a peak on a flat baseline, framed, with markers: no plan passes",
+       baseline,
+       true,
+       {0, "0"},
+       0.25,
+       true,
+       false},
+      {"a sawtooth, framed: no plan passes",
+       sawtooth,
+       true,
+       {0, "0"},
+       0.25,
+       false,
+       false},
+      {"a step, framed: no plan passes",
+       step,
+       true,
+       {0, "0"},
+       0.25,
+       false,
+       false},
+      {"a flat line, framed", flat, true, {0, "0"}, 0.25, false, false},
+      {"a flat line, turned", flat, false, {45, "45"}, 0.25, false, false},
+      {"a sine of 19 periods, framed",
+       periods,
+       true,
+       {0, "0"},
+       0.25,
+       false,
+       false},
+      {"rounded to one decimal, framed",
+       one_decimal,
+       true,
+       {0, "0"},
+       0.25,
+       false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto s = sample_curve(121, -1, 1, c.f);
     fit::Goal g = goal_of(100, 62, 186467, c.tolerance);
-    g.angle = {c.angle, c.angle == 0.0 ? "0" : "30"};
+    g.angle = c.angle;
+    g.markers = c.markers;
+    g.conditions.plain = c.plain;
     fit::FramePlacement at;
     if (c.framed) {
       fit::FrameRequest request;
