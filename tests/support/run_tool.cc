@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -16,6 +17,11 @@
 
 namespace testing_support {
 namespace {
+
+// A run that has not ended after this long by the clock is taken to hang
+// and is killed: far above the longest run's time in the slowest build
+// (gcov's counters, unoptimized) on a loaded machine.
+constexpr int kHangSeconds = 600;
 
 void sleep_ms(long ms) {
   struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
@@ -160,7 +166,9 @@ ToolRun run_tool(const std::string& binary,
   bool signalled = false;
   int status = 0;
   int since_wait = 0;
-  for (int waited = 0;; waited += 2) {
+  const auto hung =
+      std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
+  for (;;) {
     stdin_feed.push();
     if (stdin_feed.open() && !waiting && stdin_feed.done() &&
         (!signalled || (since_wait += 2) > 300)) {
@@ -175,7 +183,7 @@ ToolRun run_tool(const std::string& binary,
       if (signalled) kill(pid, options.signal);
       stdin_feed.add(options.then);
     }
-    if (waited > 60000) {
+    if (std::chrono::steady_clock::now() > hung) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       break;

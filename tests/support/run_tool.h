@@ -31,7 +31,7 @@ struct RunOptions {
 };
 
 /// Runs `binary` (its name, not its path, as argv[0]) with `args` in `dir`,
-/// with `input` on standard input through a pipe, and waits at most 60
+/// with `input` on standard input through a pipe, and waits at most 600
 /// seconds for its end, then kills it. Throws when it cannot be started.
 ToolRun run_tool(const std::string& binary,
                  const std::vector<std::string>& args, const std::string& dir,
