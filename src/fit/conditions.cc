@@ -36,6 +36,38 @@ void add_stop(Verdict& v, const std::string& text) {
   if (v.stops++ == 0) v.stop = text;
 }
 
+// The data points placed as zarn places them, all of them only where
+// first needed: a plan that fails at the point where the plan before
+// failed is judged on that point alone.
+class PlacedPoints {
+ public:
+  PlacedPoints(const measure::PointSet& points,
+               const picture::Settings& settings)
+      : points_(points),
+        settings_(settings),
+        rotation_(picture::setrot(settings.angle)) {}
+
+  std::size_t size() const { return static_cast<std::size_t>(points_.npts); }
+  measure::Point at(std::size_t i) const {
+    return all_.size() == size()
+               ? all_[i]
+               : measure::place_point(points_.x[i], points_.y[i], settings_,
+                                      rotation_);
+  }
+  const std::vector<measure::Point>& all() {
+    if (all_.size() != size()) {
+      all_ = measure::place_points(points_, settings_);
+    }
+    return all_;
+  }
+
+ private:
+  const measure::PointSet& points_;
+  picture::Settings settings_;
+  picture::Rotation rotation_;
+  std::vector<measure::Point> all_;
+};
+
 // The data's curve of the placement, or null with no spline fitted.
 bool data_curve(const Data& data, const Placement& p,
                 const std::vector<measure::Point>& placed,
@@ -56,30 +88,31 @@ std::size_t segment_of(const dialogue::Drawing& d, double x) {
   return static_cast<std::size_t>(at - (d.breaks.xg + 1));
 }
 
-// The drawn curve against the data's curve: how far it strays and, when
-// it stays within the tolerance, where its joins turn.
-void judge_departure(const Placement& p, const measure::DataCurve* curve,
-                     const Conditions& c, bool exact, double stray_limit,
-                     Hints* hints, Verdict& v) {
-  if (curve == nullptr) return;  // nothing to follow: the plan fails
+// How far the drawn curve strays from the data's curve; false where
+// nothing is drawn to measure or no data's curve to follow.
+bool judge_stray(const Placement& p, const measure::DataCurve* curve,
+                 const Conditions& c, bool exact, double stray_limit,
+                 Hints* hints, Verdict& v) {
+  if (curve == nullptr) return false;  // nothing to follow: the plan fails
   const bool hinted = hints && std::isfinite(hints->far_at.x);
-  measure::Departure dep = measure::largest_departure(
-      p.records, *curve, exact ? stray_limit : c.tolerance,
-      hinted ? &hints->far_at : nullptr);
-  // Within the limit the distance found is not the largest: take it whole.
-  if (exact && dep.found && dep.distance <= stray_limit &&
-      std::isfinite(stray_limit)) {
-    dep = measure::largest_departure(p.records, *curve);
-  }
-  if (!dep.found) return;
+  const measure::Departure dep =
+      exact ? measure::largest_departure_within(p.records, *curve, stray_limit)
+            : measure::largest_departure(p.records, *curve, c.tolerance,
+                                         hinted ? &hints->far_at : nullptr);
+  if (!dep.found) return false;
   v.departure = dep.distance;
   v.follows = dep.distance <= c.tolerance;
-  if (!v.follows) {
-    if (hints) hints->far_at = dep.at;
-    if (!exact) return;
-  }
+  if (!v.follows && hints) hints->far_at = dep.at;
+  return true;
+}
+
+// The joins that turn where the data's curve does not; with `first`, only
+// up to the first.
+void judge_corners(const Placement& p, const measure::DataCurve* curve,
+                   const Conditions& c, bool first, Verdict& v) {
+  if (curve == nullptr) return;
   const measure::Corners corners = measure::find_corners(
-      p.records, *curve, c.shortest_leg, kCornerAllowance, !exact);
+      p.records, *curve, c.shortest_leg, kCornerAllowance, first);
   v.corners = corners.count;
   if (corners.count > 0) {
     v.corner = corners.first;
@@ -175,11 +208,11 @@ double nearby_distance(const std::vector<tex::Curve>& curves, std::size_t j,
 }
 
 void judge_distance(const dialogue::Drawing& d, const Placement& p,
-                    const Data& data, const std::vector<measure::Point>& placed,
-                    const Conditions& c, bool exact, std::size_t* far_point,
-                    Verdict& v) {
+                    const Data& data, PlacedPoints& placed, const Conditions& c,
+                    bool exact, std::size_t* far_point, Verdict& v) {
   if (exact) {
-    const measure::Largest l = measure::largest_distance(placed, p.records);
+    const measure::Largest l =
+        measure::largest_distance(placed.all(), p.records);
     v.measured = l.found;
     v.distance = l.distance;
     v.near = l.found && l.distance <= c.tolerance;
@@ -191,32 +224,36 @@ void judge_distance(const dialogue::Drawing& d, const Placement& p,
   // whose ends hold its x; where that is beyond the tolerance, from every
   // curve. False when it is beyond even so: the plan is far.
   std::optional<measure::DrawnCurves> all;  // made where first needed
-  const auto near = [&](std::size_t i, std::size_t j, double& dist) {
-    dist = nearby_distance(curves, j, placed[i], c.tolerance);
+  const auto near = [&](measure::Point q, std::size_t j, double& dist) {
+    dist = nearby_distance(curves, j, q, c.tolerance);
     if (dist <= c.tolerance) return true;
     if (!all) all.emplace(p.records);
     const bool found = !all->empty();
-    dist = found ? all->nearest(placed[i]).distance : HUGE_VAL;
+    dist = found ? all->nearest(q).distance : HUGE_VAL;
     if (dist <= c.tolerance) return true;
     v.measured = found;
     v.distance = dist;
     return false;
   };
-  const auto finite_point = [&](std::size_t i) {
-    return std::isfinite(placed[i].x) && std::isfinite(placed[i].y);
+  const auto finite_point = [](measure::Point q) {
+    return std::isfinite(q.x) && std::isfinite(q.y);
   };
   double dist = 0.0;
   // The point that was far in the plan before is most often far again.
-  if (far_point && *far_point < placed.size() && finite_point(*far_point) &&
-      !near(*far_point, segment_of(d, data.points.x[*far_point]), dist)) {
-    return;
+  if (far_point && *far_point < placed.size()) {
+    const measure::Point q = placed.at(*far_point);
+    if (finite_point(q) &&
+        !near(q, segment_of(d, data.points.x[*far_point]), dist)) {
+      return;
+    }
   }
+  const std::vector<measure::Point>& every = placed.all();
   std::size_t j = 0;  // the segment whose ends hold x
   double largest = 0.0;
-  for (std::size_t i = 0; i < placed.size(); ++i) {
-    if (!finite_point(i)) continue;
+  for (std::size_t i = 0; i < every.size(); ++i) {
+    if (!finite_point(every[i])) continue;
     while (j + 1 < curves.size() && d.breaks.xg[j + 1] < data.points.x[i]) ++j;
-    if (!near(i, j, dist)) {
+    if (!near(every[i], j, dist)) {
       if (far_point) *far_point = i;
       return;
     }
@@ -249,42 +286,66 @@ Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
   Verdict v;
   v.fits = placement.fits;
   std::size_t* far_point = hints ? &hints->far_point : nullptr;
-  const std::vector<measure::Point> placed =
-      measure::place_points(data.points, placement.settings);
+  PlacedPoints placed(data.points, placement.settings);
+  // The data's curve, made where first needed.
   measure::DataCurve curve;
-  const measure::DataCurve* followed =
-      data_curve(data, placement, placed, curve) ? &curve : nullptr;
+  bool curve_made = false, curve_found = false;
+  const auto followed = [&]() -> const measure::DataCurve* {
+    if (!curve_made) {
+      curve_made = true;
+      curve_found = data_curve(data, placement, placed.all(), curve);
+    }
+    return curve_found ? &curve : nullptr;
+  };
   if (exact) {
     judge_retraces(placement, conditions, v);
     judge_latex(placement, conditions, false, v);
     judge_distance(drawing, placement, data, placed, conditions, true, nullptr,
                    v);
-    judge_departure(placement, followed, conditions, true, stray_limit, nullptr,
-                    v);
+    if (judge_stray(placement, followed(), conditions, true, stray_limit,
+                    nullptr, v)) {
+      judge_corners(placement, followed(), conditions, false, v);
+    }
     return v;
   }
-  // The cheap conditions first, the plain LaTeX arithmetic last; of the
-  // distances first the way in which the plan before failed.
   if (!v.fits) return v;
   judge_retraces(placement, conditions, v);
   if (v.retraces > 0) return v;
-  const auto near = [&] {
-    judge_distance(drawing, placement, data, placed, conditions, false,
-                   far_point, v);
-    if (!v.near && hints) hints->strayed = false;
-    return v.near;
+  // The condition that failed the plan before first (most plans fail as
+  // the one before did), then the others: the distance from the data, the
+  // stray from the data's curve, the corners and the plain LaTeX
+  // arithmetic. The first that fails ends the judgement.
+  const auto meets = [&](Check check) {
+    switch (check) {
+      case Check::kNear:
+        judge_distance(drawing, placement, data, placed, conditions, false,
+                       far_point, v);
+        return v.near;
+      case Check::kFollows:
+        judge_stray(placement, followed(), conditions, false, HUGE_VAL, hints,
+                    v);
+        return v.follows;
+      case Check::kCorners:
+        judge_corners(placement, followed(), conditions, true, v);
+        return followed() != nullptr && v.corners == 0;
+      case Check::kLatex:
+        judge_latex(placement, conditions, true, v);
+        return v.stops == 0 && (!conditions.plain || v.gaps == 0);
+    }
+    return false;
   };
-  const auto follows = [&] {
-    judge_departure(placement, followed, conditions, false, HUGE_VAL, hints, v);
-    if (!v.follows && hints) hints->strayed = true;
-    return v.follows && v.corners == 0;
-  };
-  if (hints && hints->strayed) {
-    if (!follows() || !near()) return v;
-  } else if (!near() || !follows()) {
-    return v;
+  Check order[] = {Check::kNear, Check::kFollows, Check::kCorners,
+                   Check::kLatex};
+  if (hints) {
+    Check* first = std::find(order, order + 4, hints->failed);
+    std::rotate(order, first, first + 1);
   }
-  judge_latex(placement, conditions, true, v);
+  for (const Check check : order) {
+    if (!meets(check)) {
+      if (hints) hints->failed = check;
+      return v;
+    }
+  }
   return v;
 }
 

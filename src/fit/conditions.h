@@ -86,6 +86,9 @@ struct Data {
 /// false where zarn's spline refuses them.
 bool fit_data(Data& data);
 
+/// A condition of the quick judgement (see judge).
+enum class Check { kNear, kFollows, kCorners, kLatex };
+
 /// Where the plan judged last failed, for the next to be judged there
 /// first: most plans fail where the one before did.
 struct Hints {
@@ -93,7 +96,7 @@ struct Hints {
   // a point of a curve far from the data
   measure::Point far_at{std::numeric_limits<double>::quiet_NaN(),
                         std::numeric_limits<double>::quiet_NaN()};
-  bool strayed = false;  // the plan failed as its curve strayed from the data
+  Check failed = Check::kNear;  // the condition that failed it
 };
 
 /// Judges the placement of `drawing`. With `exact` the distances are the

@@ -39,18 +39,24 @@ bool fit_spline(const PointSet& points, std::vector<double>& m) {
   return true;
 }
 
+Point place_point(double x, double y, const picture::Settings& settings,
+                  const picture::Rotation& rotation) {
+  // A segment that starts at the point: its placed start is the point
+  // placed as zarn places every break point.
+  const double xs[2] = {x, x};
+  const double ys[2] = {y, y};
+  double pxy[6];
+  picture::place(1, xs, ys, xs, ys, settings, rotation, pxy);
+  return {pxy[0], pxy[1]};
+}
+
 std::vector<Point> place_points(const PointSet& points,
                                 const picture::Settings& settings) {
   const picture::Rotation rotation = picture::setrot(settings.angle);
   std::vector<Point> placed(static_cast<std::size_t>(points.npts));
   for (std::int32_t i = 0; i < points.npts; ++i) {
-    // A segment that starts at the point: its placed start is the point
-    // placed as zarn places every break point.
-    const double x[2] = {points.x[i], points.x[i]};
-    const double y[2] = {points.y[i], points.y[i]};
-    double pxy[6];
-    picture::place(1, x, y, x, y, settings, rotation, pxy);
-    placed[static_cast<std::size_t>(i)] = {pxy[0], pxy[1]};
+    placed[static_cast<std::size_t>(i)] =
+        place_point(points.x[i], points.y[i], settings, rotation);
   }
   return placed;
 }

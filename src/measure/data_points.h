@@ -33,4 +33,9 @@ bool fit_spline(const PointSet& points, std::vector<double>& m);
 std::vector<Point> place_points(const PointSet& points,
                                 const picture::Settings& settings);
 
+/// The point (x, y) placed as place_points places each, `rotation` being
+/// setrot(settings.angle); never fails.
+Point place_point(double x, double y, const picture::Settings& settings,
+                  const picture::Rotation& rotation);
+
 }  // namespace measure

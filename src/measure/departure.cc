@@ -283,10 +283,11 @@ void take_farthest(double g, std::size_t j, Point at, Departure& best) {
 // Searches the drawn curve z for its farthest point, the point at t being
 // of curve curve_at(t): every stretch whose highest possible distance
 // exceeds `floor` (the limit, or the largest found so far) is split.
-// Returns true when a point beyond `limit` was found.
+// Returns true when a point beyond `stop` (the limit, where there is one)
+// was found.
 template <typename CurveAt>
 bool search_curve(const Reference& ref, const Bezier& z, CurveAt curve_at,
-                  double limit, Departure& best) {
+                  double limit, double stop, Departure& best) {
   const auto probe = [&](double t) {
     Probe p{t, 0.0, z.speed(t), {}};
     const Point at = z.at(t);
@@ -297,7 +298,7 @@ bool search_curve(const Reference& ref, const Bezier& z, CurveAt curve_at,
     return p;
   };
   const Probe start = probe(0.0), end = probe(1.0);
-  if (start.g > limit || end.g > limit) return true;
+  if (start.g > stop || end.g > stop) return true;
   const bool exact = !std::isfinite(limit);
   // Depth first, each stretch split in two: the stack holds at most one
   // stretch a level more than the levels. A stretch ends at kSearchError of
@@ -318,11 +319,11 @@ bool search_curve(const Reference& ref, const Bezier& z, CurveAt curve_at,
       if (!best.found || highest > best.distance) {
         best = {true, highest, curve_at(tm), z.at(tm)};
       }
-      if (highest > limit) return true;
+      if (highest > stop) return true;
       continue;
     }
     const Probe mid = probe(tm);
-    if (mid.g > limit) return true;
+    if (mid.g > stop) return true;
     // The farther half first: it raises the floor of the other soonest.
     const Stretch left{s.p0, mid}, right{mid, s.p1};
     const bool left_first = left.highest(ref, z) > right.highest(ref, z);
@@ -377,8 +378,12 @@ const char* data_curve_fault(const DataCurve& d) {
   return "";
 }
 
-Departure largest_departure(const tex::Picture& picture, const DataCurve& data,
-                            double limit, const Point* near) {
+namespace {
+
+// largest_departure with `limit` and `near`, and without a limit ended at
+// the first point found beyond `stop`.
+Departure search_departure(const tex::Picture& picture, const DataCurve& data,
+                           double limit, const Point* near, double stop) {
   Departure best;
   const std::size_t n = picture.curves.size();
   const Reference ref(data);
@@ -448,21 +453,36 @@ Departure largest_departure(const tex::Picture& picture, const DataCurve& data,
       take_farthest(ref.distance(mid, foot), j, mid, best);
     }
   }
+  if (best.found && best.distance > stop) return best;
   Departure found = best;
   for (const detail::SharedStretch& s : shared) {
-    search_curve(
-        ref, stretch_bezier(s), [&s](double t) { return s.curve_at(t); }, limit,
-        found);
+    if (search_curve(
+            ref, stretch_bezier(s), [&s](double t) { return s.curve_at(t); },
+            limit, stop, found)) {
+      return found;
+    }
   }
   for (std::size_t j : order) {
     if (in_shared[j]) continue;
     if (search_curve(
             ref, bezier_of(picture.curves[j]), [j](double) { return j; }, limit,
-            found)) {
+            stop, found)) {
       break;
     }
   }
   return found;
+}
+
+}  // namespace
+
+Departure largest_departure(const tex::Picture& picture, const DataCurve& data,
+                            double limit, const Point* near) {
+  return search_departure(picture, data, limit, near, limit);
+}
+
+Departure largest_departure_within(const tex::Picture& picture,
+                                   const DataCurve& data, double limit) {
+  return search_departure(picture, data, HUGE_VAL, nullptr, limit);
 }
 
 }  // namespace measure

@@ -74,4 +74,10 @@ Departure largest_departure(const tex::Picture& picture, const DataCurve& data,
                             double limit = HUGE_VAL,
                             const Point* near = nullptr);
 
+/// The largest distance as largest_departure without a limit finds it,
+/// where that is at most `limit`; else a distance beyond the limit, the
+/// search ended at the first point found beyond it. Never fails.
+Departure largest_departure_within(const tex::Picture& picture,
+                                   const DataCurve& data, double limit);
+
 }  // namespace measure

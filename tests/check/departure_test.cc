@@ -125,6 +125,15 @@ TEST(DepartureTest, ALimitStopsAtTheFirstPointBeyondIt) {
   const measure::Departure exact = measure::largest_departure(p, line.curve);
   EXPECT_EQ(1u, exact.curve);
   for (const double limit : {0.1, 3.0, 4.2, 4.9, 5.1, 10.0}) {
+    // Within the limit the whole search's answer, beyond it a point beyond.
+    const measure::Departure within =
+        measure::largest_departure_within(p, line.curve, limit);
+    if (exact.distance <= limit) {
+      EXPECT_EQ(exact.distance, within.distance);
+      EXPECT_EQ(exact.curve, within.curve);
+    } else {
+      EXPECT_GT(within.distance, limit);
+    }
     // Near nothing, near the hook's far end, near the spike's tip.
     const measure::Point places[3] = {{1e9, 1e9}, {24, 0}, {15, 5}};
     for (std::size_t near = 0; near < 3; ++near) {

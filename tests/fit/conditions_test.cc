@@ -54,4 +54,48 @@ TEST(JudgeTest, APointNearestToACurveAwayFromItsOwnSegmentIsNear) {
   }
 }
 
+TEST(JudgeTest, TheQuickJudgementAgreesWhereverItStarts) {
+  // |sin 3x| over 401 rows, turned upright and fitted to 100 x 8 units:
+  // plans that fail by their distance from the data, by straying, at a
+  // corner or, for plain LaTeX, by a segment drawn with too few dots, and
+  // some that pass. The quick judgement starts from the condition that
+  // failed the plan before: from any of them it agrees with the exact one,
+  // and the condition it names is one that the plan fails.
+  auto s = sample_curve(401, 0, 3,
+                        [](double x) { return std::fabs(std::sin(3 * x)); });
+  fit::Conditions c;
+  c.tolerance = 1;
+  c.latex.unitlength = 186467;
+  c.shortest_leg = fit::shortest_leg_units(186467 / 65536.0);
+  c.plain = true;
+  const fit::Check checks[] = {fit::Check::kNear, fit::Check::kFollows,
+                               fit::Check::kCorners, fit::Check::kLatex};
+  int failed[4] = {0, 0, 0, 0}, passed = 0;
+  for (std::int32_t option = 0; option <= 400; option += option < 2 ? 1 : 7) {
+    auto d = drawing_of(*s, option);
+    const fit::Placement p =
+        fit::fit_size(*d, {90.0, "90"}, {100, 8, {}}, false, true);
+    if (!p.fits) continue;
+    const fit::Verdict exact = fit::judge(*d, p, s->data, c, true);
+    const bool fails[4] = {!exact.near, !exact.follows, exact.corners > 0,
+                           exact.stops > 0 || exact.gaps > 0};
+    passed += exact.passes(c);
+    for (int k = 0; k < 4; ++k) failed[k] += fails[k];
+    for (const fit::Check start : checks) {
+      SCOPED_TRACE("option " + std::to_string(option) + " from " +
+                   std::to_string(static_cast<int>(start)));
+      fit::Hints hints;
+      hints.failed = start;
+      const fit::Verdict quick = fit::judge(*d, p, s->data, c, false, &hints);
+      EXPECT_EQ(exact.passes(c), quick.passes(c));
+      if (!quick.passes(c)) {
+        EXPECT_TRUE(fails[static_cast<int>(hints.failed)]);
+      }
+    }
+  }
+  // Every way of failing is met, and passing.
+  for (int k = 0; k < 4; ++k) EXPECT_GT(failed[k], 0) << k;
+  EXPECT_GT(passed, 0);
+}
+
 }  // namespace
