@@ -6,9 +6,10 @@ The data: a sine of period 2500 over x from 0 to 10000 with normal noise of
 range, one million. Each round runs, in turn, the read alone (`zarn-points
 --max 2001`) and `zarn-points --smooth`, and with --before the same two by
 another build, so that a slow spell of the machine hits them all; the
-medians of the wall times, the median of the per-round ratios of each
-build's smoothing to its own read, and the largest resident sets (the
-smoothing's in bytes a row) are printed. Then, once each: `zarn-fit
+medians of the wall times and of the processor times (user and system),
+the medians of the per-round ratios of each build's smoothing to its own
+read by both, the largest resident sets (the smoothing's in bytes a row)
+and the machine's load average before and after are printed. Then, once each: `zarn-fit
 --smooth` on the ten million rows (its exit status and time), the smoothing
 under `ulimit -v 1000000`, and how far each build's smoothed points (2001 of
 the rows) lie from the sine, RMS, at one and at ten million rows.
@@ -19,6 +20,8 @@ whether the goals are met or not; non-zero only when it cannot measure.
     python3 benchmarks/smooth_run.py --bin build-release
     python3 benchmarks/smooth_run.py --bin build-release \\
         --before build-before/release --rounds 5 --work /tmp/smooth-run
+    python3 benchmarks/smooth_run.py --bin build-release \\
+        --before build-before/release --also "no AVX-512=build-noavx" ...
 """
 
 import argparse
@@ -66,7 +69,7 @@ def write_rows(path, rows):
 
 def run(args, cwd, limit_kb=None):
     """Runs args; returns (exit status, wall seconds, largest resident KB,
-    standard error)."""
+    standard error, processor seconds)."""
     def limit():
         if limit_kb is not None:
             resource.setrlimit(resource.RLIMIT_AS,
@@ -78,7 +81,8 @@ def run(args, cwd, limit_kb=None):
     _, status, usage = os.wait4(p.pid, 0)
     wall = time.perf_counter() - start
     p.returncode = os.waitstatus_to_exitcode(status)
-    return p.returncode, wall, usage.ru_maxrss, err
+    return (p.returncode, wall, usage.ru_maxrss, err,
+            usage.ru_utime + usage.ru_stime)
 
 
 def smoothed_error(path):
@@ -98,6 +102,9 @@ def main():
     parser.add_argument("--bin", default="build",
                         help="build directory of zarn-points and zarn-fit")
     parser.add_argument("--before", help="another build, timed beside it")
+    parser.add_argument("--also", action="append", default=[],
+                        metavar="NAME=DIR",
+                        help="more builds timed beside them, each named")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--work", help="keep the data files here")
     a = parser.parse_args()
@@ -105,6 +112,11 @@ def main():
     builds = {"now": a.bin}
     if a.before:
         builds["before"] = a.before
+    for named in a.also:
+        name, _, where = named.partition("=")
+        if not name or not where or name in builds:
+            fail(f"--also {named}: give NAME=DIR, a name of its own")
+        builds[name] = where
     for where in builds.values():
         for tool in ("zarn-points", "zarn-fit"):
             if not os.access(os.path.join(where, tool), os.X_OK):
@@ -123,20 +135,27 @@ def main():
     reads = {b: [] for b in builds}
     smooths = {b: [] for b in builds}
     ratios = {b: [] for b in builds}
+    read_cpus = {b: [] for b in builds}
+    smooth_cpus = {b: [] for b in builds}
+    cpu_ratios = {b: [] for b in builds}
     peaks = {}
+    load_before = os.getloadavg()[0]
     for _ in range(a.rounds):
         for b in builds:
-            status, read, read_peak, err = run(
+            status, read, read_peak, err, read_cpu = run(
                 [points(b), "--max", "2001", "-o", f"read-{b}.dat", big], work)
             if status != 0:
                 fail(f"the read ({b}) failed: {err}")
-            status, wall, peak, err = run(
+            status, wall, peak, err, cpu = run(
                 [points(b), "--smooth", "-o", f"{b}.dat", big], work)
             if status != 0:
                 fail(f"--smooth ({b}) failed: {err}")
             reads[b].append(read)
             smooths[b].append(wall)
             ratios[b].append(wall / read)
+            read_cpus[b].append(read_cpu)
+            smooth_cpus[b].append(cpu)
+            cpu_ratios[b].append(cpu / read_cpu)
             peaks[b] = max(peaks.get(b, 0), peak)
             peaks[b + " read"] = max(peaks.get(b + " read", 0), read_peak)
 
@@ -153,6 +172,17 @@ def main():
               f"{peaks[b + ' read'] / 1024:.0f} / {peaks[b] / 1024:.0f} MB | "
               f"{peaks[b] * 1024 / rows:.1f} |")
     print(f"| goal | | | at most {GOAL_RATIO:g} | | at most {GOAL_BYTES} |\n")
+    print("| Build | The read, processor time | `--smooth`, processor time | "
+          "Per round, `--smooth` / the read (median, range) |")
+    print("|---|---:|---:|---:|")
+    for b in builds:
+        print(f"| {b} | {statistics.median(read_cpus[b]):.2f} s | "
+              f"{statistics.median(smooth_cpus[b]):.2f} s | "
+              f"{statistics.median(cpu_ratios[b]):.2f} "
+              f"({min(cpu_ratios[b]):.2f} to {max(cpu_ratios[b]):.2f}) |")
+    print(f"| goal | | | at most {GOAL_RATIO:g} |\n")
+    print(f"Load average: {load_before:.0f} before, "
+          f"{os.getloadavg()[0]:.0f} after the rounds.\n")
 
     print("| Build | zarn-fit --smooth, 10M rows | "
           f"--smooth under ulimit -v {LIMIT_KB} | RMS from the sine, 1M rows "
@@ -160,15 +190,15 @@ def main():
     print("|---|---|---|---:|---:|")
     for b, where in builds.items():
         fit = os.path.abspath(os.path.join(where, "zarn-fit"))
-        status, wall, _, err = run([fit, "--smooth", "-o", f"fit-{b}", big],
-                                   work)
+        status, wall, _, err, _ = run(
+            [fit, "--smooth", "-o", f"fit-{b}", big], work)
         fitted = f"exit {status}, {wall:.2f} s"
-        status, _, _, err = run([points(b), "--smooth", "-o", "limited.dat",
-                                 big], work, LIMIT_KB)
+        status, _, _, err, _ = run(
+            [points(b), "--smooth", "-o", "limited.dat", big], work, LIMIT_KB)
         last = err.strip().split("\n")[-1] if err.strip() else ""
         limited = (f"exit {status}" if status == 0 else
                    f"exit {status}: {last[:60]}")
-        status, _, _, err = run(
+        status, _, _, err, _ = run(
             [points(b), "--smooth", "-o", f"{b}-1m.dat", small], work)
         if status != 0:
             fail(f"--smooth ({b}) on 1M rows failed: {err}")

@@ -71,7 +71,13 @@
 // (without fused multiply-adds, as -ffp-contract=off keeps them), so the
 // scores are the same to the bit on every processor. The choice between
 // them is made when the program is loaded, which the GNU C library does.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__GLIBC__)
+// ZARN_SCORES_WITHOUT_AVX512, defined for a benchmark's build only, leaves
+// the AVX-512 clone out, so that a processor that has it times the scores
+// as one without it would.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__GLIBC__) && \
+    defined(ZARN_SCORES_WITHOUT_AVX512)
+#define ZARN_LANE_CLONES __attribute__((target_clones("avx2", "default")))
+#elif defined(__x86_64__) && defined(__GNUC__) && defined(__GLIBC__)
 #define ZARN_LANE_CLONES \
   __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
