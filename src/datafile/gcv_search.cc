@@ -12,8 +12,14 @@
 // place and extended while its least score lies at an end, and the cubic
 // through the least rung, its two neighbours and the next rung on the
 // side of the least places the minimum between them, to a few thousandths
-// of a decade. At ten million rows the search costs about one and a half
-// passes of eight lambdas over all the rows.
+// of a decade. On all rows and on the sample of a quarter of them, where
+// the smaller sample has placed the least to some tenths of a decade, the
+// ladder is four rungs at a pass: half the lanes cost little more than half
+// a pass of eight where the processor's registers hold only half the
+// lanes' state (AVX2), and about a whole one where they hold all
+// (AVX-512). At ten million rows the search costs the time of about two
+// passes of eight lambdas over all the rows, one of them the confirmation
+// (below).
 #include "datafile/gcv_search.h"
 
 #include <algorithm>
@@ -50,13 +56,24 @@ struct Least {
   double at, score;
 };
 
-// Scores at log10 lambda `at`, every lane at once.
-Lanes scores_at(const FilterRows& rows, const Lanes& at) {
+// Scores at log10 lambda `at`, in one pass of all the lanes or of the
+// first kHalfLanes (`width`), the other lanes' scores then NaN: a pass of
+// half the lanes (descend) costs little more than half a whole one where
+// the processor's registers do not hold all the lanes' state.
+Lanes scores_at(const FilterRows& rows, const Lanes& at,
+                std::size_t width = kScoreLanes) {
   Lanes lambda;
   for (std::size_t k = 0; k < kScoreLanes; ++k) {
     lambda[k] = std::pow(10.0, at[k]);
   }
-  return gcv_scores(rows, lambda);
+  if (width == kScoreLanes) return gcv_scores(rows, lambda);
+  HalfLanes half_lambda;
+  std::copy_n(lambda.begin(), kHalfLanes, half_lambda.begin());
+  const HalfLanes half = gcv_scores(rows, half_lambda);
+  Lanes score;
+  score.fill(std::numeric_limits<double>::quiet_NaN());
+  std::copy(half.begin(), half.end(), score.begin());
+  return score;
 }
 
 // The least score of a scan in decades across the range: its log10 lambda.
@@ -113,16 +130,17 @@ double least_between(double fm, double f0, double fp, double fmm, double fpp) {
 }
 
 // The minimum near log10 lambda `center`: rungs `step` apart scored in
-// passes of eight, first around the center (or from the end of the range
+// passes of `width` (eight, or four where the center is known well),
+// first around the center (or from the end of the range
 // it lies near, so that a score that falls all the way to the end is taken
-// there), then eight more below or above while the least lies at the
+// there), then as many more below or above while the least lies at the
 // lowest or the highest rung and the range goes on; then the least between
 // the least rung's neighbours (least_between).
-Least descend(const FilterRows& rows, double center, double step, Range r) {
-  constexpr std::size_t K = kScoreLanes;
-  const double width = step * static_cast<double>(K - 1);
+Least descend(const FilterRows& rows, double center, double step, Range r,
+              std::size_t width = kScoreLanes) {
+  const double across = step * static_cast<double>(width - 1);
   const double base =
-      std::max(std::min(center - 0.5 * width, r.high - width), r.low);
+      std::max(std::min(center - 0.5 * across, r.high - across), r.low);
   const auto place = [&](long rung) {
     return base + step * static_cast<double>(rung);
   };
@@ -142,16 +160,16 @@ Least descend(const FilterRows& rows, double center, double step, Range r) {
     }
     return best;
   };
-  constexpr long kPass = static_cast<long>(K);
+  const long lanes = static_cast<long>(width);
   long from = 0;  // the first rung of the next pass
-  const long passes = static_cast<long>((r.high - r.low) / step) / kPass + 2;
+  const long passes = static_cast<long>((r.high - r.low) / step) / lanes + 2;
   for (long pass = 0; pass < passes; ++pass) {
     Lanes at;
-    for (long k = 0; k < kPass; ++k) {
+    for (long k = 0; k < lanes; ++k) {
       at[static_cast<std::size_t>(k)] = clamp(place(from + k));
     }
-    const Lanes score = scores_at(rows, at);
-    for (long k = 0; k < kPass; ++k) {
+    const Lanes score = scores_at(rows, at, width);
+    for (long k = 0; k < lanes; ++k) {
       if (inside(from + k)) {
         scored[from + k] = score[static_cast<std::size_t>(k)];
       }
@@ -161,7 +179,7 @@ Least descend(const FilterRows& rows, double center, double step, Range r) {
     const long lowest = scored.begin()->first;
     const long highest = scored.rbegin()->first;
     if (best == lowest && inside(lowest - 1)) {
-      from = lowest - kPass;
+      from = lowest - lanes;
     } else if (best == highest && inside(highest + 1)) {
       from = highest + 1;
     } else {
@@ -225,8 +243,10 @@ double cross_validated(const FilterRows& rows, double narrow) {
     sample.stride /= kSampleRatio;
     const double growth =
         std::log10(static_cast<double>(sample.size()) / smaller);
+    const std::size_t width =
+        sample.stride <= kSampleRatio ? kHalfLanes : kScoreLanes;
     const Least found =
-        descend(sample, best.at + slope * growth, 0.2, range(sample));
+        descend(sample, best.at + slope * growth, 0.2, range(sample), width);
     slope = std::min(std::max((found.at - best.at) / growth, -3.0), 1.0);
     best = found;
   }

@@ -13,8 +13,8 @@ namespace datafile {
 /// ladder of fifths of a decade, then confirmed against eight lambdas
 /// across the range on all rows. `narrow`, a spacing of the scaled rows
 /// that few are narrower than, sets the least lambda searched where the
-/// rows cluster. Time linear in the rows, about two and a half passes of
-/// eight lambdas over them; no memory a row.
+/// rows cluster. Time linear in the rows, about two passes of eight
+/// lambdas over them; no memory a row.
 double cross_validated(const FilterRows& rows, double narrow);
 
 }  // namespace datafile

@@ -121,10 +121,12 @@ double bend_over_f(double qh2, double inv_f) {
   return (qh2 * inv_f) * (qh2 * (1.0 / 3.0));
 }
 
-}  // namespace
-
-ZARN_LANE_CLONES Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda) {
-  constexpr std::size_t K = kScoreLanes;
+// The scores of K lanes in one pass, inlined into each clone of each
+// width, so that every clone compiles it for its own processor.
+template <std::size_t K>
+inline __attribute__((always_inline)) std::array<double, K> score_lanes(
+    const FilterRows& rows, const std::array<double, K>& lambda) {
+  using Lanes = std::array<double, K>;
   const std::size_t m = rows.size();
   const std::size_t s = rows.stride;
   const double h0 = spacing(rows, s);
@@ -231,6 +233,17 @@ ZARN_LANE_CLONES Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda) {
     }
   }
   return score;
+}
+
+}  // namespace
+
+ZARN_LANE_CLONES Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda) {
+  return score_lanes(rows, lambda);
+}
+
+ZARN_LANE_CLONES HalfLanes gcv_scores(const FilterRows& rows,
+                                      const HalfLanes& lambda) {
+  return score_lanes(rows, lambda);
 }
 
 FitSums fit_curve(const FilterRows& rows, double lambda,

@@ -34,6 +34,13 @@ using Lanes = std::array<double, kScoreLanes>;
 /// row.
 Lanes gcv_scores(const FilterRows& rows, const Lanes& lambda);
 
+/// The same for half the lanes, each lane's score the same to the bit: half
+/// the time of a whole pass where the processor's registers hold no more
+/// than half the lanes' state.
+constexpr std::size_t kHalfLanes = kScoreLanes / 2;
+using HalfLanes = std::array<double, kHalfLanes>;
+HalfLanes gcv_scores(const FilterRows& rows, const HalfLanes& lambda);
+
 /// The curve through the rows (stride 1) for one lambda, scaled, into
 /// `fitted` (resized to the rows), with the sum of the squared residuals
 /// and the largest residual, scaled.

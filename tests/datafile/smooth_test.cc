@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -306,6 +307,43 @@ TEST(SmoothTest, CurveAgreesWithAQuadrupleSolve) {
               : agreement<Quad>(rows, s, lambdas[k], scores[k]);
       EXPECT_LT(a.curve, 1e-12);
       EXPECT_LT(a.score, factors[k] < 1e-6 ? 1e-8 : 1e-12);
+    }
+  }
+}
+
+// A pass of half the lanes scores each lambda as the whole pass does, to
+// the bit, whatever the lane: on uneven rows and across gaps of 1e15, at
+// strides 1 to 3, for lambdas from near interpolation to the line.
+TEST(SmoothTest, HalfAPassScoresAsTheWholePass) {
+  const std::vector<NoisyRows> sets = {
+      noisy_sine(3000, 0.1, 61),
+      clusters({2, 20, 1, 20, 1, 1, 20, 3}, 1e15, 67),
+      clusters({300, 300}, 1e6, 71)};
+  TestRandom r(73);
+  for (std::size_t set = 0; set < sets.size(); ++set) {
+    for (std::size_t stride = 1; stride <= 3; ++stride) {
+      SCOPED_TRACE(testing::Message()
+                   << "set " << set << ", stride " << stride);
+      datafile::FilterRows rows;
+      rows.x = sets[set].x.data();
+      rows.y = sets[set].y.data();
+      rows.n = sets[set].x.size();
+      rows.unit = 0x1p-12;
+      rows.stride = stride;
+      datafile::Lanes lambda;
+      for (double& l : lambda) l = std::pow(10.0, -15.0 + 60.0 * uniform(r));
+      const datafile::Lanes whole = datafile::gcv_scores(rows, lambda);
+      for (std::size_t first : {std::size_t{0}, datafile::kHalfLanes}) {
+        datafile::HalfLanes half_lambda;
+        std::copy_n(lambda.begin() + static_cast<std::ptrdiff_t>(first),
+                    datafile::kHalfLanes, half_lambda.begin());
+        const datafile::HalfLanes half =
+            datafile::gcv_scores(rows, half_lambda);
+        for (std::size_t k = 0; k < datafile::kHalfLanes; ++k) {
+          SCOPED_TRACE(testing::Message() << "lambda " << half_lambda[k]);
+          EXPECT_EQ(whole[first + k], half[k]);
+        }
+      }
     }
   }
 }
