@@ -51,8 +51,10 @@ class Reference {
         curls_(d.curls) {}
 
   /// The distance from q to the data's curve (an upper bound within
-  /// kChordError of it), and in `foot` a point of the spline near q.
-  double distance(Point q, Foot& foot) const {
+  /// kChordError of it), and in `foot` a point of the spline near q; where
+  /// it is beyond `cap`, only some distance beyond the cap (the curve is
+  /// looked at only within the cap of q).
+  double distance(Point q, Foot& foot, double cap = HUGE_VAL) const {
     const int last = d_.n - 2;  // the last interval
     // Any point of the data's curve within r of q lies at a physical x
     // within r / |xmult| of q's: the placement scales x by xmult, then
@@ -63,11 +65,11 @@ class Reference {
     Search s;
     visit(k, q, s);
     for (int i = k - 1; i >= 0; --i) {
-      if (bounded && d_.x[i + 1] < u - s.r / ax_) break;
+      if (bounded && d_.x[i + 1] < u - std::fmin(s.r, cap) / ax_) break;
       visit(i, q, s);
     }
     for (int i = k + 1; i <= last; ++i) {
-      if (bounded && d_.x[i] > u + s.r / ax_) break;
+      if (bounded && d_.x[i] > u + std::fmin(s.r, cap) / ax_) break;
       visit(i, q, s);
     }
     const Point p = place(s.foot_x, value(s.foot_interval, s.foot_x));
@@ -291,7 +293,8 @@ bool search_curve(const Reference& ref, const Bezier& z, CurveAt curve_at,
   const auto probe = [&](double t) {
     Probe p{t, 0.0, z.speed(t), {}};
     const Point at = z.at(t);
-    p.g = ref.distance(at, p.foot);
+    // With a limit a point beyond it ends the search, however far.
+    p.g = ref.distance(at, p.foot, limit);
     if (!best.found || p.g >= best.distance) {
       take_farthest(p.g, curve_at(t), at, best);
     }

@@ -64,7 +64,8 @@ struct Departure {
 /// to the nearest point of the data's curve, over every drawn curve whose
 /// fields are all numbers, measured on the fields as written; ties go to
 /// the first curve. With `limit` finite it stops at the first point found
-/// farther than `limit` (its distance then exceeds limit) and otherwise
+/// farther than `limit` (the distance then exceeds limit, and is no less
+/// than that point's, which is measured only as far as that) and otherwise
 /// only shows that none is (the distance is then at most limit, and not
 /// the largest); the curves that pass within the limit of `near` (the
 /// point where a picture like this one strayed, when given) are taken
