@@ -18,7 +18,7 @@ Fields fields_of(std::string_view line, Separator s) {
   return Fields(fields.begin(), fields.end());
 }
 
-TEST(FieldsTest, EachSeparatorWithQuotesAndEmptyFields) {
+TEST(SplitFieldsTest, EachSeparatorWithQuotesAndEmptyFields) {
   const Separator kComma = Separator::kComma;
   const Separator kSemicolon = Separator::kSemicolon;
   const Separator kTab = Separator::kTab;
@@ -56,7 +56,7 @@ TEST(FieldsTest, EachSeparatorWithQuotesAndEmptyFields) {
   EXPECT_EQ("say \"hi\"", datafile::field_name("say \"\"hi\"\""));
 }
 
-TEST(FieldsTest, EmptyAndCommentLinesAreSkipped) {
+TEST(SplitFieldsTest, EmptyAndCommentLinesAreSkipped) {
   const struct {
     const char* line;
     bool skipped;
