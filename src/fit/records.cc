@@ -5,6 +5,7 @@
 
 #include "picture/collapsed.h"
 #include "picture/format.h"
+#include "picture/placement.h"
 #include "picture/tenths.h"
 #include "tex/fixed_field.h"
 #include "textio/fields.h"
@@ -48,14 +49,32 @@ void build_records(const dialogue::Drawing& d,
   const picture::PictureLines lines = picture::picture_lines(nseg);
   const int curve_line = lines.first_curve;
   const int marker_line = lines.first_marker;
+  // Each end point placed and read once: the end of a segment is the start
+  // of the next, the same values and the same fields.
   double pxy[6];
+  const auto place_at = [&settings, &rotation](double x, double y, double* v) {
+    picture::scale_and_turn(x, y, settings, rotation, v[0], v[1]);
+    v[0] += settings.shift;
+  };
+  tex::Coordinate start[2];
+  if (nseg >= 1) {
+    place_at(d.breaks.xg[0], d.breaks.sg[0], pxy + 4);
+    start[0] = coordinate(pxy[4]);
+    start[1] = coordinate(pxy[5]);
+  }
   for (int j = 1; j <= nseg; ++j) {
-    picture::place(j, d.breaks.xg, d.breaks.sg, d.bx, d.by, settings, rotation,
-                   pxy);
+    pxy[0] = pxy[4];
+    pxy[1] = pxy[5];
+    place_at(d.bx[j - 1], d.by[j - 1], pxy + 2);
+    place_at(d.breaks.xg[j], d.breaks.sg[j], pxy + 4);
     tex::Curve& c = p.curves[static_cast<std::size_t>(j - 1)];
     c.line = curve_line + j - 1;
     c.drawn = !picture::collapsed(pxy);
-    for (int k = 0; k < 6; ++k) c.v[k] = coordinate(pxy[k]);
+    c.v[0] = start[0];
+    c.v[1] = start[1];
+    for (int k = 2; k < 6; ++k) c.v[k] = coordinate(pxy[k]);
+    start[0] = c.v[4];
+    start[1] = c.v[5];
     if (!markers) continue;
     tex::Marker& m = p.markers[static_cast<std::size_t>(j - 1)];
     m.line = marker_line + j - 1;

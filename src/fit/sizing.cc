@@ -28,15 +28,21 @@ struct Placed {
 Placed placed_extent(const dialogue::Drawing& d, const picture::Settings& s,
                      const picture::Rotation& r) {
   Placed e;
-  double pxy[6];
-  for (int j = 1; j <= d.nseg; ++j) {
-    picture::place(j, d.breaks.xg, d.breaks.sg, d.bx, d.by, s, r, pxy);
-    for (int k = 0; k < 6; k += 2) {
-      if (!std::isfinite(pxy[k]) || !std::isfinite(pxy[k + 1])) continue;
-      e.x.add(pxy[k]);
-      e.y.add(pxy[k + 1]);
-    }
+  if (d.nseg < 1) return e;
+  // Each end point once, in the order of the segments' points: an end is
+  // the start of the segment after it.
+  const auto add = [&e, &s, &r](double x, double y) {
+    double px, py;
+    picture::scale_and_turn(x, y, s, r, px, py);
+    if (!std::isfinite(px) || !std::isfinite(py)) return;
+    e.x.add(px);
+    e.y.add(py);
+  };
+  for (int j = 0; j < d.nseg; ++j) {
+    add(d.breaks.xg[j], d.breaks.sg[j]);
+    add(d.bx[j], d.by[j]);
   }
+  add(d.breaks.xg[d.nseg], d.breaks.sg[d.nseg]);
   return e;
 }
 

@@ -7,18 +7,6 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// A point in picture units.
-struct Point {
-  double x, y;
-};
-
-// The scaled pair (x, y) turned about the origin; both new values come from
-// the scaled pair.
-Point rotate(const Rotation& rotation, double x, double y) {
-  return {rotation.cosa * x - rotation.sina * y,
-          rotation.sina * x + rotation.cosa * y};
-}
-
 }  // namespace
 
 Rotation setrot(double angle) {
@@ -40,18 +28,16 @@ void place(int j, const double xg[], const double sg[], const double bx[],
   // are held in locals and pxy is written once at the end: pxy might alias
   // the settings or the rotation as far as the compiler knows, so storing
   // each step there would make it read them all again.
-  const Point start =
-      rotate(rotation, settings.xmult * xg[a], settings.ymult * sg[a]);
-  const Point control =
-      rotate(rotation, settings.xmult * bx[a], settings.ymult * by[a]);
-  const Point end =
-      rotate(rotation, settings.xmult * xg[c], settings.ymult * sg[c]);
-  pxy[0] = start.x + settings.shift;
-  pxy[1] = start.y;
-  pxy[2] = control.x + settings.shift;
-  pxy[3] = control.y;
-  pxy[4] = end.x + settings.shift;
-  pxy[5] = end.y;
+  double start_x, start_y, control_x, control_y, end_x, end_y;
+  scale_and_turn(xg[a], sg[a], settings, rotation, start_x, start_y);
+  scale_and_turn(bx[a], by[a], settings, rotation, control_x, control_y);
+  scale_and_turn(xg[c], sg[c], settings, rotation, end_x, end_y);
+  pxy[0] = start_x + settings.shift;
+  pxy[1] = start_y;
+  pxy[2] = control_x + settings.shift;
+  pxy[3] = control_y;
+  pxy[4] = end_x + settings.shift;
+  pxy[5] = end_y;
 }
 
 }  // namespace picture

@@ -18,6 +18,16 @@ struct Rotation {
 /// setrot(0) -> {0, 1, 0} exactly; setrot(90).cosa -> about 6.1e-17
 Rotation setrot(double angle);
 
+/// Physical (x, y) scaled and turned about the origin, not yet shifted:
+/// the values that place gives a segment's point before the shift, bit for
+/// bit, for code that places each shared end point once.
+inline void scale_and_turn(double x, double y, const Settings& settings,
+                           const Rotation& rotation, double& px, double& py) {
+  const double sx = settings.xmult * x, sy = settings.ymult * y;
+  px = rotation.cosa * sx - rotation.sina * sy;
+  py = rotation.sina * sx + rotation.cosa * sy;
+}
+
 /// Fills pxy with start x, y, control x, y and end x, y of segment j
 /// (1-based) in picture units; non-finite input flows through unreported.
 /// With angle 30, multipliers 25 and 20, shift 10: physical (1, 2) ->
