@@ -41,13 +41,11 @@ bool fit_spline(const PointSet& points, std::vector<double>& m) {
 
 Point place_point(double x, double y, const picture::Settings& settings,
                   const picture::Rotation& rotation) {
-  // A segment that starts at the point: its placed start is the point
-  // placed as zarn places every break point.
-  const double xs[2] = {x, x};
-  const double ys[2] = {y, y};
-  double pxy[6];
-  picture::place(1, xs, ys, xs, ys, settings, rotation, pxy);
-  return {pxy[0], pxy[1]};
+  // Placed as zarn places every break point: scaled, turned, then shifted.
+  Point p;
+  picture::scale_and_turn(x, y, settings, rotation, p.x, p.y);
+  p.x += settings.shift;
+  return p;
 }
 
 std::vector<Point> place_points(const PointSet& points,
