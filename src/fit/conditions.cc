@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "fit/retrace.h"
@@ -38,34 +39,44 @@ void add_stop(Verdict& v, const std::string& text) {
 
 // The data points placed as zarn places them, all of them only where
 // first needed: a plan that fails at the point where the plan before
-// failed is judged on that point alone.
+// failed is judged on that point alone. With hints, the points placed for
+// the plan before serve again where the settings are the same bit for bit.
 class PlacedPoints {
  public:
   PlacedPoints(const measure::PointSet& points,
-               const picture::Settings& settings)
+               const picture::Settings& settings, Hints* hints)
       : points_(points),
         settings_(settings),
-        rotation_(picture::setrot(settings.angle)) {}
+        rotation_(picture::setrot(settings.angle)),
+        hints_(hints),
+        all_(hints ? &hints->placed : &own_) {
+    ready_ = hints != nullptr && all_->size() == size() &&
+             std::memcmp(&hints->placed_at, &settings_, sizeof settings_) == 0;
+  }
 
   std::size_t size() const { return static_cast<std::size_t>(points_.npts); }
   measure::Point at(std::size_t i) const {
-    return all_.size() == size()
-               ? all_[i]
-               : measure::place_point(points_.x[i], points_.y[i], settings_,
-                                      rotation_);
+    return ready_ ? (*all_)[i]
+                  : measure::place_point(points_.x[i], points_.y[i], settings_,
+                                         rotation_);
   }
   const std::vector<measure::Point>& all() {
-    if (all_.size() != size()) {
-      all_ = measure::place_points(points_, settings_);
+    if (!ready_) {
+      *all_ = measure::place_points(points_, settings_);
+      if (hints_ != nullptr) hints_->placed_at = settings_;
+      ready_ = true;
     }
-    return all_;
+    return *all_;
   }
 
  private:
   const measure::PointSet& points_;
   picture::Settings settings_;
   picture::Rotation rotation_;
-  std::vector<measure::Point> all_;
+  Hints* hints_;
+  std::vector<measure::Point> own_;
+  std::vector<measure::Point>* all_;
+  bool ready_ = false;
 };
 
 // The data's curve of the placement, or null with no spline fitted.
@@ -286,7 +297,7 @@ Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
   Verdict v;
   v.fits = placement.fits;
   std::size_t* far_point = hints ? &hints->far_point : nullptr;
-  PlacedPoints placed(data.points, placement.settings);
+  PlacedPoints placed(data.points, placement.settings, hints);
   // The data's curve, made where first needed.
   measure::DataCurve curve;
   bool curve_made = false, curve_found = false;

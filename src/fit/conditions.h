@@ -97,6 +97,10 @@ struct Hints {
   measure::Point far_at{std::numeric_limits<double>::quiet_NaN(),
                         std::numeric_limits<double>::quiet_NaN()};
   Check failed = Check::kNear;  // the condition that failed it
+  // The data points as the plan before placed them: plans of one search
+  // mostly share their multipliers, and so their placed points.
+  picture::Settings placed_at;
+  std::vector<measure::Point> placed;
 };
 
 /// Judges the placement of `drawing`. With `exact` the distances are the
