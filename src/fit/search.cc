@@ -14,8 +14,9 @@ using picture::kMostSegments;
 // Cuts, places and judges plan `option` into p, whose drawing it makes
 // when p has none.
 void make_plan(std::int32_t option, const dialogue::Sampling& sampling,
-               const Data& data, const Goal& goal, bool exact, Plan& p,
-               Hints* hints = nullptr, double stray_limit = HUGE_VAL) {
+               const Data& data, const Extents* extents, const Goal& goal,
+               bool exact, Plan& p, Hints* hints = nullptr,
+               double stray_limit = HUGE_VAL) {
   p.option = option;
   // Not value-initialised: cut fills what is read.
   if (!p.drawing) p.drawing.reset(new dialogue::Drawing);
@@ -24,7 +25,7 @@ void make_plan(std::int32_t option, const dialogue::Sampling& sampling,
     place_at(*p.drawing, *goal.at, goal.markers, exact, p.placement);
   } else {
     fit_size(*p.drawing, goal.angle, goal.frame, goal.markers, exact,
-             p.placement, &data.points);
+             p.placement, extents);
   }
   p.verdict = judge(*p.drawing, p.placement, data, goal.conditions, exact,
                     hints, stray_limit);
@@ -49,9 +50,13 @@ Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
                  const Goal& goal) {
   int plans = 0;
   Plan p;
+  // The data's extent, the same for every plan: its proportions are those
+  // that every plan's multipliers keep.
+  const Extents data_extent = points_extent(data.points);
+  const Extents* extents = data.points.npts >= 2 ? &data_extent : nullptr;
   if (goal.option >= 0) {
     ++plans;
-    make_plan(goal.option, sampling, data, goal, true, p);
+    make_plan(goal.option, sampling, data, extents, goal, true, p);
     p.judged = plans;
     return p;
   }
@@ -72,15 +77,15 @@ Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
   for (const auto& [nseg, option] : order) {
     ++plans;
     if (goal.full_search) {
-      make_plan(option, sampling, data, goal, true, p);
+      make_plan(option, sampling, data, extents, goal, true, p);
       if (!p.verdict.passes(goal.conditions)) continue;
       p.judged = plans;
       return p;
     }
-    make_plan(option, sampling, data, goal, false, p, &hints);
+    make_plan(option, sampling, data, extents, goal, false, p, &hints);
     if (p.verdict.passes(goal.conditions)) {
       // Judged again whole, on the box the records themselves give.
-      make_plan(option, sampling, data, goal, true, p);
+      make_plan(option, sampling, data, extents, goal, true, p);
       if (p.verdict.passes(goal.conditions)) {
         p.judged = plans;
         return p;
@@ -103,7 +108,7 @@ Plan choose_plan(const dialogue::Sampling& sampling, const Data& data,
         best.drawing && best.verdict.measured && !goal.full_search
             ? best.verdict.farther() - measure::kDepartureError
             : HUGE_VAL;
-    make_plan(option, sampling, data, goal, true, p, nullptr, limit);
+    make_plan(option, sampling, data, extents, goal, true, p, nullptr, limit);
     if (p.verdict.departure > limit) {
       // Measured only that far: the best stays, unless this one is sound
       // and the best not.

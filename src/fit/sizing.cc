@@ -21,16 +21,43 @@ double last_digit(double v) {
 }
 
 // The placed extent of the curves' points (ends and control points).
-struct Placed {
-  tex::Extent<double> x, y;
-};
+using Placed = Extents;
+
+// Adds the placed points k = 0 .. n-1 of xs, ys to e; false, with e
+// unfinished, where one of them is not finite.
+bool add_finite(const double* xs, const double* ys, int n,
+                const picture::Settings& s, const picture::Rotation& r,
+                Placed& e) {
+  double xlo = e.x.lo, xhi = e.x.hi, ylo = e.y.lo, yhi = e.y.hi;
+  double sum = 0.0;  // not finite where a placed value is not
+  for (int k = 0; k < n; ++k) {
+    double px, py;
+    picture::scale_and_turn(xs[k], ys[k], s, r, px, py);
+    sum += px * 0.0 + py * 0.0;
+    xlo = px < xlo ? px : xlo;
+    xhi = px > xhi ? px : xhi;
+    ylo = py < ylo ? py : ylo;
+    yhi = py > yhi ? py : yhi;
+  }
+  e.x.lo = xlo;
+  e.x.hi = xhi;
+  e.y.lo = ylo;
+  e.y.hi = yhi;
+  return sum == 0.0;
+}
 
 Placed placed_extent(const dialogue::Drawing& d, const picture::Settings& s,
                      const picture::Rotation& r) {
   Placed e;
   if (d.nseg < 1) return e;
-  // Each end point once, in the order of the segments' points: an end is
-  // the start of the segment after it.
+  // The end points, then the control points: the order of the additions
+  // tells only 0 from -0, which place the same tenths.
+  if (add_finite(d.breaks.xg, d.breaks.sg, d.nseg + 1, s, r, e) &&
+      add_finite(d.bx, d.by, d.nseg, s, r, e)) {
+    return e;
+  }
+  // A point not finite is left out, with its pair.
+  e = Placed();
   const auto add = [&e, &s, &r](double x, double y) {
     double px, py;
     picture::scale_and_turn(x, y, s, r, px, py);
@@ -198,7 +225,7 @@ Reply four_digits(double v) {
 
 void fit_size(const dialogue::Drawing& d, const Reply& angle,
               const Frame& frame, bool markers, bool verify, Placement& p,
-              const measure::PointSet* data) {
+              const Extents* data) {
   // Every field anew but the records' room (no records of the plan before
   // stay where none are built).
   tex::Picture records = std::move(p.records);
@@ -215,17 +242,10 @@ void fit_size(const dialogue::Drawing& d, const Reply& angle,
   const auto room_h = static_cast<double>(frame.height - frame.margins.bottom -
                                           frame.margins.top);
   const double w = room_w - disc, h = room_h - disc;
-  Placed ex = unplaced_extent(d);
-  if (data != nullptr && data->npts >= 2) {
-    // The multipliers keep the proportions of the data, not of this
-    // drawing: a plan whose breaks all lie on a baseline, fitted by its own
-    // flat curve, drew a peak 0.2mm high at 30 degrees, and passed.
-    ex = Placed();
-    for (std::int32_t i = 0; i < data->npts; ++i) {
-      ex.x.add(data->x[i]);
-      ex.y.add(data->y[i]);
-    }
-  }
+  // With data, the multipliers keep the proportions of the data, not of
+  // this drawing: a plan whose breaks all lie on a baseline, fitted by its
+  // own flat curve, drew a peak 0.2mm high at 30 degrees, and passed.
+  const Placed ex = data != nullptr ? *data : unplaced_extent(d);
   const double X = ex.x.size(), Y = ex.y.size();
   if (!(X > 0.0) || !(w > 0.0) || !(h > 0.0)) return;
   const Start st = start(d, p, X, Y, w, h);
@@ -265,6 +285,15 @@ void fit_size(const dialogue::Drawing& d, const Reply& angle,
            bh > room_h ? room_h / bh : 1.0, p);
   }
   return;
+}
+
+Extents points_extent(const measure::PointSet& points) {
+  Extents e;
+  for (std::int32_t i = 0; i < points.npts; ++i) {
+    e.x.add(points.x[i]);
+    e.y.add(points.y[i]);
+  }
+  return e;
 }
 
 Placement fit_size(const dialogue::Drawing& d, const Reply& angle,

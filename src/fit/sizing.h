@@ -8,6 +8,7 @@
 #include "measure/data_points.h"
 #include "picture/placement.h"
 #include "tex/box.h"
+#include "tex/extent.h"
 #include "tex/picture_file.h"
 
 namespace fit {
@@ -69,12 +70,21 @@ Placement fit_size(const dialogue::Drawing& drawing, const Reply& angle,
 Placement fit_points_size(const measure::PointSet& points, const Reply& angle,
                           const Frame& frame);
 
+/// The smallest box that holds a set of points, each way.
+struct Extents {
+  tex::Extent<double> x, y;
+};
+
+/// The extents of the finite values of the points.
+Extents points_extent(const measure::PointSet& points);
+
 /// The same as fit_size into `placement`, whose records keep their room
-/// for the next plan; with `data`, the first multipliers fill the frame
-/// with the data's extent, not the drawing's, so that every plan keeps the
-/// data's proportions (the box still decides how far they go).
+/// for the next plan; with `data` (the data's points_extent), the first
+/// multipliers fill the frame with the data's extent, not the drawing's,
+/// so that every plan keeps the data's proportions (the box still decides
+/// how far they go).
 void fit_size(const dialogue::Drawing& drawing, const Reply& angle,
               const Frame& frame, bool markers, bool verify,
-              Placement& placement, const measure::PointSet* data = nullptr);
+              Placement& placement, const Extents* data = nullptr);
 
 }  // namespace fit
