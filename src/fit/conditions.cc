@@ -63,11 +63,16 @@ class PlacedPoints {
   const std::vector<measure::Point>& all() {
     if (!ready_) {
       *all_ = measure::place_points(points_, settings_);
-      if (hints_ != nullptr) hints_->placed_at = settings_;
+      if (hints_ != nullptr) {
+        hints_->placed_at = settings_;
+        hints_->curve_checked = false;
+      }
       ready_ = true;
     }
     return *all_;
   }
+  // The hints that keep what is found of these points, or null.
+  Hints* hints() const { return hints_; }
 
  private:
   const measure::PointSet& points_;
@@ -79,17 +84,24 @@ class PlacedPoints {
   bool ready_ = false;
 };
 
-// The data's curve of the placement, or null with no spline fitted.
-bool data_curve(const Data& data, const Placement& p,
-                const std::vector<measure::Point>& placed,
+// The data's curve of the placement, or null with no spline fitted. Its
+// check is kept in the points' hints for the plans placed as this one.
+bool data_curve(const Data& data, const Placement& p, PlacedPoints& placed,
                 measure::DataCurve& curve) {
   if (data.m.size() != static_cast<std::size_t>(data.points.npts)) {
     return false;
   }
   curve = {data.points.x, data.points.y, data.m.data(), data.points.npts,
-           &placed,       p.settings,    p.rotation,    &data.curls};
+           &placed.all(), p.settings,    p.rotation,    &data.curls};
   if (data.curls.empty()) curve.curls = nullptr;
-  return *measure::data_curve_fault(curve) == '\0';
+  Hints* kept = placed.hints();
+  if (kept != nullptr && kept->curve_checked) return kept->curve_sound;
+  const bool sound = *measure::data_curve_fault(curve) == '\0';
+  if (kept != nullptr) {
+    kept->curve_checked = true;
+    kept->curve_sound = sound;
+  }
+  return sound;
 }
 
 // The index of the drawing's segment whose ends hold physical x.
@@ -304,7 +316,7 @@ Verdict judge(const dialogue::Drawing& drawing, const Placement& placement,
   const auto followed = [&]() -> const measure::DataCurve* {
     if (!curve_made) {
       curve_made = true;
-      curve_found = data_curve(data, placement, placed.all(), curve);
+      curve_found = data_curve(data, placement, placed, curve);
     }
     return curve_found ? &curve : nullptr;
   };

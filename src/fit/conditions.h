@@ -101,6 +101,8 @@ struct Hints {
   // mostly share their multipliers, and so their placed points.
   picture::Settings placed_at;
   std::vector<measure::Point> placed;
+  // Whether the data's curve was checked on those points, and found sound.
+  bool curve_checked = false, curve_sound = false;
 };
 
 /// Judges the placement of `drawing`. With `exact` the distances are the
