@@ -5,8 +5,8 @@ Each kind of data is written once, 2001 rows, into a scratch directory: a
 smooth damped wave, a noisy sine without --smooth (also turned by 30
 degrees and for plain LaTeX), |sin x| with its sharp corners over 40 and
 over 9 units (also upright), a Gaussian rounded to six decimals, a narrow
-peak on a flat baseline rounded to five decimals (also turned by 15, 30
-and 90 degrees), a weekly series of two decimals, a sawtooth, a step, a
+peak on a flat baseline rounded to five decimals (also turned by 15, 30,
+45, 60, 75 and 90 degrees), a weekly series of two decimals, a sawtooth, a step, a
 flat line, a sine of 1000 periods, a sine rounded to one decimal, the
 damped wave with markers, and two curves in one frame (-y 2,3). Each round
 runs zarn-fit on every kind, each --before binary (it may be given more
@@ -105,6 +105,12 @@ def kinds():
                    turned + ["15"]),
         "peak30": ("the peak turned by 30 degrees", "x,y", peak,
                    turned + ["30"]),
+        "peak45": ("the peak turned by 45 degrees", "x,y", peak,
+                   turned + ["45"]),
+        "peak60": ("the peak turned by 60 degrees", "x,y", peak,
+                   turned + ["60"]),
+        "peak75": ("the peak turned by 75 degrees", "x,y", peak,
+                   turned + ["75"]),
         "peak90": ("the peak upright", "x,y", peak, turned + ["90"]),
         "weekly": ("a weekly series of two decimals, no --smooth", "t,ppm",
                    weekly(), []),
