@@ -6,9 +6,9 @@ smooth damped wave, a noisy sine without --smooth (also turned by 30
 degrees and for plain LaTeX), |sin x| with its sharp corners over 40 and
 over 9 units (also upright), a Gaussian rounded to six decimals, a narrow
 peak on a flat baseline rounded to five decimals (also turned by 15, 30,
-45, 60, 75 and 90 degrees), a weekly series of two decimals, a sawtooth, a step, a
-flat line, a sine of 1000 periods, a sine rounded to one decimal, the
-damped wave with markers, and two curves in one frame (-y 2,3). Each round
+45, 60, 75 and 90 degrees), a weekly series of two decimals, a sawtooth, a
+step, a flat line, a sine of 1000 periods, a sine rounded to one decimal,
+the damped wave with markers, and two curves in one frame (-y 2,3). Each round
 runs zarn-fit on every kind, each --before binary (it may be given more
 than once) right before the --after one, so that a slow spell of the
 machine hits them all; the script pins itself and so its children to one
