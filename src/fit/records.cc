@@ -15,18 +15,37 @@ namespace {
 
 constexpr int kWidth = 8;  // F8.1
 
-}  // namespace
-
-tex::Coordinate coordinate(double v) {
+// coordinate(v); by_value is left true only where the value alone gave
+// its tenths (the field's text was not looked at).
+tex::Coordinate coordinate_of(double v, bool& by_value) {
   tex::Coordinate c;
   double n = 0.0;
-  if (picture::field_tenths(v, n)) {
+  const bool known = picture::field_tenths(v, n);
+  by_value = by_value && known;
+  if (known) {
     c.tenths = static_cast<std::int64_t>(n);
     // "-0.0" is written "0.0": a value that rounds to zero has no sign.
     c.minus = c.tenths < 0;
     return c;
   }
   return coordinate_of_field(v);
+}
+
+// Whether the curve of the placed values pxy and their coordinates v shows
+// one point (picture::collapsed): where the values alone gave every
+// field's tenths, the tenths tell.
+bool shows_one_point(const double pxy[6], const tex::Coordinate v[6],
+                     bool by_value) {
+  if (!by_value) return picture::collapsed(pxy);
+  return v[0].tenths == v[2].tenths && v[0].tenths == v[4].tenths &&
+         v[1].tenths == v[3].tenths && v[1].tenths == v[5].tenths;
+}
+
+}  // namespace
+
+tex::Coordinate coordinate(double v) {
+  bool by_value = true;
+  return coordinate_of(v, by_value);
 }
 
 tex::Coordinate coordinate_of_field(double v) {
@@ -57,10 +76,11 @@ void build_records(const dialogue::Drawing& d,
     v[0] += settings.shift;
   };
   tex::Coordinate start[2];
+  bool start_by_value = true;
   if (nseg >= 1) {
     place_at(d.breaks.xg[0], d.breaks.sg[0], pxy + 4);
-    start[0] = coordinate(pxy[4]);
-    start[1] = coordinate(pxy[5]);
+    start[0] = coordinate_of(pxy[4], start_by_value);
+    start[1] = coordinate_of(pxy[5], start_by_value);
   }
   for (int j = 1; j <= nseg; ++j) {
     pxy[0] = pxy[4];
@@ -69,10 +89,16 @@ void build_records(const dialogue::Drawing& d,
     place_at(d.breaks.xg[j], d.breaks.sg[j], pxy + 4);
     tex::Curve& c = p.curves[static_cast<std::size_t>(j - 1)];
     c.line = curve_line + j - 1;
-    c.drawn = !picture::collapsed(pxy);
     c.v[0] = start[0];
     c.v[1] = start[1];
-    for (int k = 2; k < 6; ++k) c.v[k] = coordinate(pxy[k]);
+    bool control_by_value = true, end_by_value = true;
+    c.v[2] = coordinate_of(pxy[2], control_by_value);
+    c.v[3] = coordinate_of(pxy[3], control_by_value);
+    c.v[4] = coordinate_of(pxy[4], end_by_value);
+    c.v[5] = coordinate_of(pxy[5], end_by_value);
+    c.drawn = !shows_one_point(
+        pxy, c.v, start_by_value && control_by_value && end_by_value);
+    start_by_value = end_by_value;
     start[0] = c.v[4];
     start[1] = c.v[5];
     if (!markers) continue;
