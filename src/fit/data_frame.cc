@@ -48,6 +48,15 @@ bool surely_outside(const dialogue::Drawing& d,
          y.hi > static_cast<double>(at.y0 + at.height) + slack;
 }
 
+// A round value at or below v.lo: a multiple of the least power of ten at
+// or above the span (0 where that is not finite), which both axes' offsets
+// are.
+double round_offset(const tex::Extent<double>& v) {
+  const int power = static_cast<int>(std::ceil(std::log10(v.hi - v.lo)));
+  const double offset = figure::multiple_below(v.lo, power);
+  return std::isfinite(offset) ? offset : 0.0;
+}
+
 }  // namespace
 
 double x_offset_for(const tex::Extent<double>& x) {
@@ -55,9 +64,7 @@ double x_offset_for(const tex::Extent<double>& x) {
   const double largest = std::max(std::fabs(x.lo), std::fabs(x.hi));
   const double spacing = std::nextafter(largest, HUGE_VAL) - largest;
   if (!(spacing > (x.hi - x.lo) * 1e-6)) return 0.0;
-  const int power = static_cast<int>(std::ceil(std::log10(x.hi - x.lo)));
-  const double offset = figure::multiple_below(x.lo, power);
-  return std::isfinite(offset) ? offset : 0.0;
+  return round_offset(x);
 }
 
 double y_offset_for(const tex::Extent<double>& y, double reach) {
@@ -66,9 +73,7 @@ double y_offset_for(const tex::Extent<double>& y, double reach) {
   if (!(std::max(std::fabs(y.lo), std::fabs(y.hi)) > reach * span)) {
     return 0.0;
   }
-  const int power = static_cast<int>(std::ceil(std::log10(span)));
-  const double offset = figure::multiple_below(y.lo, power);
-  return std::isfinite(offset) ? offset : 0.0;
+  return round_offset(y);
 }
 
 double y_reach(const tex::Length& height, const tex::Length& unitlength) {

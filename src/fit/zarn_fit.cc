@@ -286,20 +286,30 @@ std::vector<fit::FigureData> shown_of(const std::vector<FigureCurve>& curves,
   return shown;
 }
 
+// The extent of one column (DataSet::x or DataSet::y) of every curve's
+// rows, those it is fitted to and those it shows.
+tex::Extent<double> curves_extent(
+    const std::vector<FigureCurve>& curves,
+    std::vector<double> datafile::DataSet::*column) {
+  tex::Extent<double> e;
+  for (const FigureCurve& c : curves) {
+    for (const datafile::DataSet* s : {&c.loaded.set, &c.loaded.shown()}) {
+      for (double v : s->*column) e.add(v);
+    }
+  }
+  return e;
+}
+
 // The offset that the curves' x are written less (fit::x_offset_for their
 // x together); 0 on a log or date axis, whose ticks take the values as
 // they are.
 double curves_x_offset(const fit::Options& o,
                        const std::vector<FigureCurve>& curves) {
   if (o.figure.xlog) return 0.0;
-  tex::Extent<double> x;
   for (const FigureCurve& c : curves) {
     if (c.loaded.set.x_dates) return 0.0;
-    for (const datafile::DataSet* s : {&c.loaded.set, &c.loaded.shown()}) {
-      for (double v : s->x) x.add(v);
-    }
   }
-  return fit::x_offset_for(x);
+  return fit::x_offset_for(curves_extent(curves, &datafile::DataSet::x));
 }
 
 // The offset that the curves' y are written less (fit::y_offset_for their
@@ -307,13 +317,8 @@ double curves_x_offset(const fit::Options& o,
 double curves_y_offset(const fit::Options& o,
                        const std::vector<FigureCurve>& curves) {
   if (o.figure.ylog) return 0.0;
-  tex::Extent<double> y;
-  for (const FigureCurve& c : curves) {
-    for (const datafile::DataSet* s : {&c.loaded.set, &c.loaded.shown()}) {
-      for (double v : s->y) y.add(v);
-    }
-  }
-  return fit::y_offset_for(y, fit::y_reach(o.size.height, o.unitlength));
+  return fit::y_offset_for(curves_extent(curves, &datafile::DataSet::y),
+                           fit::y_reach(o.size.height, o.unitlength));
 }
 
 // The names the axes are labelled with: the first curve's x name, and its
